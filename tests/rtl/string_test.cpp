@@ -1,0 +1,66 @@
+// The shared UTF-16 text: O(1) copies, copy on write, amortised appends, UTF-8.
+#include <gtest/gtest.h>
+
+#include "rtl/vx_string.h"
+#include "rtl/vx_unicode.h"
+
+using namespace vx;
+
+TEST(String, CopySharesBufferAndWriteUnshares) {
+  String a(u"hello");
+  String b = a;
+  EXPECT_TRUE(a.sharesWith(b));
+  b.set(0, u'j');
+  EXPECT_FALSE(a.sharesWith(b));
+  EXPECT_EQ(a, u"hello");
+  EXPECT_EQ(b, u"jello");
+}
+
+TEST(String, AppendGrowsGeometricallyAndKeepsOthersIntact) {
+  String a;
+  String snapshot;
+  for (int i = 0; i < 1000; ++i) {
+    a.append(u'x');
+    if (i == 10) snapshot = a;
+  }
+  EXPECT_EQ(a.size(), 1000u);
+  EXPECT_EQ(snapshot.size(), 11u);
+  a.append(a.view());  // appending itself
+  EXPECT_EQ(a.size(), 2000u);
+}
+
+TEST(String, EditingOperations) {
+  String s(u"abcdef");
+  EXPECT_EQ(s.substr(2, 2), u"cd");
+  EXPECT_EQ(s.substr(4), u"ef");
+  EXPECT_EQ(s.substr(10), u"");
+  s.erase(1, 2);
+  EXPECT_EQ(s, u"adef");
+  s.insert(1, u"XY");
+  EXPECT_EQ(s, u"aXYdef");
+  s.resize(8, u'.');
+  EXPECT_EQ(s, u"aXYdef..");
+  s.resize(2);
+  EXPECT_EQ(s, u"aX");
+  EXPECT_TRUE(String() == u"");
+  EXPECT_LT(String(u"A"), String(u"a"));
+}
+
+TEST(String, Utf8RoundTripIncludingSurrogatesAndBadBytes) {
+  std::string text = "Экран_Курсор \xF0\x9F\x98\x80";
+  String s = String::fromUtf8(text);
+  EXPECT_EQ(s.size(), 12u + 1 + 2);
+  EXPECT_EQ(s.toUtf8(), text);
+  EXPECT_EQ(String::fromUtf8("a\xFF" "b"), u"a\uFFFDb");
+  EXPECT_EQ(String::fromUtf8("\xC0\x80"), u"\uFFFD");  // overlong
+}
+
+TEST(Unicode, CaseMappingAndComparison) {
+  EXPECT_EQ(AnsiUpperCase(u"экран_курсор ё"), u"ЭКРАН_КУРСОР Ё");
+  EXPECT_EQ(AnsiLowerCase(u"ABC Ж"), u"abc ж");
+  EXPECT_EQ(AnsiCompareText(u"Скорость", u"СКОРОСТЬ"), 0);
+  EXPECT_LT(AnsiCompareText(u"abc", u"ABD"), 0);
+  EXPECT_EQ(UpperCase(u"abcж"), u"ABCж");  // ASCII folding leaves Cyrillic alone
+  EXPECT_EQ(CompareText(u"Begin", u"BEGIN"), 0);
+  EXPECT_NE(CompareText(u"ж", u"Ж"), 0);
+}
