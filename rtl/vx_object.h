@@ -1,0 +1,83 @@
+// vx_object: the root of host-visible objects, their class information, and the
+// handles through which scripts refer to them.
+//
+// A script never holds an address. An object that crosses into a script value is
+// given a handle: a positive 32-bit integer made of a slot index (low 20 bits) and
+// the slot's generation (next 11 bits). The slot table is process-wide. Turning a
+// handle back into an object checks that the slot exists, is live and has the
+// same generation, so a forged number, a handle of a freed object, or a handle
+// that outlived its object raises EInvalidPointer instead of touching memory.
+// Freed slots are reused first-in, first-out, so a stale handle stays detectably
+// stale for as long as possible; 0 is nil.
+//
+// Class information (TClass) is a static record per class: its name and its
+// parent. `is` tests and class registration walk it; no compiler RTTI is needed.
+#pragma once
+
+#include <cstdint>
+
+#include "rtl/vx_string.h"
+
+namespace vx {
+
+class TObject;
+
+// The class record of one C++ class that scripts may see.
+struct TClass {
+  const char16_t* Name;
+  const TClass* Parent;
+
+  String ClassName() const { return String(Name); }
+  // True when this class is `c` or descends from it.
+  bool InheritsFrom(const TClass* c) const noexcept {
+    for (const TClass* k = this; k; k = k->Parent)
+      if (k == c) return true;
+    return false;
+  }
+};
+
+// Declares the class record of a TObject descendant. Use inside the class body:
+//   class TStrings : public TPersistent { VX_CLASS(TStrings, TPersistent) ... };
+#define VX_CLASS_WIDEN(x) u##x
+#define VX_CLASS(Name, ParentName)                                                        \
+ public:                                                                                  \
+  static const ::vx::TClass* StaticClass() noexcept {                                     \
+    static const ::vx::TClass info{VX_CLASS_WIDEN(#Name), ParentName::StaticClass()};                 \
+    return &info;                                                                         \
+  }                                                                                       \
+  const ::vx::TClass* ClassType() const noexcept override { return StaticClass(); }      \
+                                                                                          \
+ private:
+
+class TObject {
+public:
+  TObject() noexcept = default;
+  TObject(const TObject&) = delete;
+  TObject& operator=(const TObject&) = delete;
+  virtual ~TObject();
+
+  static const TClass* StaticClass() noexcept {
+    static const TClass info{u"TObject", nullptr};
+    return &info;
+  }
+  virtual const TClass* ClassType() const noexcept { return StaticClass(); }
+  String ClassName() const { return ClassType()->ClassName(); }
+  bool InheritsFrom(const TClass* c) const noexcept { return ClassType()->InheritsFrom(c); }
+
+  // The object's handle; assigned on first use and released with the object.
+  std::int32_t Handle();
+
+private:
+  std::int32_t FHandle = 0;
+};
+
+// nil (nullptr) gives 0.
+std::int32_t vxObjectToHandle(TObject* obj);
+// 0 gives nullptr; an invalid, freed or forged handle raises EInvalidPointer.
+TObject* vxHandleToObject(std::int64_t handle);
+// The same without raising: nullptr for 0 and for anything that is not live.
+TObject* vxTryHandleToObject(std::int64_t handle) noexcept;
+// Number of live handles (for tests and diagnostics).
+std::size_t vxLiveHandleCount() noexcept;
+
+}  // namespace vx
