@@ -41,7 +41,12 @@ private:
   };
 
 VX_DECLARE_ERROR(EConvertError, Exception)     // a value that cannot become the kind asked for
-VX_DECLARE_ERROR(EVariantError, Exception)     // an operation the value kinds do not support
+VX_DECLARE_ERROR(EVariantError, Exception)     // the value type's errors
+VX_DECLARE_ERROR(EVariantTypeCastError, EVariantError)    // a value that cannot become the kind asked for
+VX_DECLARE_ERROR(EVariantInvalidOpError, EVariantError)   // an operation the kinds of its operands do not support
+VX_DECLARE_ERROR(EVariantOverflowError, EVariantError)    // a conversion whose result does not fit
+VX_DECLARE_ERROR(EVariantBadIndexError, EVariantError)    // an array index outside its bounds
+VX_DECLARE_ERROR(EVariantArrayError, EVariantError)       // an array operation on something that is not an array
 VX_DECLARE_ERROR(EMathError, Exception)
 VX_DECLARE_ERROR(EDivByZero, Exception)        // integer division by zero
 VX_DECLARE_ERROR(EZeroDivide, EMathError)      // floating-point division by zero

@@ -1,0 +1,285 @@
+// vx_variant: the engine's one value type.
+//
+// A Variant is a 16-byte tagged value: a 16-bit kind code (the codes scripts see
+// through VarType) and an 8-byte payload. Every scalar kind lives inline, so
+// numbers, booleans and dates never allocate. Texts hold a vx::String (one shared
+// buffer pointer) and arrays a pointer to a shared, reference-counted TVarArray;
+// both have value semantics: copying shares, the first write through a copy
+// makes it unique, so `w := v; w[0] := 1` leaves v alone.
+//
+//   kind code  payload                 kind code  payload
+//   varEmpty   -                       varDate      double (OLE Automation date)
+//   varNull    -                       varOleStr    String (wide OLE text)
+//   varSmallint  int16                 varDispatch  IDispatch* (counted)
+//   varInteger   int32                 varBoolean   bool
+//   varSingle    float                 varShortInt, varByte, varWord, varLongWord
+//   varDouble    double                varInt64, varUInt64
+//   varCurrency  int64 (value x 10000) varString    String (narrow text; every unit < 256)
+//   varUString   String (script text)  varArray|varVariant  TVarArray*
+//   varByRef|varVariant  Variant* (not owned; a by-reference argument)
+//
+// Object references are Integer values holding a checked handle (rtl/vx_object.h).
+//
+// Conversions and operations follow one rule set (the "value model"): see
+// vx_variant_convert.cpp and vx_variant_ops.cpp. Errors are EVariantError
+// subclasses (EVariantTypeCastError for a kind that cannot convert, Null included;
+// EVariantOverflowError for a result out of range; EVariantInvalidOpError for an
+// operation on unsupported kinds), EConvertError for text that is not a number,
+// EDivByZero / EZeroDivide for division by zero.
+#pragma once
+
+#include <cstdint>
+#include <initializer_list>
+#include <new>
+#include <vector>
+
+#include "rtl/vx_string.h"
+
+namespace vx {
+
+using TVarType = std::uint16_t;
+
+enum : TVarType {
+  varEmpty = 0,
+  varNull = 1,
+  varSmallint = 2,
+  varInteger = 3,
+  varSingle = 4,
+  varDouble = 5,
+  varCurrency = 6,
+  varDate = 7,
+  varOleStr = 8,
+  varDispatch = 9,
+  varError = 10,
+  varBoolean = 11,
+  varVariant = 12,
+  varUnknown = 13,
+  varShortInt = 16,
+  varByte = 17,
+  varWord = 18,
+  varLongWord = 19,
+  varInt64 = 20,
+  varUInt64 = 21,
+  varStrArg = 72,
+  varString = 256,   // narrow text
+  varAny = 257,
+  varUString = 258,  // the text kind of script strings
+  varTypeMask = 4095,
+  varArray = 8192,
+  varByRef = 16384,
+};
+
+class IDispatch;  // rtl/vx_dispatch.h
+static_assert(sizeof(String) == sizeof(void*), "a Variant stores a String in its 8-byte payload");
+class Variant;
+
+// The bounds of one array dimension.
+struct TVarArrayBound {
+  std::int32_t LowBound = 0;
+  std::int32_t HighBound = -1;
+  std::int32_t Count() const noexcept { return HighBound - LowBound + 1; }
+};
+
+// The shared storage of an array value. Elements are stored row-major with the
+// last index varying fastest.
+class TVarArray {
+public:
+  TVarArray(std::vector<TVarArrayBound> bounds, TVarType elementType);
+  std::int32_t refs = 1;
+  TVarType ElementType;  // varVariant for script arrays
+  std::vector<TVarArrayBound> Bounds;
+  std::vector<Variant> Items;
+
+  // Linear index of an element; raises EVariantBadIndexError outside the bounds.
+  std::size_t IndexOf(const std::int32_t* indices, std::size_t count) const;
+};
+
+class Variant {
+public:
+  // Construction. Integers of 32 bits and less become varInteger, 64-bit ones
+  // varInt64; texts become varUString.
+  Variant() noexcept : FType(varEmpty) { FPayload.i64 = 0; }
+  Variant(std::int32_t v) noexcept : FType(varInteger) { FPayload.i64 = 0; FPayload.i32 = v; }
+  Variant(std::int64_t v) noexcept : FType(varInt64) { FPayload.i64 = v; }
+  Variant(double v) noexcept : FType(varDouble) { FPayload.d = v; }
+  Variant(bool v) noexcept : FType(varBoolean) { FPayload.i64 = 0; FPayload.b = v; }
+  Variant(const String& s) noexcept : FType(varUString) { new (FPayload.str) String(s); }
+  Variant(String&& s) noexcept : FType(varUString) { new (FPayload.str) String(std::move(s)); }
+  Variant(const char16_t* s) : Variant(String(s)) {}
+  Variant(std::u16string_view s) : Variant(String(s)) {}
+
+  static Variant Null() noexcept { Variant v; v.FType = varNull; return v; }
+  static Variant FromByte(std::uint8_t v) noexcept;
+  static Variant FromShortInt(std::int8_t v) noexcept;
+  static Variant FromSmallint(std::int16_t v) noexcept;
+  static Variant FromWord(std::uint16_t v) noexcept;
+  static Variant FromLongWord(std::uint32_t v) noexcept;
+  static Variant FromUInt64(std::uint64_t v) noexcept;
+  static Variant FromSingle(float v) noexcept;
+  static Variant FromDate(double v) noexcept;
+  static Variant FromCurrency(double v);                  // rounds to 4 decimals
+  static Variant FromCurrencyScaled(std::int64_t v) noexcept;  // v = value x 10000
+  static Variant FromOleStr(const String& s);
+  static Variant FromAnsiString(const String& s);         // narrow text
+  static Variant FromDispatch(IDispatch* d);              // takes a reference
+  static Variant ByRef(Variant* target) noexcept;         // varByRef | varVariant
+  // A new array with the given bounds per dimension; elements are Empty (or the
+  // zero of elementType for typed arrays).
+  static Variant CreateArray(std::initializer_list<TVarArrayBound> bounds, TVarType elementType = varVariant);
+  static Variant CreateArray(const std::vector<TVarArrayBound>& bounds, TVarType elementType = varVariant);
+  // A one-dimensional array [0..n-1] of the given values.
+  static Variant ArrayOf(std::initializer_list<Variant> items);
+
+  // Kinds below varOleStr are plain bits; the others hold counted references.
+  // A String payload is relocated bitwise on moves (it is a single pointer).
+  Variant(const Variant& o) noexcept : FType(o.FType), FPayload(o.FPayload) {
+    if (FType >= varOleStr) addRefs();
+  }
+  Variant(Variant&& o) noexcept : FType(o.FType), FPayload(o.FPayload) { o.FType = varEmpty; }
+  ~Variant() {
+    if (FType >= varOleStr) releaseRefs();
+  }
+  Variant& operator=(const Variant& o) noexcept {
+    if (this != &o) {
+      Variant t(o);
+      *this = std::move(t);
+    }
+    return *this;
+  }
+  Variant& operator=(Variant&& o) noexcept {
+    if (this != &o) {
+      if (FType >= varOleStr) releaseRefs();
+      FType = o.FType;
+      FPayload = o.FPayload;
+      o.FType = varEmpty;
+    }
+    return *this;
+  }
+
+  // The kind code, as VarType returns it (arrays include varArray).
+  TVarType VarType() const noexcept { return FType; }
+  bool IsEmpty() const noexcept { return FType == varEmpty; }
+  bool IsNull() const noexcept { return FType == varNull; }
+  bool IsArray() const noexcept { return (FType & varArray) != 0; }
+  bool IsByRef() const noexcept { return (FType & varByRef) != 0; }
+  // varUString, varOleStr or varString.
+  bool IsString() const noexcept { return FType == varUString || FType == varOleStr || FType == varString; }
+  bool IsOrdinal() const noexcept;   // the integer kinds (not Boolean)
+  bool IsFloat() const noexcept;     // Single, Double, Currency, Date
+  bool IsNumeric() const noexcept { return IsOrdinal() || IsFloat(); }
+  void Clear() noexcept { *this = Variant(); }
+
+  // Conversions by the value model's rules. Each raises on failure (see the top
+  // of this file). The fast paths for the matching kind are inline.
+  std::int32_t AsInteger() const { return FType == varInteger ? FPayload.i32 : toInteger(); }
+  std::int64_t AsInt64() const { return FType == varInt64 ? FPayload.i64 : toInt64(); }
+  double AsDouble() const { return FType == varDouble ? FPayload.d : toDouble(); }
+  bool AsBoolean() const { return FType == varBoolean ? FPayload.b : toBoolean(); }
+  String AsString() const { return FType == varUString ? RawString() : toString(); }
+  std::int64_t AsCurrencyScaled() const;  // value x 10000
+  double AsDate() const;                  // as an OLE Automation date
+  std::uint64_t AsUInt64() const;
+  // The value converted to the given kind code (VarAsType); raises on failure.
+  Variant AsType(TVarType type) const;
+
+  // Raw payload access: only valid for the matching kind.
+  std::int32_t RawInteger() const noexcept { return FPayload.i32; }
+  std::int64_t RawInt64() const noexcept { return FPayload.i64; }
+  double RawDouble() const noexcept { return FPayload.d; }
+  bool RawBoolean() const noexcept { return FPayload.b; }
+  const String& RawString() const noexcept { return *std::launder(reinterpret_cast<const String*>(FPayload.str)); }
+  IDispatch* RawDispatch() const noexcept { return FPayload.disp; }
+  Variant* RawRef() const noexcept { return FPayload.ref; }
+  // Follows a by-reference value to its target (itself when not by reference).
+  const Variant& Deref() const noexcept { return IsByRef() ? *FPayload.ref : *this; }
+
+  // Arrays. Dimensions are numbered from 1 (as VarArrayHighBound numbers them).
+  // On a value that is not an array these raise EVariantArrayError.
+  int DimCount() const;
+  std::int32_t LowBound(int dim = 1) const;
+  std::int32_t HighBound(int dim = 1) const;
+  // Read an element; raises EVariantBadIndexError outside the bounds.
+  Variant GetElement(std::initializer_list<std::int32_t> indices) const;
+  Variant GetElement(const std::int32_t* indices, std::size_t count) const;
+  // Write access to an element; makes the array unique first.
+  Variant& ElementRef(const std::int32_t* indices, std::size_t count);
+  void SetElement(const std::int32_t* indices, std::size_t count, const Variant& value) {
+    ElementRef(indices, count) = value;
+  }
+  // The shared storage (read-only), or nullptr when this is not an array.
+  const TVarArray* ArrayData() const noexcept { return IsArray() ? FPayload.arr : nullptr; }
+  // Makes the array storage unique and returns it (for in-place edits).
+  TVarArray* MutableArray();
+  // Sets the high bound of the last dimension; elements that still fit keep
+  // their values (SetLength on a Variant array).
+  void RedimHigh(std::int32_t newHigh);
+
+private:
+  void addRefs() noexcept;  // after a bitwise copy of the payload
+  void releaseRefs() noexcept;
+  std::int32_t toInteger() const;
+  std::int64_t toInt64() const;
+  double toDouble() const;
+  bool toBoolean() const;
+  String toString() const;
+
+  TVarType FType;
+  union Payload {
+    std::int32_t i32;
+    std::int64_t i64;
+    std::uint64_t u64;
+    double d;
+    float f;
+    bool b;
+    alignas(String) unsigned char str[sizeof(String)];  // a String constructed in place
+    TVarArray* arr;
+    IDispatch* disp;
+    Variant* ref;
+  } FPayload;
+};
+
+// --- The value model's operations -------------------------------------------------------
+
+enum class TVarOp : std::uint8_t { Add, Subtract, Multiply, Divide, IntDivide, Modulus, Shl, Shr, And, Or, Xor };
+
+// Left := Left op Right. The hot path (two Integers, +, -, *) is inline; the
+// rest is in vx_variant_ops.cpp.
+void VarOpSlow(Variant& left, const Variant& right, TVarOp op);
+inline void VarOp(Variant& left, const Variant& right, TVarOp op) {
+  if (left.VarType() == varInteger && right.VarType() == varInteger) {
+    std::int32_t a = left.RawInteger(), b = right.RawInteger(), r;
+    switch (op) {
+      case TVarOp::Add: if (!__builtin_add_overflow(a, b, &r)) { left = Variant(r); return; } break;
+      case TVarOp::Subtract: if (!__builtin_sub_overflow(a, b, &r)) { left = Variant(r); return; } break;
+      case TVarOp::Multiply: if (!__builtin_mul_overflow(a, b, &r)) { left = Variant(r); return; } break;
+      default: break;
+    }
+  }
+  VarOpSlow(left, right, op);
+}
+inline Variant VarOp(const Variant& left, const Variant& right, TVarOp op) {
+  Variant r(left);
+  VarOp(r, right, op);
+  return r;
+}
+
+// Comparison in the class the pair of kinds selects. Null equals only Null and is
+// smaller than every other value.
+enum class TVarCompare : std::int8_t { Less = -1, Equal = 0, Greater = 1, NotEqual = 2 /* unordered, e.g. NaN */ };
+TVarCompare VarCompareSlow(const Variant& a, const Variant& b);
+inline TVarCompare VarCompare(const Variant& a, const Variant& b) {
+  if (a.VarType() == varInteger && b.VarType() == varInteger) {
+    std::int32_t x = a.RawInteger(), y = b.RawInteger();
+    return x < y ? TVarCompare::Less : (x > y ? TVarCompare::Greater : TVarCompare::Equal);
+  }
+  return VarCompareSlow(a, b);
+}
+inline bool VarEquals(const Variant& a, const Variant& b) { return VarCompare(a, b) == TVarCompare::Equal; }
+
+void VarNot(Variant& v);  // logical on Boolean, bitwise on integers, Null stays Null
+void VarNeg(Variant& v);  // unary minus; Null stays Null
+
+// The kind name used in conversion messages ("Integer", "UnicodeString", "Null", ...).
+String VarTypeAsText(TVarType type);
+
+}  // namespace vx
