@@ -76,6 +76,7 @@ public:
   String& operator+=(std::u16string_view s) { return append(s); }
   String& operator+=(const String& s) { return append(s.view()); }
   String& operator+=(char16_t ch) { return append(ch); }
+  String& operator+=(const char16_t* s) { return append(std::u16string_view(s)); }
   String& insert(size_type pos, std::u16string_view s);
   String& erase(size_type pos, size_type count = npos);
   void resize(size_type n, char16_t fill = u' ');
@@ -89,6 +90,8 @@ public:
   friend String operator+(std::u16string_view a, const String& b) { String r(a); r.append(b.view()); return r; }
   friend String operator+(const char16_t* a, const String& b) { String r(a); r.append(b.view()); return r; }
   friend String operator+(const String& a, char16_t b) { String r(a); r.append(b); return r; }
+  friend String operator+(const String& a, const char16_t* b) { String r(a); r.append(std::u16string_view(b)); return r; }
+  friend String operator+(String&& a, const char16_t* b) { a.append(std::u16string_view(b)); return std::move(a); }
 
   friend bool operator==(const String& a, const String& b) noexcept {
     return a.FRep == b.FRep || a.view() == b.view();

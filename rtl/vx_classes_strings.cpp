@@ -1,0 +1,385 @@
+// TStrings and TStringList.
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+
+#include "rtl/vx_classes.h"
+#include "rtl/vx_exception.h"
+#include "rtl/vx_unicode.h"
+
+namespace vx {
+
+void TPersistent::Assign(TPersistent* Source) {
+  String from = Source ? Source->ClassName() : String(u"nil");
+  throw EConvertError(u"Cannot assign a " + from + u" to a " + ClassName());
+}
+
+// --- TStrings ----------------------------------------------------------------------------
+
+[[noreturn]] void TStrings::IndexError(int Index) {
+  throw EStringListError(u"List index out of bounds (" + String::fromAscii(std::to_string(Index)) + u")");
+}
+
+int TStrings::CompareStrings(const String& a, const String& b) const {
+  return FCaseSensitive ? CompareStr(a.view(), b.view()) : AnsiCompareText(a.view(), b.view());
+}
+
+void TStrings::Put(int Index, const String& S) {
+  TObject* obj = GetObject(Index);
+  Delete(Index);
+  InsertObject(Index, S, obj);
+}
+
+TObject* TStrings::GetObject(int) const { return nullptr; }
+void TStrings::PutObject(int, TObject*) {}
+
+int TStrings::Add(const String& S) {
+  int n = Count();
+  Insert(n, S);
+  return n;
+}
+
+int TStrings::AddObject(const String& S, TObject* AObject) {
+  int i = Add(S);
+  PutObject(i, AObject);
+  return i;
+}
+
+void TStrings::InsertObject(int Index, const String& S, TObject* AObject) {
+  Insert(Index, S);
+  PutObject(Index, AObject);
+}
+
+void TStrings::AddStrings(const TStrings& Other) {
+  BeginUpdate();
+  for (int i = 0; i < Other.Count(); ++i) AddObject(Other.Get(i), Other.GetObject(i));
+  EndUpdate();
+}
+
+void TStrings::Move(int CurIndex, int NewIndex) {
+  if (CurIndex == NewIndex) return;
+  String s = Get(CurIndex);
+  TObject* obj = GetObject(CurIndex);
+  BeginUpdate();
+  Delete(CurIndex);
+  InsertObject(NewIndex, s, obj);
+  EndUpdate();
+}
+
+void TStrings::Exchange(int Index1, int Index2) {
+  String s1 = Get(Index1), s2 = Get(Index2);
+  TObject *o1 = GetObject(Index1), *o2 = GetObject(Index2);
+  BeginUpdate();
+  Put(Index1, s2);
+  PutObject(Index1, o2);
+  Put(Index2, s1);
+  PutObject(Index2, o1);
+  EndUpdate();
+}
+
+int TStrings::IndexOf(const String& S) const {
+  for (int i = 0; i < Count(); ++i)
+    if (CompareStrings(Get(i), S) == 0) return i;
+  return -1;
+}
+
+int TStrings::IndexOfName(const String& Name) const {
+  for (int i = 0; i < Count(); ++i) {
+    String s = Get(i);
+    auto eq = s.find(u'=');
+    if (eq != String::npos && CompareStrings(s.substr(0, eq), Name) == 0) return i;
+  }
+  return -1;
+}
+
+int TStrings::IndexOfObject(TObject* AObject) const {
+  for (int i = 0; i < Count(); ++i)
+    if (GetObject(i) == AObject) return i;
+  return -1;
+}
+
+String TStrings::Names(int Index) const {
+  String s = Get(Index);
+  auto eq = s.find(u'=');
+  return eq == String::npos ? String() : s.substr(0, eq);
+}
+
+String TStrings::ValueFromIndex(int Index) const {
+  String s = Get(Index);
+  auto eq = s.find(u'=');
+  return eq == String::npos ? String() : s.substr(eq + 1);
+}
+
+String TStrings::Values(const String& Name) const {
+  int i = IndexOfName(Name);
+  return i < 0 ? String() : ValueFromIndex(i);
+}
+
+void TStrings::SetValues(const String& Name, const String& Value) {
+  int i = IndexOfName(Name);
+  if (Value.empty()) {
+    if (i >= 0) Delete(i);
+  } else if (i < 0) {
+    Add(Name + u"=" + Value);
+  } else {
+    Put(i, Name + u"=" + Value);
+  }
+}
+
+String TStrings::Text() const {
+  String r;
+  for (int i = 0; i < Count(); ++i) {
+    r.append(Get(i).view());
+    r.append(u"\r\n");
+  }
+  return r;
+}
+
+void TStrings::SetText(const String& Value) {
+  BeginUpdate();
+  Clear();
+  std::u16string_view v = Value.view();
+  size_t start = 0;
+  while (start < v.size()) {
+    size_t i = start;
+    while (i < v.size() && v[i] != u'\r' && v[i] != u'\n') ++i;
+    Add(String(v.substr(start, i - start)));
+    if (i < v.size() && v[i] == u'\r') ++i;
+    if (i < v.size() && v[i] == u'\n') ++i;
+    start = i;
+  }
+  EndUpdate();
+}
+
+String TStrings::CommaText() const {
+  String r;
+  for (int i = 0; i < Count(); ++i) {
+    String s = Get(i);
+    if (i) r.append(u',');
+    bool quote = s.empty() ? false : std::any_of(s.view().begin(), s.view().end(), [](char16_t c) {
+      return c <= u' ' || c == u',' || c == u'"';
+    });
+    if (!quote) {
+      r.append(s.view());
+      continue;
+    }
+    r.append(u'"');
+    for (char16_t c : s.view()) {
+      if (c == u'"') r.append(u'"');
+      r.append(c);
+    }
+    r.append(u'"');
+  }
+  return r;
+}
+
+// Commas and blanks separate items; double quotes group, a doubled quote inside
+// quotes stands for one.
+void TStrings::SetCommaText(const String& Value) {
+  BeginUpdate();
+  Clear();
+  std::u16string_view v = Value.view();
+  size_t i = 0;
+  auto skipSeparators = [&] {
+    while (i < v.size() && v[i] >= 1 && v[i] <= u' ') ++i;
+  };
+  skipSeparators();
+  while (i < v.size()) {
+    String item;
+    if (v[i] == u'"') {
+      ++i;
+      while (i < v.size()) {
+        if (v[i] == u'"') {
+          if (i + 1 < v.size() && v[i + 1] == u'"') { item.append(u'"'); i += 2; continue; }
+          ++i;
+          break;
+        }
+        item.append(v[i++]);
+      }
+    } else {
+      size_t start = i;
+      while (i < v.size() && v[i] > u' ' && v[i] != u',') ++i;
+      item = String(v.substr(start, i - start));
+    }
+    Add(item);
+    skipSeparators();
+    if (i < v.size() && v[i] == u',') {
+      ++i;
+      skipSeparators();
+      if (i >= v.size()) Add(String());  // a trailing comma ends with an empty item
+    }
+  }
+  EndUpdate();
+}
+
+void TStrings::Assign(TPersistent* Source) {
+  if (auto* src = dynamic_cast<TStrings*>(Source)) {
+    if (src == this) return;
+    BeginUpdate();
+    Clear();
+    AddStrings(*src);
+    EndUpdate();
+    return;
+  }
+  TPersistent::Assign(Source);
+}
+
+void TStrings::EndUpdate() {
+  if (--FUpdateCount == 0) Changed();
+}
+
+void TStrings::LoadFromFile(const String& FileName) {
+  std::ifstream in(FileName.toUtf8(), std::ios::binary);
+  if (!in) throw EFOpenError(u"Cannot open file \"" + FileName + u"\"");
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  String text;
+  if (bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFF && static_cast<unsigned char>(bytes[1]) == 0xFE) {
+    std::u16string u((bytes.size() - 2) / 2, u'\0');
+    for (size_t k = 0; k < u.size(); ++k)
+      u[k] = static_cast<char16_t>(static_cast<unsigned char>(bytes[2 + 2 * k]) |
+                                   (static_cast<unsigned char>(bytes[3 + 2 * k]) << 8));
+    text = String(u);
+  } else {
+    std::string_view b(bytes);
+    if (b.starts_with("\xEF\xBB\xBF")) b.remove_prefix(3);
+    text = String::fromUtf8(b);
+  }
+  SetText(text);
+}
+
+void TStrings::SaveToFile(const String& FileName) const {
+  std::ofstream out(FileName.toUtf8(), std::ios::binary | std::ios::trunc);
+  if (!out) throw EFCreateError(u"Cannot create file \"" + FileName + u"\"");
+  std::string bytes = Text().toUtf8();
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  if (!out) throw EWriteError(u"Cannot write file \"" + FileName + u"\"");
+}
+
+// --- TStringList -------------------------------------------------------------------------
+
+TStringList::~TStringList() {
+  OnChange = nullptr;
+  if (FOwnsObjects)
+    for (auto& it : FList) delete it.Obj;
+}
+
+void TStringList::CheckIndex(int Index, int Limit) const {
+  if (Index < 0 || Index >= Limit) IndexError(Index);
+}
+
+String TStringList::Get(int Index) const {
+  CheckIndex(Index, Count());
+  return FList[static_cast<size_t>(Index)].S;
+}
+
+void TStringList::Put(int Index, const String& S) {
+  if (FSorted) throw EStringListError(u"Operation not allowed on sorted list");
+  CheckIndex(Index, Count());
+  FList[static_cast<size_t>(Index)].S = S;
+  Changed();
+}
+
+TObject* TStringList::GetObject(int Index) const {
+  CheckIndex(Index, Count());
+  return FList[static_cast<size_t>(Index)].Obj;
+}
+
+void TStringList::PutObject(int Index, TObject* AObject) {
+  CheckIndex(Index, Count());
+  FList[static_cast<size_t>(Index)].Obj = AObject;
+  Changed();
+}
+
+void TStringList::Insert(int Index, const String& S) {
+  if (FSorted) throw EStringListError(u"Operation not allowed on sorted list");
+  CheckIndex(Index, Count() + 1);
+  FList.insert(FList.begin() + Index, Item{S, nullptr});
+  Changed();
+}
+
+int TStringList::Add(const String& S) {
+  if (!FSorted) {
+    FList.push_back(Item{S, nullptr});
+    Changed();
+    return Count() - 1;
+  }
+  int index;
+  if (Find(S, index)) {
+    if (FDuplicates == dupIgnore) return index;
+    if (FDuplicates == dupError) throw EStringListError(u"String list does not allow duplicates");
+  }
+  FList.insert(FList.begin() + index, Item{S, nullptr});
+  Changed();
+  return index;
+}
+
+void TStringList::Delete(int Index) {
+  CheckIndex(Index, Count());
+  TObject* obj = FList[static_cast<size_t>(Index)].Obj;
+  FList.erase(FList.begin() + Index);
+  if (FOwnsObjects) delete obj;
+  Changed();
+}
+
+void TStringList::Clear() {
+  if (FList.empty()) return;
+  std::vector<Item> old;
+  old.swap(FList);
+  if (FOwnsObjects)
+    for (auto& it : old) delete it.Obj;
+  Changed();
+}
+
+int TStringList::IndexOf(const String& S) const {
+  if (!FSorted) return TStrings::IndexOf(S);
+  int index;
+  return Find(S, index) ? index : -1;
+}
+
+void TStringList::SetText(const String& Value) {
+  BeginUpdate();
+  TStrings::SetText(Value);
+  EndUpdate();
+}
+
+void TStringList::SetCaseSensitive(bool Value) {
+  if (Value == FCaseSensitive) return;
+  FCaseSensitive = Value;
+  if (FSorted) Sort();
+}
+
+// Lands on the first of equal entries.
+bool TStringList::Find(const String& S, int& Index) const {
+  int lo = 0, hi = Count() - 1;
+  bool found = false;
+  while (lo <= hi) {
+    int mid = (lo + hi) / 2;
+    int c = CompareStrings(FList[static_cast<size_t>(mid)].S, S);
+    if (c < 0) {
+      lo = mid + 1;
+    } else {
+      hi = mid - 1;
+      if (c == 0) found = true;
+    }
+  }
+  Index = lo;
+  return found;
+}
+
+void TStringList::Sort() {
+  std::stable_sort(FList.begin(), FList.end(),
+                   [this](const Item& a, const Item& b) { return CompareStrings(a.S, b.S) < 0; });
+  Changed();
+}
+
+void TStringList::SetSorted(bool Value) {
+  if (Value == FSorted) return;
+  if (Value) Sort();
+  FSorted = Value;
+}
+
+void TStringList::Changed() {
+  if (FUpdateCount == 0 && OnChange) OnChange(this);
+}
+
+}  // namespace vx

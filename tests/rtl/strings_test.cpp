@@ -1,0 +1,78 @@
+// TStrings / TStringList: text, comma text, name=value pairs, sorting and duplicates.
+#include <gtest/gtest.h>
+
+#include "rtl/vx_classes.h"
+#include "rtl/vx_exception.h"
+
+using namespace vx;
+
+TEST(StringList, TextSplitsOnAnyLineEndAndJoinsWithCrLf) {
+  TStringList l;
+  l.SetText(u"a\r\nb\nc\rd");
+  ASSERT_EQ(l.Count(), 4);
+  EXPECT_EQ(l[3], u"d");
+  EXPECT_EQ(l.Text(), u"a\r\nb\r\nc\r\nd\r\n");
+  l.SetText(u"");
+  EXPECT_EQ(l.Count(), 0);
+}
+
+TEST(StringList, CommaTextQuotesWhatNeedsIt) {
+  struct Case { const char16_t* in; std::vector<std::u16string> items; const char16_t* out; } cases[] = {
+      {u"a,b,c", {u"a", u"b", u"c"}, u"a,b,c"},
+      {u"a b", {u"a", u"b"}, u"a,b"},
+      {u"\"a b\",c", {u"a b", u"c"}, u"\"a b\",c"},
+      {u"\"say \"\"hi\"\"\"", {u"say \"hi\""}, u"\"say \"\"hi\"\"\""},
+      {u"{,}", {u"{", u"}"}, u"{,}"},
+      {u"a,", {u"a", u""}, u"a,"},
+  };
+  for (auto& c : cases) {
+    TStringList l;
+    l.SetCommaText(c.in);
+    ASSERT_EQ(l.Count(), static_cast<int>(c.items.size())) << std::string(String(c.in).toUtf8());
+    for (size_t i = 0; i < c.items.size(); ++i) EXPECT_EQ(l[static_cast<int>(i)], c.items[i]);
+    EXPECT_EQ(l.CommaText(), c.out);
+  }
+}
+
+TEST(StringList, NamesAndValuesIgnoreCase) {
+  TStringList l;
+  l.Add(u"Key=1");
+  l.Add(u"Имя=Пётр");
+  EXPECT_EQ(l.Values(u"KEY"), u"1");
+  EXPECT_EQ(l.Values(u"имя"), u"Пётр");
+  EXPECT_EQ(l.Names(1), u"Имя");
+  l.SetValues(u"key", u"2");
+  EXPECT_EQ(l[0], u"key=2");
+  l.SetValues(u"key", u"");
+  EXPECT_EQ(l.Count(), 1);
+}
+
+TEST(StringList, SortedListFindsFirstOfEqualsAndHonoursDuplicates) {
+  TStringList l;
+  l.SetSorted(true);
+  for (auto s : {u"b", u"A", u"c", u"a"}) l.Add(s);
+  EXPECT_EQ(l.Count(), 3);  // dupIgnore: "a" equals "A"
+  EXPECT_EQ(l[0], u"A");
+  int index = -1;
+  EXPECT_TRUE(l.Find(u"B", index));
+  EXPECT_EQ(index, 1);
+  EXPECT_FALSE(l.Find(u"bb", index));
+  EXPECT_EQ(index, 2);
+  l.SetDuplicates(dupError);
+  EXPECT_THROW(l.Add(u"C"), EStringListError);
+  l.SetDuplicates(dupAccept);
+  l.Add(u"C");
+  EXPECT_EQ(l.Count(), 4);
+  EXPECT_THROW(l.Insert(0, u"x"), EStringListError);
+}
+
+TEST(StringList, IndexErrorsAreListErrors) {
+  TStringList l;
+  l.Add(u"x");
+  EXPECT_THROW(l.Get(1), EStringListError);
+  EXPECT_THROW(l.Delete(-1), EStringListError);
+  EXPECT_THROW(l.Insert(3, u"y"), EStringListError);
+  l.Insert(1, u"y");
+  l.Move(1, 0);
+  EXPECT_EQ(l.Text(), u"y\r\nx\r\n");
+}
