@@ -1,0 +1,10 @@
+// vx_iinterpreter: the public face of the script object model.
+//
+// A host includes this header to register types, constants, variables, classes
+// and methods with a TvxScript, give it source lines, compile and run them.
+#pragma once
+
+#include "engine/vx_classvar.h"
+#include "engine/vx_items.h"
+#include "engine/vx_itools.h"
+#include "engine/vx_script.h"

@@ -1,0 +1,140 @@
+// Plain items: the item base, variables, text variables, type names, parameters.
+#include "engine/vx_items.h"
+
+#include <algorithm>
+#include <string>
+
+#include "rtl/vx_exception.h"
+#include "rtl/vx_unicode.h"
+
+namespace vx {
+
+// --- TvxItemList -------------------------------------------------------------------------
+
+TvxItemList::~TvxItemList() { TvxItemList::Clear(); }
+
+void TvxItemList::Remove(TObject* Item) {
+  auto it = std::find(FItems.begin(), FItems.end(), Item);
+  if (it != FItems.end()) FItems.erase(it);
+}
+
+void TvxItemList::Clear() {
+  // Elements go from the front; the list reads as empty while they are destroyed.
+  std::vector<TObject*> items;
+  items.swap(FItems);
+  for (TObject* item : items) delete item;
+}
+
+// --- TvxCustomVariable -------------------------------------------------------------------
+
+TvxCustomVariable::TvxCustomVariable(const String& AName, TvxVarType ATyp, const String& ATypeName)
+    : FName(AName), FTyp(ATyp), FTypeName(ATypeName), FUppercaseName(AnsiUpperCase(AName.view())) {}
+
+TvxParamItem* TvxCustomVariable::Params(int Index) const {
+  if (Index < 0 || Index >= Count())
+    throw EListError(u"List index out of bounds (" + String::fromAscii(std::to_string(Index)) + u")");
+  return static_cast<TvxParamItem*>(FItems[static_cast<size_t>(Index)]);
+}
+
+String TvxCustomVariable::GetFullTypeName() const {
+  switch (FTyp) {
+    case fvtInt: return u"Integer";
+    case fvtBool: return u"Boolean";
+    case fvtFloat: return u"Extended";
+    case fvtChar: return u"Char";
+    case fvtString: return u"String";
+    case fvtClass:
+    case fvtEnum: return FTypeName;
+    case fvtArray: return u"Array";
+    case fvtInt64: return u"Int64";
+    case fvtVariant:
+    case fvtConstructor: break;
+  }
+  return u"Variant";
+}
+
+int TvxCustomVariable::GetNumberOfRequiredParams() const {
+  int n = 0;
+  for (TObject* p : FItems)
+    if (!static_cast<TvxParamItem*>(p)->IsOptional()) ++n;
+  return n;
+}
+
+void TvxCustomVariable::CallWriteHook(const Variant& Old) {
+  bool accept = true;
+  OnSetVarValue(FName, FTyp, Old, FValue, accept);
+  if (!accept) FValue = Old;
+}
+
+Variant TvxCustomVariable::GetValue() { return FValue; }
+
+void TvxCustomVariable::SetValue(const Variant& Value) {
+  if (FIsReadOnly) return;
+  if (!OnSetVarValue) {
+    FValue = Value;
+    return;
+  }
+  Variant old = std::move(FValue);
+  FValue = Value;
+  CallWriteHook(old);
+}
+
+// --- TvxVariable -------------------------------------------------------------------------
+
+Variant TvxVariable::GetValue() {
+  if (!OnGetVarValue) return FValue;
+  Variant r = OnGetVarValue(FName, FTyp, FValue);
+  if (r.IsNull()) return FValue;  // a read hook cannot make a variable read as Null
+  return r;
+}
+
+// The value converted to the declared kind; a failed conversion raises before
+// anything is stored, so the old value stays.
+void TvxVariable::SetValue(const Variant& Value) {
+  if (FIsReadOnly) return;
+  Variant stored;
+  switch (FTyp) {
+    case fvtInt: stored = Variant(Value.AsInteger()); break;
+    case fvtBool: stored = Variant(Value.AsBoolean()); break;
+    case fvtFloat:
+      stored = Value.VarType() == varDate ? Value : Variant(Value.AsDouble());
+      break;
+    case fvtString: stored = Variant(Value.AsString()); break;
+    case fvtInt64: stored = Variant(Value.AsInt64()); break;
+    default: stored = Value; break;
+  }
+  if (!OnSetVarValue) {
+    FValue = std::move(stored);
+    return;
+  }
+  Variant old = std::move(FValue);
+  FValue = std::move(stored);
+  CallWriteHook(old);
+}
+
+// --- TvxStringVariable -------------------------------------------------------------------
+
+Variant TvxStringVariable::GetValue() {
+  if (!OnGetVarValue) return Variant(FStr);
+  Variant r = OnGetVarValue(FName, FTyp, Variant(FStr));
+  if (r.IsNull()) return Variant(FStr);
+  return r;
+}
+
+// Text variables are never read-only (text constants are TvxVariable items). A
+// write hook may refuse the new text but cannot replace it.
+void TvxStringVariable::SetValue(const Variant& Value) {
+  String text = Value.AsString();
+  if (!OnSetVarValue) {
+    FStr = std::move(text);
+    return;
+  }
+  String old = std::move(FStr);
+  FStr = text;
+  bool accept = true;
+  Variant newValue(text);
+  OnSetVarValue(FName, FTyp, Variant(old), newValue, accept);
+  if (!accept) FStr = std::move(old);
+}
+
+}  // namespace vx

@@ -1,0 +1,326 @@
+// The script object: its registry, registration operations and program state.
+#include "engine/vx_script.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+
+#include "engine/vx_classvar.h"
+#include "engine/vx_itools.h"
+#include "rtl/vx_exception.h"
+#include "rtl/vx_unicode.h"
+
+namespace vx {
+
+TvxScript::TvxScript()
+    : FLines(std::make_unique<TStringList>()),
+      FMacros(std::make_unique<TStringList>()),
+      FIncludePath(std::make_unique<TStringList>()) {
+  FIncludePath->Add(String());  // the current directory
+}
+
+TvxScript::~TvxScript() {
+  Clear();
+  ClearRTTI();
+  // What Clear keeps (library items of a script that was given them without
+  // AddRTTI) goes now, from the back.
+  while (!FItems.empty()) DestroyEntry(FItems.size() - 1);
+}
+
+// --- Registry ----------------------------------------------------------------------------
+
+size_t TvxScript::LowerBound(const String& Key) const {
+  auto it = std::lower_bound(FItems.begin(), FItems.end(), Key,
+                             [](const Entry& e, const String& k) { return e.Key.view() < k.view(); });
+  return static_cast<size_t>(it - FItems.begin());
+}
+
+void TvxScript::Add(const String& Name, TObject* Item, bool AOwned) {
+  if (auto* item = dynamic_cast<TvxCustomVariable*>(Item)) item->SetAddedBy(FAddedBy);
+  String key = AnsiUpperCase(Name.view());
+  size_t at = LowerBound(key);
+  FItems.insert(FItems.begin() + static_cast<std::ptrdiff_t>(at), Entry{std::move(key), Name, Item, AOwned});
+}
+
+TObject* TvxScript::Items(int Index) const {
+  if (Index < 0 || Index >= Count())
+    throw EListError(u"List index out of bounds (" + String::fromAscii(std::to_string(Index)) + u")");
+  return FItems[static_cast<size_t>(Index)].Obj;
+}
+
+const String& TvxScript::ItemNames(int Index) const {
+  if (Index < 0 || Index >= Count())
+    throw EListError(u"List index out of bounds (" + String::fromAscii(std::to_string(Index)) + u")");
+  return FItems[static_cast<size_t>(Index)].Name;
+}
+
+void TvxScript::Remove(TObject* Item) {
+  auto it = std::find_if(FItems.begin(), FItems.end(), [Item](const Entry& e) { return e.Obj == Item; });
+  if (it == FItems.end()) throw EListError(u"List index out of bounds (-1)");
+  FItems.erase(it);
+}
+
+void TvxScript::DestroyEntry(size_t Index) {
+  Entry e = std::move(FItems[Index]);
+  FItems.erase(FItems.begin() + static_cast<std::ptrdiff_t>(Index));
+  if (e.Owned) delete e.Obj;
+}
+
+bool TvxScript::IsLibraryEntry(const Entry& E) const {
+  if (dynamic_cast<TvxRTTIModule*>(E.Obj)) return true;
+  auto* item = dynamic_cast<TvxCustomVariable*>(E.Obj);
+  return item && item->AddedBy() == vxAddedByLibrary;
+}
+
+void TvxScript::Clear() {
+  size_t i = 0;
+  while (i < FItems.size()) {
+    if (IsLibraryEntry(FItems[i]))
+      ++i;
+    else
+      DestroyEntry(i);
+  }
+  FUnitLines.clear();
+  FErrorPos = String();
+  FErrorMsg = String();
+  FErrorUnit = String();
+}
+
+void TvxScript::ClearItems(TvxAddedBy Owner) {
+  RemoveItems(Owner);
+  FUnitLines.clear();
+}
+
+void TvxScript::RemoveItems(TvxAddedBy Owner) {
+  for (size_t i = FItems.size(); i-- > 0;) {
+    auto* item = dynamic_cast<TvxCustomVariable*>(FItems[i].Obj);
+    if (item && item->AddedBy() == Owner) DestroyEntry(i);
+  }
+}
+
+// Only the first entry of the name counts: a module object there hides later items.
+TvxCustomVariable* TvxScript::FindKey(const String& Key) const {
+  size_t at = LowerBound(Key);
+  if (at == FItems.size() || FItems[at].Key != Key) return nullptr;
+  return dynamic_cast<TvxCustomVariable*>(FItems[at].Obj);
+}
+
+TvxCustomVariable* TvxScript::FindLocal(const String& Name) const { return FindKey(AnsiUpperCase(Name.view())); }
+
+TvxCustomVariable* TvxScript::Find(const String& Name) const {
+  String key = AnsiUpperCase(Name.view());
+  for (const TvxScript* s = this; s; s = s->FParent)
+    if (TvxCustomVariable* item = s->FindKey(key)) return item;
+  return nullptr;
+}
+
+TvxClassVariable* TvxScript::FindClass(const String& Name) const {
+  return dynamic_cast<TvxClassVariable*>(Find(Name));
+}
+
+// --- Registration ------------------------------------------------------------------------
+
+void TvxScript::AddType(const String& TypeName, TvxVarType ParentType) {
+  if (Find(TypeName)) return;
+  Add(TypeName, new TvxTypeVariable(TypeName, ParentType, String()));
+}
+
+void TvxScript::AddConst(const String& Name, const String& Typ, const Variant& Value) {
+  if (Find(Name)) return;
+  auto item = std::make_unique<TvxVariable>(Name, StrToVarType(Typ, this), Typ);
+  item->SetValue(Value);
+  item->SetIsReadOnly(true);
+  Add(Name, item.release());
+}
+
+void TvxScript::AddVariable(const String& Name, const String& Typ, const Variant& Value) {
+  if (Find(Name)) return;
+  auto item = std::make_unique<TvxVariable>(Name, StrToVarType(Typ, this), Typ);
+  item->SetValue(Value);
+  item->OnGetVarValue = OnGetVarValue;
+  item->OnSetVarValue = OnSetVarValue;
+  Add(Name, item.release());
+}
+
+namespace {
+
+// The names of a comma-separated list, blanks around them dropped.
+std::vector<String> SplitNames(const String& Names) {
+  std::vector<String> out;
+  std::u16string_view v = Names.view();
+  size_t start = 0;
+  while (start <= v.size()) {
+    size_t comma = v.find(u',', start);
+    if (comma == std::u16string_view::npos) comma = v.size();
+    std::u16string_view name = v.substr(start, comma - start);
+    while (!name.empty() && name.front() <= u' ') name.remove_prefix(1);
+    while (!name.empty() && name.back() <= u' ') name.remove_suffix(1);
+    if (!name.empty()) out.emplace_back(name);
+    start = comma + 1;
+  }
+  return out;
+}
+
+}  // namespace
+
+void TvxScript::AddEnum(const String& Typ, const String& Names) {
+  Add(Typ, new TvxVariable(Typ, fvtEnum, Typ));
+  std::int32_t value = 0;
+  for (const String& name : SplitNames(Names)) {
+    auto* item = new TvxVariable(name, fvtEnum, Typ);
+    item->SetValue(Variant(value++));
+    item->SetIsReadOnly(true);
+    Add(name, item);
+  }
+}
+
+void TvxScript::AddEnumSet(const String& Typ, const String& Names) {
+  Add(Typ, new TvxVariable(Typ, fvtEnum, Typ));
+  std::uint32_t bit = 1;
+  for (const String& name : SplitNames(Names)) {
+    auto* item = new TvxVariable(name, fvtEnum, Typ);
+    item->SetValue(Variant(static_cast<std::int32_t>(bit)));
+    item->SetIsReadOnly(true);
+    Add(name, item);
+    bit <<= 1;
+  }
+}
+
+void TvxScript::AddObject(const String& Name, TObject* Obj) {
+  String className = Obj ? Obj->ClassName() : String(u"TObject");
+  AddVariable(Name, className, Variant(vxObjectToHandle(Obj)));
+}
+
+void TvxScript::AddRTTI() {
+  if (FRTTIAdded) return;
+  std::vector<TvxRTTIModuleClass>* modules = vxRTTIModules();
+  TvxAddedBy saved = FAddedBy;
+  FAddedBy = vxAddedByLibrary;
+  try {
+    if (modules)
+      for (TvxRTTIModuleClass create : *modules) Add(String(), create(this));
+  } catch (...) {
+    FAddedBy = saved;
+    throw;
+  }
+  FAddedBy = vxAddedByNone;
+  FRTTIAdded = true;
+}
+
+void TvxScript::ClearRTTI() {
+  if (!FRTTIAdded) return;
+  size_t i = 0;
+  while (i < FItems.size()) {
+    if (IsLibraryEntry(FItems[i]))
+      DestroyEntry(i);
+    else
+      ++i;
+  }
+  FRTTIAdded = false;
+}
+
+// --- Program state -----------------------------------------------------------------------
+
+Variant TvxScript::GetVariables(const String& Name) const {
+  TvxCustomVariable* item = Find(Name);
+  return item ? item->GetValue() : Variant::Null();
+}
+
+void TvxScript::SetVariables(const String& Name, const Variant& Value) {
+  if (TvxCustomVariable* item = Find(Name))
+    item->SetValue(Value);
+  else
+    AddVariable(Name, u"Variant", Value);
+}
+
+String TvxScript::ProgName() const { return FProgRunning ? FProgRunning->ProgName() : FProgName; }
+
+void TvxScript::SetProgName(const String& Value) {
+  if (FProgRunning)
+    FProgRunning->FProgName = Value;
+  else
+    FProgName = Value;
+}
+
+void TvxScript::RunLine(const String& UnitName, const String& SourcePos) {
+  for (TvxScript* s = this; s; s = s->FParent) {
+    if (s->OnRunLine) {
+      s->OnRunLine(this, UnitName, SourcePos);
+      return;
+    }
+  }
+}
+
+void TvxScript::AddCodeLine(const String& UnitName, const String& APos) {
+  auto colon = APos.find(u':');
+  FUnitLines[AnsiUpperCase(UnitName.view())].insert(colon == String::npos ? APos : APos.substr(0, colon));
+}
+
+bool TvxScript::IsExecutableLine(int LineN, const String& UnitName) const {
+  auto it = FUnitLines.find(AnsiUpperCase(UnitName.view()));
+  return it != FUnitLines.end() && it->second.count(String::fromAscii(std::to_string(LineN))) != 0;
+}
+
+// --- Library modules and the global unit -------------------------------------------------
+
+namespace {
+
+struct UnitState {
+  std::vector<TvxRTTIModuleClass>* modules = nullptr;
+  bool modulesDestroyed = false;
+  TvxScript* globalUnit = nullptr;
+  bool globalUnitDestroyed = false;
+};
+
+UnitState& state() {
+  static UnitState s;
+  return s;
+}
+
+// At program end the global unit goes first, the module registry second; neither
+// comes back afterwards. Registered with atexit when the global unit is created,
+// so it runs before the destruction of anything that existed already.
+void FinalizeGlobalUnit() {
+  UnitState& s = state();
+  delete s.globalUnit;
+  s.globalUnit = nullptr;
+  s.globalUnitDestroyed = true;
+  delete s.modules;
+  s.modules = nullptr;
+  s.modulesDestroyed = true;
+}
+
+}  // namespace
+
+std::vector<TvxRTTIModuleClass>* vxRTTIModules() {
+  UnitState& s = state();
+  if (!s.modules && !s.modulesDestroyed) s.modules = new std::vector<TvxRTTIModuleClass>();
+  return s.modules;
+}
+
+void vxRegisterRTTIModule(TvxRTTIModuleClass AClass, bool AFirst) {
+  auto* modules = vxRTTIModules();
+  if (!modules) return;
+  if (AFirst)
+    modules->insert(modules->begin(), AClass);
+  else
+    modules->push_back(AClass);
+}
+
+void vxUnregisterRTTIModule(TvxRTTIModuleClass AClass) {
+  auto* modules = vxRTTIModules();
+  if (!modules) return;
+  modules->erase(std::remove(modules->begin(), modules->end(), AClass), modules->end());
+}
+
+TvxScript* vxGlobalUnit() {
+  UnitState& s = state();
+  if (s.globalUnit || s.globalUnitDestroyed) return s.globalUnit;
+  vxRTTIModules();
+  s.globalUnit = new TvxScript();
+  std::atexit(FinalizeGlobalUnit);
+  s.globalUnit->AddRTTI();
+  return s.globalUnit;
+}
+
+}  // namespace vx

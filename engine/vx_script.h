@@ -1,0 +1,192 @@
+// vx_script: the script object.
+//
+// TvxScript is at once a scope (a sorted, name-indexed registry of items with a
+// parent scope behind it), a program (source lines, syntax type, error state,
+// run flags) and the registration interface through which hosts and library
+// modules publish types, constants, variables, enumerations and objects. The
+// same class serves as the local scope of every script procedure and as the
+// shared global unit that holds the libraries' vocabulary.
+//
+// The registry is kept sorted by the upper-case form of each name (locale-aware,
+// so Latin and Cyrillic letters fold alike); a look-up is a binary search that
+// lands on the first of equal names, and an insertion goes in front of equal
+// names, so the newest of several same-named entries is the one found.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <vector>
+
+#include "engine/vx_items.h"
+#include "rtl/vx_classes.h"
+
+namespace vx {
+
+class TvxScript;
+class TvxRTTIModule;
+class TvxClassVariable;
+
+using TvxRunLineEvent = std::function<void(TvxScript* Sender, const String& UnitName, const String& SourcePos)>;
+using TvxGetUnitEvent = std::function<void(TvxScript* Sender, const String& UnitName, String& UnitText)>;
+
+class TvxScript : public TObject {
+  VX_CLASS(TvxScript, TObject)
+
+public:
+  TvxScript();
+  ~TvxScript() override;
+
+  // --- Registry -------------------------------------------------------------------------
+  // Inserts Item under Name; an item is stamped with this object's AddedBy. The
+  // script object owns the entry's object unless AOwned is false (parameters a
+  // procedure also lists in its local scope).
+  void Add(const String& Name, TObject* Item, bool AOwned = true);
+  int Count() const noexcept { return static_cast<int>(FItems.size()); }
+  TObject* Items(int Index) const;
+  const String& ItemNames(int Index) const;
+  // Takes Item's entry out without destroying it; an unregistered Item is a list error.
+  void Remove(TObject* Item);
+  // Destroys every entry but library modules and library items; forgets the
+  // per-unit line lists and the error texts.
+  virtual void Clear();
+  void ClearItems(TvxAddedBy Owner);
+  void RemoveItems(TvxAddedBy Owner);
+  // The first entry of Name here, if it is an item.
+  TvxCustomVariable* FindLocal(const String& Name) const;
+  // FindLocal here, then along the parent chain.
+  TvxCustomVariable* Find(const String& Name) const;
+  // Find, when what it finds is a class.
+  TvxClassVariable* FindClass(const String& Name) const;
+
+  // --- Registration ---------------------------------------------------------------------
+  virtual void AddType(const String& TypeName, TvxVarType ParentType);
+  virtual void AddConst(const String& Name, const String& Typ, const Variant& Value);
+  virtual void AddVariable(const String& Name, const String& Typ, const Variant& Value);
+  virtual void AddEnum(const String& Typ, const String& Names);
+  virtual void AddEnumSet(const String& Typ, const String& Names);
+  virtual void AddObject(const String& Name, TObject* Obj);
+  // Instantiates every registered library module into this object, once.
+  void AddRTTI();
+  void ClearRTTI();
+
+  // Reads the value of the item Name can see, or Null; a write to a name nothing
+  // can see adds a Variant variable.
+  Variant GetVariables(const String& Name) const;
+  void SetVariables(const String& Name, const Variant& Value);
+
+  // The name of the procedure whose body runs (the running procedure's, while one runs).
+  String ProgName() const;
+  void SetProgName(const String& Value);
+
+  // Calls the first OnRunLine handler along the parent chain.
+  void RunLine(const String& UnitName, const String& SourcePos);
+  // Records that the line of APos (the text before its first colon) carries a statement.
+  void AddCodeLine(const String& UnitName, const String& APos);
+  bool IsExecutableLine(int LineN, const String& UnitName) const;
+
+  // --- Properties -----------------------------------------------------------------------
+  TStringList* Lines() const noexcept { return FLines.get(); }
+  void SetLines(const TStrings& Value) { FLines->Assign(const_cast<TStrings*>(&Value)); }
+  TStringList* Macros() const noexcept { return FMacros.get(); }
+  TStringList* IncludePath() const noexcept { return FIncludePath.get(); }
+  const String& SyntaxType() const noexcept { return FSyntaxType; }
+  void SetSyntaxType(const String& Value) { FSyntaxType = Value; }
+  TvxScript* Parent() const noexcept { return FParent; }
+  void SetParent(TvxScript* Value) noexcept { FParent = Value; }
+  const String& ErrorMsg() const noexcept { return FErrorMsg; }
+  const String& ErrorPos() const noexcept { return FErrorPos; }
+  const String& ErrorUnit() const noexcept { return FErrorUnit; }
+  bool IsRunning() const noexcept { return FIsRunning; }
+  bool MainProg() const noexcept { return FMainProg; }
+  TvxScript* ProgRunning() const noexcept { return FProgRunning; }
+  bool ExtendedCharset() const noexcept { return FExtendedCharset; }
+  void SetExtendedCharset(bool Value) noexcept { FExtendedCharset = Value; }
+  bool UseClassLateBinding() const noexcept { return FUseClassLateBinding; }
+  void SetUseClassLateBinding(bool Value) noexcept { FUseClassLateBinding = Value; }
+  bool EvaluteRiseError() const noexcept { return FEvaluteRiseError; }
+  bool ClearLocalVars() const noexcept { return FClearLocalVars; }
+  void SetClearLocalVars(bool Value) noexcept { FClearLocalVars = Value; }
+  TvxAddedBy AddedBy() const noexcept { return FAddedBy; }
+  void SetAddedBy(TvxAddedBy Value) noexcept { FAddedBy = Value; }
+  bool RTTIAdded() const noexcept { return FRTTIAdded; }
+
+  // --- Events ---------------------------------------------------------------------------
+  TvxGetUnitEvent OnGetILUnit;
+  TvxGetUnitEvent OnGetUnit;
+  TvxRunLineEvent OnRunLine;
+  TvxGetVariableValueEvent OnGetVarValue;
+  TvxSetVariableValueEvent OnSetVarValue;
+
+  // --- Program state the translator, builder and statements work on directly ----------
+  String FErrorMsg;
+  String FErrorPos;
+  String FErrorUnit;
+  bool FBreakCalled = false;
+  bool FContinueCalled = false;
+  bool FExitCalled = false;
+  bool FTerminated = false;
+  bool FIsRunning = false;
+  bool FMainProg = false;
+  TvxScript* FProgRunning = nullptr;
+  String FLastSourcePos;
+  String FProgName;
+  bool FEvaluteRiseError = false;
+
+protected:
+  struct Entry {
+    String Key;  // the upper-case name: the sort key
+    String Name;
+    TObject* Obj;
+    bool Owned;
+  };
+  // Index of the first entry whose key is not less than Key.
+  size_t LowerBound(const String& Key) const;
+  TvxCustomVariable* FindKey(const String& Key) const;
+  void DestroyEntry(size_t Index);
+  bool IsLibraryEntry(const Entry& E) const;
+
+  TvxAddedBy FAddedBy = vxAddedByNone;
+  bool FExtendedCharset = false;
+  std::vector<Entry> FItems;
+  std::unique_ptr<TStringList> FLines;
+  std::unique_ptr<TStringList> FMacros;
+  TvxScript* FParent = nullptr;
+  bool FRTTIAdded = false;
+  String FSyntaxType = u"PascalScript";
+  // Per unit name (upper case), the line numbers that carry a statement.
+  std::map<String, std::set<String>> FUnitLines;
+  std::unique_ptr<TStringList> FIncludePath;
+  bool FUseClassLateBinding = false;
+  bool FClearLocalVars = false;
+};
+
+// --- Library modules ---------------------------------------------------------------------
+
+// The base of library modules: a module registers its vocabulary into FScript in
+// its constructor. The registry holds module classes, here factory functions.
+class TvxRTTIModule : public TObject {
+  VX_CLASS(TvxRTTIModule, TObject)
+
+public:
+  explicit TvxRTTIModule(TvxScript* AScript) : FScript(AScript) {}
+
+protected:
+  TvxScript* FScript;
+};
+
+using TvxRTTIModuleClass = TvxRTTIModule* (*)(TvxScript* AScript);
+
+// The registry of module classes, in registration order; nullptr after shutdown.
+std::vector<TvxRTTIModuleClass>* vxRTTIModules();
+// Appends a module class. The system library registers itself first.
+void vxRegisterRTTIModule(TvxRTTIModuleClass AClass, bool AFirst = false);
+void vxUnregisterRTTIModule(TvxRTTIModuleClass AClass);
+
+// The shared global unit holding the libraries' vocabulary; created on first use
+// (every registered module is instantiated into it) and destroyed at program
+// end, after which this returns nullptr.
+TvxScript* vxGlobalUnit();
+
+}  // namespace vx

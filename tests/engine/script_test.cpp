@@ -1,0 +1,203 @@
+// The script object: registry order, scope chain, registration, library items.
+#include <gtest/gtest.h>
+
+#include "engine/vx_iinterpreter.h"
+#include "rtl/vx_exception.h"
+
+using namespace vx;
+
+namespace {
+
+// A library module that registers one constant and one type.
+class TTestModule : public TvxRTTIModule {
+public:
+  explicit TTestModule(TvxScript* s) : TvxRTTIModule(s) {
+    s->AddConst(u"LibConst", u"Integer", Variant(42));
+    s->AddType(u"LibType", fvtFloat);
+  }
+  static TvxRTTIModule* Create(TvxScript* s) { return new TTestModule(s); }
+};
+
+struct ModuleRegistration {
+  ModuleRegistration() { vxRegisterRTTIModule(&TTestModule::Create); }
+  ~ModuleRegistration() { vxUnregisterRTTIModule(&TTestModule::Create); }
+};
+
+}  // namespace
+
+TEST(Script, NewestSameNamedEntryWinsAndFirstConstStays) {
+  TvxScript s;
+  s.Add(u"f", new TvxVariable(u"f", fvtInt, u"Integer"));
+  auto* second = new TvxVariable(u"F", fvtInt, u"Integer");
+  s.Add(u"F", second);
+  EXPECT_EQ(s.Find(u"f"), second);
+
+  s.AddConst(u"K", u"Variant", Variant(1));
+  s.AddConst(u"k", u"Variant", Variant(2));
+  EXPECT_EQ(s.GetVariables(u"K").AsInteger(), 1);
+  EXPECT_EQ(s.Count(), 3);
+}
+
+TEST(Script, LookUpFoldsCyrillicCase) {
+  TvxScript s;
+  s.AddVariable(u"Скорость_света", u"Variant", Variant(299792458));
+  EXPECT_NE(s.Find(u"СКОРОСТЬ_СВЕТА"), nullptr);
+  EXPECT_NE(s.FindLocal(u"скорость_света"), nullptr);
+  EXPECT_EQ(s.Find(u"Скорость"), nullptr);
+}
+
+TEST(Script, ScopeChainPrefersTheNearestScope) {
+  TvxScript global, host;
+  host.SetParent(&global);
+  global.AddVariable(u"x", u"Variant", Variant(1));
+  EXPECT_EQ(host.GetVariables(u"x").AsInteger(), 1);
+  EXPECT_EQ(host.FindLocal(u"x"), nullptr);
+  host.AddVariable(u"x", u"Variant", Variant(2));  // visible already: nothing is added
+  EXPECT_EQ(host.FindLocal(u"x"), nullptr);
+  host.Add(u"x", new TvxVariable(u"x", fvtVariant, u"Variant"));
+  host.SetVariables(u"x", Variant(3));
+  EXPECT_EQ(host.GetVariables(u"x").AsInteger(), 3);
+  EXPECT_EQ(global.GetVariables(u"x").AsInteger(), 1);
+  // Writing a name nothing can see adds a Variant variable here.
+  host.SetVariables(u"fresh", Variant(u"v"));
+  ASSERT_NE(host.FindLocal(u"fresh"), nullptr);
+  EXPECT_EQ(host.FindLocal(u"fresh")->Typ(), fvtVariant);
+  EXPECT_TRUE(host.GetVariables(u"missing").IsNull());
+}
+
+TEST(Script, ModuleObjectHidesLaterItemsOfTheSameName) {
+  TvxScript s;
+  s.Add(u"n", new TvxVariable(u"n", fvtInt, String()));
+  s.Add(u"n", new TTestModule(&s));  // registers LibConst, LibType, then sits under "n"
+  EXPECT_EQ(s.FindLocal(u"n"), nullptr);
+}
+
+TEST(Script, EnumerationsAndSets) {
+  TvxScript s;
+  s.AddEnum(u"TDuplicates", u"dupIgnore, dupAccept ,dupError");
+  s.AddEnumSet(u"TStyle", u"fsBold,fsItalic,fsUnderline");
+  EXPECT_EQ(s.GetVariables(u"dupError").AsInteger(), 2);
+  EXPECT_EQ(s.GetVariables(u"fsUnderline").AsInteger(), 4);
+  TvxCustomVariable* e = s.Find(u"dupAccept");
+  ASSERT_NE(e, nullptr);
+  EXPECT_EQ(e->Typ(), fvtEnum);
+  EXPECT_EQ(e->TypeName(), u"TDuplicates");
+  EXPECT_TRUE(e->IsReadOnly());
+  EXPECT_TRUE(s.Find(u"TStyle")->GetValue().IsNull());
+}
+
+TEST(Script, AddConstConvertsThroughTheDeclaredType) {
+  TvxScript types;
+  types.AddType(u"Integer", fvtInt);
+  types.AddType(u"String", fvtString);
+  TvxScript s;
+  s.SetParent(&types);
+  s.AddConst(u"Pi2", u"Integer", Variant(6.5));
+  s.AddVariable(u"Name", u"String", Variant(12));
+  EXPECT_EQ(s.GetVariables(u"Pi2").VarType(), varInteger);
+  EXPECT_EQ(s.GetVariables(u"Pi2").AsInteger(), 6);
+  EXPECT_TRUE(s.FindLocal(u"Pi2")->IsReadOnly());
+  EXPECT_EQ(s.GetVariables(u"Name").AsString(), u"12");
+}
+
+TEST(Script, VariablesGetTheScriptsHooks) {
+  TvxScript s;
+  int reads = 0;
+  s.OnGetVarValue = [&](const String&, TvxVarType, const Variant&) { ++reads; return Variant::Null(); };
+  s.AddVariable(u"v", u"Variant", Variant(1));
+  s.GetVariables(u"v");
+  EXPECT_EQ(reads, 1);
+}
+
+TEST(Script, ClearKeepsLibraryItemsUntilClearRTTI) {
+  ModuleRegistration reg;
+  TvxScript s;
+  s.AddRTTI();
+  s.AddVariable(u"mine", u"Variant", Variant(1));
+  s.FErrorMsg = u"x";
+  s.Clear();
+  EXPECT_EQ(s.Find(u"mine"), nullptr);
+  EXPECT_EQ(s.GetVariables(u"LibConst").AsInteger(), 42);
+  EXPECT_TRUE(s.ErrorMsg().empty());
+  s.AddRTTI();  // once only
+  s.ClearRTTI();
+  EXPECT_EQ(s.Find(u"LibConst"), nullptr);
+  EXPECT_EQ(s.Count(), 0);
+  s.AddRTTI();
+  EXPECT_EQ(s.Find(u"LibType")->Typ(), fvtFloat);
+}
+
+TEST(Script, RemoveItemsByOwnerAndRemoveErrors) {
+  TvxScript s;
+  TObject owner;
+  s.SetAddedBy(reinterpret_cast<TvxAddedBy>(&owner));
+  s.AddVariable(u"a", u"Variant", Variant(1));
+  s.SetAddedBy(vxAddedByNone);
+  s.AddVariable(u"b", u"Variant", Variant(2));
+  s.RemoveItems(reinterpret_cast<TvxAddedBy>(&owner));
+  EXPECT_EQ(s.Find(u"a"), nullptr);
+  EXPECT_NE(s.Find(u"b"), nullptr);
+  TvxVariable stray(u"z", fvtInt, String());
+  EXPECT_THROW(s.Remove(&stray), EListError);
+  TvxCustomVariable* b = s.Find(u"b");
+  s.Remove(b);
+  EXPECT_EQ(s.Find(u"b"), nullptr);
+  delete b;  // Remove hands ownership back
+}
+
+TEST(Script, ExecutableLinesPerUnit) {
+  TvxScript s;
+  s.AddCodeLine(String(), u"3:5");
+  s.AddCodeLine(String(), u"3:9");
+  s.AddCodeLine(u"Unit1", u"10:1");
+  EXPECT_TRUE(s.IsExecutableLine(3, String()));
+  EXPECT_FALSE(s.IsExecutableLine(4, String()));
+  EXPECT_TRUE(s.IsExecutableLine(10, u"UNIT1"));
+  EXPECT_FALSE(s.IsExecutableLine(10, u"Other"));
+  s.Clear();
+  EXPECT_FALSE(s.IsExecutableLine(3, String()));
+}
+
+TEST(Script, RunLineFindsTheFirstHandlerUpTheChain) {
+  TvxScript top, mid, leaf;
+  mid.SetParent(&top);
+  leaf.SetParent(&mid);
+  std::vector<String> calls;
+  top.OnRunLine = [&](TvxScript* sender, const String&, const String& pos) {
+    EXPECT_EQ(sender, &leaf);
+    calls.push_back(pos);
+  };
+  leaf.RunLine(String(), u"1:1");
+  mid.OnRunLine = [&](TvxScript*, const String&, const String&) { calls.push_back(u"mid"); };
+  leaf.RunLine(String(), u"2:1");
+  ASSERT_EQ(calls.size(), 2u);
+  EXPECT_EQ(calls[0], u"1:1");
+  EXPECT_EQ(calls[1], u"mid");
+}
+
+TEST(Script, ProgNameFollowsTheRunningProcedure) {
+  TvxScript main, local;
+  main.SetProgName(u"main");
+  main.FProgRunning = &local;
+  main.SetProgName(u"Proc");
+  EXPECT_EQ(main.ProgName(), u"Proc");
+  main.FProgRunning = nullptr;
+  EXPECT_EQ(main.ProgName(), u"main");
+}
+
+TEST(Script, ObjectsTravelAsHandles) {
+  TvxScript s;
+  TvxScript obj;
+  s.AddObject(u"Obj", &obj);
+  Variant v = s.GetVariables(u"Obj");
+  EXPECT_EQ(vxHandleToObject(v.AsInteger()), &obj);
+  EXPECT_EQ(s.Find(u"Obj")->TypeName(), u"TvxScript");
+}
+
+TEST(Script, GlobalUnitIsCreatedOnceWithTheModules) {
+  ModuleRegistration reg;
+  TvxScript* g = vxGlobalUnit();
+  ASSERT_NE(g, nullptr);
+  EXPECT_EQ(vxGlobalUnit(), g);
+  EXPECT_TRUE(g->RTTIAdded());
+}
