@@ -5,6 +5,7 @@
 #pragma once
 
 #include "engine/vx_classvar.h"
+#include "engine/vx_helper_base.h"
 #include "engine/vx_items.h"
 #include "engine/vx_itools.h"
 #include "engine/vx_script.h"
