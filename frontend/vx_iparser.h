@@ -1,0 +1,226 @@
+// vx_iparser: the character-level scanner of the front end.
+//
+// TvxParser holds one source text and a current position. It produces no token
+// stream: the grammar interpreter asks, one request at a time, whether an
+// identifier, a number, a string or a punctuation character stands at the
+// position. A reader that recognises its token advances past it and returns its
+// text; one that does not returns an empty text. Backtracking is the caller's
+// business: it saves Position() and puts it back with SetPosition.
+//
+// Every setting that differs between script dialects (comment delimiters, string
+// quote, hexadecimal prefix, identifier characters, keywords, case sensitivity,
+// line-end handling) is a field, filled from a grammar's parser section after
+// Clear. The scanner also turns positions into the "line:column" position text
+// that error messages and the intermediate program carry, and back.
+//
+// Positions are 1-based: position 1 is the first character and FSize + 1 holds a
+// NUL sentinel. Any position from 1 to FSize + 1 can be read, and no reader ever
+// moves past FSize + 1: every scan stops on the sentinel because code 0 is never
+// an identifier character, digit, quote, punctuation or line end, and white space
+// skipping is bounded by FSize.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "rtl/vx_string.h"
+#include "rtl/vx_types.h"
+
+namespace vx {
+
+// A set of character codes 0..255; a character is looked up by the low 8 bits of
+// its code.
+struct TvxCharSet {
+  std::uint64_t Bits[4] = {};
+
+  bool Contains(unsigned c) const noexcept { return (Bits[(c >> 6) & 3] >> (c & 63)) & 1u; }
+  void Include(unsigned c) noexcept { Bits[(c >> 6) & 3] |= std::uint64_t(1) << (c & 63); }
+  void Exclude(unsigned c) noexcept { Bits[(c >> 6) & 3] &= ~(std::uint64_t(1) << (c & 63)); }
+  void Include(unsigned from, unsigned to) noexcept {
+    for (unsigned c = from; c <= to && c < 256; ++c) Include(c);
+  }
+  void Clear() noexcept { Bits[0] = Bits[1] = Bits[2] = Bits[3] = 0; }
+  friend bool operator==(const TvxCharSet&, const TvxCharSet&) = default;
+};
+
+class TvxParser {
+public:
+  TvxParser();
+  TvxParser(const TvxParser&) = delete;
+  TvxParser& operator=(const TvxParser&) = delete;
+
+  // Resets the language settings to their defaults: no keywords, "//" line
+  // comments, "{,}" and "(*,*)" block comments, "$" hexadecimal prefix, the
+  // identifier set 0-9 A-Z _ a-z, "'" quotes without backslash escapes, no
+  // line-continuation character, line ends skipped, white space skipped by the
+  // readers. Case sensitivity, the second line-comment opener, the text and the
+  // positions are left alone.
+  void Clear();
+
+  // ---- Text and positions -------------------------------------------------
+
+  // Stores Value plus the NUL sentinel, puts both positions on 1 and rebuilds the
+  // line table (when UseY is on; otherwise the whole text counts as line 1).
+  void SetText(const String& Value);
+  // The stored text including the trailing NUL sentinel.
+  const String& Text() const noexcept { return FText; }
+  // Length of the text without the sentinel.
+  int Size() const noexcept { return FSize; }
+
+  int Position() const noexcept { return FPosition; }
+  // Sets the current position and the token start. A value outside 1..Size()+1
+  // is clamped into that range, so no later read can leave the text.
+  void SetPosition(int Value) noexcept;
+  // Start of the current token: the position after the last white-space skip, or
+  // the one last given to SetPosition.
+  int LastPosition() const noexcept { return FLastPosition; }
+
+  // The position text "line:column" of the current position, both 1-based.
+  String GetXYPosition() const;
+  // The plain position of a column (X) and line (Y), or -1 when Y names no line.
+  int GetPlainPosition(const TPoint& Point) const noexcept;
+  // Line table: entry 0 is 0, entry k the position of the k-th line feed.
+  const std::vector<int>& Lines() const noexcept { return FYList; }
+
+  // ---- Token readers ------------------------------------------------------
+
+  // Moves past white space, line continuations and comments, then sets the token
+  // start to the current position.
+  void SkipSpaces();
+  // Skips white space, then consumes one run of line-feed and carriage-return
+  // characters; false (and no further move) when none stands there.
+  bool GetEOL();
+  // An identifier, keywords included: a first character from the identifier set
+  // that is not a digit, or any code of 127 and above, then more of the same.
+  String Ident();
+  String GetWord() { return Ident(); }
+  // As Ident, but empty when the word is a keyword. The position then stays
+  // after the word; the caller restores it.
+  String GetIdent();
+  bool IsKeyWord(std::u16string_view s) const;
+  // One printable ASCII character that is neither a letter nor a digit. Never
+  // skips white space.
+  String GetChar();
+  // One string made of touching quoted pieces and #nnn pieces, returned as "'" +
+  // value + "'" (quotes inside the value are not doubled again). Raises
+  // EConvertError for a #nnn or \x numeral beyond the 32-bit integer range.
+  String GetString();
+  // An unsigned integer or real as written, with the hexadecimal prefix turned
+  // into "$".
+  String GetNumber();
+  // With the position just after an opening "<": the raw text up to the matching
+  // closing bracket; the position is left on that bracket.
+  String GetFRString();
+
+  // Building blocks of GetNumber and GetString. Each advances past what it
+  // recognised and returns true, or returns false with the position unchanged.
+  bool DoDigitSequence();
+  bool DoHexDigitSequence();
+  bool DoUnsignedInteger();
+  bool DoUnsignedReal();
+  bool DoScaleFactor();
+
+  // ---- Keywords -----------------------------------------------------------
+
+  // The keywords in sorted order (by AnsiCompareText), as added.
+  const std::vector<String>& Keywords() const noexcept { return FKeywords; }
+  // Adds a keyword in sorted place; a word already present (ignoring case) is
+  // not added twice.
+  void AddKeyword(const String& Word);
+  void ClearKeywords();
+
+  // ---- Settings -----------------------------------------------------------
+
+  bool CaseSensitive() const noexcept { return FCaseSensitive; }
+  void SetCaseSensitive(bool Value) noexcept { FCaseSensitive = Value; }
+
+  // "opener,closer" in comma-text form (blanks also separate, double quotes
+  // group); the parts are available split.
+  const String& CommentBlock1() const noexcept { return FCommentBlock1; }
+  void SetCommentBlock1(const String& Value);
+  const String& CommentBlock2() const noexcept { return FCommentBlock2; }
+  void SetCommentBlock2(const String& Value);
+  const String& CommentBlock11() const noexcept { return FCommentBlock11; }
+  const String& CommentBlock12() const noexcept { return FCommentBlock12; }
+  const String& CommentBlock21() const noexcept { return FCommentBlock21; }
+  const String& CommentBlock22() const noexcept { return FCommentBlock22; }
+
+  const String& CommentLine1() const noexcept { return FCommentLine1; }
+  void SetCommentLine1(const String& Value) { FCommentLine1 = Value; }
+  const String& CommentLine2() const noexcept { return FCommentLine2; }
+  void SetCommentLine2(const String& Value) { FCommentLine2 = Value; }
+
+  // An empty prefix means the dialect has no hexadecimal numbers.
+  const String& HexSequence() const noexcept { return FHexSequence; }
+  void SetHexSequence(const String& Value) { FHexSequence = Value; }
+
+  // Only codes below 127 are affected in practice: every code from 127 up is an
+  // identifier character anyway. Code 0 is never a member (it is the sentinel).
+  const TvxCharSet& IdentifierCharset() const noexcept { return FIdentifierCharset; }
+  void SetIdentifierCharset(const TvxCharSet& Value) noexcept;
+  // The identifier set becomes exactly the low 8 bits of the codes of s.
+  void ConstructCharset(std::u16string_view s) noexcept;
+
+  // The first character is the line-continuation character; empty means none.
+  const String& SkiPChar() const noexcept { return FSkiPChar; }
+  void SetSkiPChar(const String& Value);
+  // False: carriage returns are significant (GetEOL finds them).
+  bool SkipEOL() const noexcept { return FSkipEOL; }
+  void SetSkipEOL(bool Value) noexcept { FSkipEOL = Value; }
+  bool SkipSpace() const noexcept { return FSkipSpace; }
+  void SetSkipSpace(bool Value) noexcept { FSkipSpace = Value; }
+  // The first character is the string quote; empty means no quoted strings.
+  const String& StringQuotes() const noexcept { return FStringQuotes; }
+  void SetStringQuotes(const String& Value);
+  // True: strings use backslash escapes (\n \r \xHH, \ + any) and a doubled
+  // quote ends the string instead of standing for one quote.
+  bool SpecStrChar() const noexcept { return FSpecStrChar; }
+  void SetSpecStrChar(bool Value) noexcept { FSpecStrChar = Value; }
+  bool UseY() const noexcept { return FUseY; }
+  void SetUseY(bool Value) noexcept { FUseY = Value; }
+
+private:
+  // The character at a 1-based position; valid for 1..FSize + 1.
+  char16_t Ch(int p) const noexcept { return FChars[p - 1]; }
+  // True when s is not empty and the text proper (never the sentinel) holds it
+  // at position p.
+  bool TextAt(int p, std::u16string_view s) const noexcept;
+  bool IsIdentChar(char16_t c) const noexcept { return c >= 127 || FIdentifierCharset.Contains(c); }
+  bool IsWhite(char16_t c) const noexcept { return c <= 32 && (c != 13 || FSkipEOL); }
+  void SkipWhite() noexcept;
+  String Slice(int from, int to) const { return String(std::u16string_view(FChars + from - 1, to - from)); }
+  bool DoQuotedString(String& Value);
+  bool DoControlString(String& Value);
+  void SplitCommentBlock(const String& Value, String& Opener, String& Closer);
+  const std::vector<String>& KeywordKeys() const;
+
+  String FText;                  // source + NUL sentinel
+  const char16_t* FChars = u"";  // FText's buffer: position p is FChars[p - 1]
+  int FSize = 0;
+  int FPosition = 1;
+  int FLastPosition = 1;
+  std::vector<int> FYList{0};
+  bool FUseY = true;
+
+  std::vector<String> FKeywords;              // sorted by AnsiCompareText
+  mutable std::vector<String> FKeywordKeys;   // AnsiUpperCase of the keywords, sorted ordinally
+  mutable std::string FKeywordLocale;         // the case locale the keys were made under
+  bool FCaseSensitive = false;
+
+  String FCommentLine1, FCommentLine2;
+  String FCommentBlock1, FCommentBlock2;
+  String FCommentBlock11, FCommentBlock12, FCommentBlock21, FCommentBlock22;
+  String FHexSequence;
+  TvxCharSet FIdentifierCharset;
+  String FStringQuotes;
+  char16_t FQuote = 0;     // first character of FStringQuotes, 0 for none
+  bool FSpecStrChar = false;
+  String FSkiPChar;
+  char16_t FContinuation = 0;  // first character of FSkiPChar, 0 for none
+  bool FSkipEOL = true;
+  bool FSkipSpace = true;
+};
+
+}  // namespace vx
