@@ -84,6 +84,13 @@ std::vector<String> CommaTextItems(std::u16string_view s) {
 
 }  // namespace
 
+// Most probes fail on the first character, so that one is compared inline.
+inline bool TvxParser::TextAt(int p, std::u16string_view s) const noexcept {
+  if (s.empty() || FChars[p - 1] != s[0]) return false;
+  if (static_cast<std::size_t>(FSize - p + 1) < s.size()) return false;
+  return s.size() == 1 || std::memcmp(FChars + p, s.data() + 1, (s.size() - 1) * sizeof(char16_t)) == 0;
+}
+
 TvxParser::TvxParser() {
   SetText(String());
   Clear();
@@ -99,6 +106,7 @@ void TvxParser::Clear() {
   ConstructCharset(u"0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ_abcdefghijklmnopqrstuvwxyz");
   SetSkiPChar(String());
   FSkipEOL = true;
+  FSkipEnd = 0;
   SetStringQuotes(u"'");
   FSkipSpace = true;
 }
@@ -114,11 +122,13 @@ void TvxParser::SplitCommentBlock(const String& Value, String& Opener, String& C
 }
 
 void TvxParser::SetCommentBlock1(const String& Value) {
+  FSkipEnd = 0;
   FCommentBlock1 = Value;
   SplitCommentBlock(Value, FCommentBlock11, FCommentBlock12);
 }
 
 void TvxParser::SetCommentBlock2(const String& Value) {
+  FSkipEnd = 0;
   FCommentBlock2 = Value;
   SplitCommentBlock(Value, FCommentBlock21, FCommentBlock22);
 }
@@ -138,6 +148,7 @@ void TvxParser::SetIdentifierCharset(const TvxCharSet& Value) noexcept {
 
 void TvxParser::SetSkiPChar(const String& Value) {
   FSkiPChar = Value;
+  FSkipEnd = 0;
   FContinuation = Value.empty() ? 0 : Value[0];
 }
 
@@ -156,9 +167,14 @@ void TvxParser::SetStringQuotes(const String& Value) {
 const std::vector<String>& TvxParser::KeywordKeys() const {
   if (FKeywordLocale != vxCaseLocale()) {
     FKeywordLocale = vxCaseLocale();
+    // Turkish and Azeri upper-case "i" outside ASCII; elsewhere an ASCII word's
+    // upper case is its ASCII upper case.
+    FKeywordAsciiFold = FKeywordLocale.rfind("tr", 0) != 0 && FKeywordLocale.rfind("az", 0) != 0;
     FKeywordKeys.clear();
     for (const String& k : FKeywords) FKeywordKeys.push_back(AnsiUpperCase(k.view()));
     std::sort(FKeywordKeys.begin(), FKeywordKeys.end());
+    FKeywordLengths = 0;
+    for (const String& k : FKeywordKeys) FKeywordLengths |= std::uint64_t(1) << std::min<std::size_t>(k.size(), 63);
   }
   return FKeywordKeys;
 }
@@ -169,6 +185,7 @@ void TvxParser::AddKeyword(const String& Word) {
   auto k = std::lower_bound(keys.begin(), keys.end(), key);
   if (k != keys.end() && *k == key) return;
   FKeywordKeys.insert(k, key);
+  FKeywordLengths |= std::uint64_t(1) << std::min<std::size_t>(key.size(), 63);
   auto w = std::lower_bound(FKeywords.begin(), FKeywords.end(), Word,
                             [](const String& a, const String& b) { return AnsiCompareText(a, b) < 0; });
   FKeywords.insert(w, Word);
@@ -177,12 +194,28 @@ void TvxParser::AddKeyword(const String& Word) {
 void TvxParser::ClearKeywords() {
   FKeywords.clear();
   FKeywordKeys.clear();
+  FKeywordLengths = 0;
 }
 
+// Runs for every identifier read: an ASCII word is upper-cased on the stack and
+// first checked against the lengths of the keywords, so the common case costs
+// no allocation and usually no search at all.
 bool TvxParser::IsKeyWord(std::u16string_view s) const {
   if (FCaseSensitive) return std::find(FKeywords.begin(), FKeywords.end(), s) != FKeywords.end();
   if (FKeywords.empty()) return false;
   const std::vector<String>& keys = KeywordKeys();
+  constexpr std::size_t kShort = 48;
+  if (FKeywordAsciiFold && s.size() < kShort &&
+      std::all_of(s.begin(), s.end(), [](char16_t c) { return c < 128; })) {
+    if (!((FKeywordLengths >> s.size()) & 1u)) return false;
+    char16_t buf[kShort];
+    for (std::size_t i = 0; i < s.size(); ++i)
+      buf[i] = (s[i] >= u'a' && s[i] <= u'z') ? static_cast<char16_t>(s[i] - 32) : s[i];
+    std::u16string_view key(buf, s.size());
+    auto it = std::lower_bound(keys.begin(), keys.end(), key,
+                               [](const String& a, std::u16string_view b) { return a.view() < b; });
+    return it != keys.end() && it->view() == key;
+  }
   return std::binary_search(keys.begin(), keys.end(), AnsiUpperCase(s));
 }
 
@@ -198,6 +231,7 @@ void TvxParser::SetText(const String& Value) {
   FSize = static_cast<int>(Value.size());
   FPosition = 1;
   FLastPosition = 1;
+  FSkipEnd = 0;
   FYList.assign(1, 0);
   // Without the line table the whole text is line 1; a table left over from an
   // earlier text would give positions that belong to nothing here.
@@ -239,11 +273,6 @@ int TvxParser::GetPlainPosition(const TPoint& Point) const noexcept {
   return static_cast<int>(r);
 }
 
-bool TvxParser::TextAt(int p, std::u16string_view s) const noexcept {
-  if (s.empty() || p < 1 || static_cast<std::size_t>(FSize - p + 1) < s.size()) return false;
-  return std::memcmp(FChars + p - 1, s.data(), s.size() * sizeof(char16_t)) == 0;
-}
-
 // ---- White space and comments -----------------------------------------------
 
 void TvxParser::SkipWhite() noexcept {
@@ -256,6 +285,10 @@ void TvxParser::SkipWhite() noexcept {
 // each followed by another skip: written as a loop, so a text of many thousand
 // comments or continuation characters needs no deeper stack than one.
 void TvxParser::SkipSpaces() {
+  if (FPosition == FSkipEnd) {
+    FLastPosition = FPosition;
+    return;
+  }
   // A continuation character consumes the line-end run that follows it once the
   // skip after it is done; one pending run per continuation character read.
   int pendingEol = 0;
@@ -311,6 +344,7 @@ void TvxParser::SkipSpaces() {
     break;
   }
   FLastPosition = FPosition;
+  FSkipEnd = FPosition;
 }
 
 bool TvxParser::GetEOL() {

@@ -148,9 +148,9 @@ public:
   const String& CommentBlock22() const noexcept { return FCommentBlock22; }
 
   const String& CommentLine1() const noexcept { return FCommentLine1; }
-  void SetCommentLine1(const String& Value) { FCommentLine1 = Value; }
+  void SetCommentLine1(const String& Value) { FCommentLine1 = Value; FSkipEnd = 0; }
   const String& CommentLine2() const noexcept { return FCommentLine2; }
-  void SetCommentLine2(const String& Value) { FCommentLine2 = Value; }
+  void SetCommentLine2(const String& Value) { FCommentLine2 = Value; FSkipEnd = 0; }
 
   // An empty prefix means the dialect has no hexadecimal numbers.
   const String& HexSequence() const noexcept { return FHexSequence; }
@@ -168,7 +168,7 @@ public:
   void SetSkiPChar(const String& Value);
   // False: carriage returns are significant (GetEOL finds them).
   bool SkipEOL() const noexcept { return FSkipEOL; }
-  void SetSkipEOL(bool Value) noexcept { FSkipEOL = Value; }
+  void SetSkipEOL(bool Value) noexcept { FSkipEOL = Value; FSkipEnd = 0; }
   bool SkipSpace() const noexcept { return FSkipSpace; }
   void SetSkipSpace(bool Value) noexcept { FSkipSpace = Value; }
   // The first character is the string quote; empty means no quoted strings.
@@ -201,12 +201,18 @@ private:
   int FSize = 0;
   int FPosition = 1;
   int FLastPosition = 1;
+  // Where the last white-space skip ended (0: unknown). A skip from there finds
+  // nothing more, so the grammar's many retries at one position skip once. Only
+  // a new text or a change of the skipping settings makes it stale.
+  int FSkipEnd = 0;
   std::vector<int> FYList{0};
   bool FUseY = true;
 
   std::vector<String> FKeywords;              // sorted by AnsiCompareText
   mutable std::vector<String> FKeywordKeys;   // AnsiUpperCase of the keywords, sorted ordinally
   mutable std::string FKeywordLocale;         // the case locale the keys were made under
+  mutable bool FKeywordAsciiFold = true;      // ASCII words upper-case by ASCII rules there
+  mutable std::uint64_t FKeywordLengths = 0;  // bit n: a key of length n (63: 63 or more)
   bool FCaseSensitive = false;
 
   String FCommentLine1, FCommentLine2;

@@ -342,6 +342,36 @@ TEST(Lexer, SkipSpacesSetsTokenStartAndCopesWithVeryManyComments) {
   EXPECT_EQ(p.Position(), p.Size() + 1);
 }
 
+// A skip that found nothing at a position is not trusted once a skipping
+// setting changed: the next skip from there sees the new setting.
+TEST(Lexer, SkipSettingChangesTakeEffectAtOnce) {
+  struct Case {
+    std::u16string_view text;
+    std::function<void(TvxParser&)> before, change;
+    int after;
+  } cases[] = {
+      {u"a#c\nb", nullptr, [](TvxParser& p) { p.SetCommentLine2(u"#"); }, 5},
+      {u"a--c\nb", nullptr, [](TvxParser& p) { p.SetCommentLine1(u"--"); }, 6},
+      {u"a<c>b", nullptr, [](TvxParser& p) { p.SetCommentBlock1(u"<,>"); }, 5},
+      {u"a<c>b", nullptr, [](TvxParser& p) { p.SetCommentBlock2(u"<,>"); }, 5},
+      {u"a_ b", nullptr, [](TvxParser& p) { p.SetSkiPChar(u"_"); }, 4},
+      {u"a\rb", [](TvxParser& p) { p.SetSkipEOL(false); }, [](TvxParser& p) { p.SetSkipEOL(true); }, 3},
+      {u"a{c}b", [](TvxParser& p) { p.SetCommentBlock1(u""); }, [](TvxParser& p) { p.Clear(); }, 5},
+  };
+  for (const auto& c : cases) {
+    TvxParser p;
+    if (c.before) c.before(p);
+    p.SetText(String(c.text));
+    p.SetPosition(2);
+    p.SkipSpaces();
+    EXPECT_EQ(p.Position(), 2) << u8(c.text);
+    c.change(p);
+    p.SetPosition(2);
+    p.SkipSpaces();
+    EXPECT_EQ(p.Position(), c.after) << u8(c.text);
+  }
+}
+
 TEST(Lexer, GetEOL) {
   Dialect eol;
   eol.skipEol = false;
