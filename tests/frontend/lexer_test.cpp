@@ -7,6 +7,7 @@
 
 #include "frontend/vx_iparser.h"
 #include "rtl/vx_exception.h"
+#include "rtl/vx_unicode.h"
 
 using namespace vx;
 
@@ -186,6 +187,28 @@ TEST(Lexer, KeywordsSortedCaseInsensitiveWithoutDuplicates) {
   p.ClearKeywords();
   p.SetCaseSensitive(false);
   EXPECT_FALSE(p.IsKeyWord(u"begin"));
+
+  // long words take the general path
+  p.AddKeyword(String(60, u'k'));
+  EXPECT_TRUE(p.IsKeyWord(String(60, u'K').view()));
+  EXPECT_FALSE(p.IsKeyWord(String(59, u'K').view()));
+}
+
+// Keyword look-up agrees with AnsiCompareText under the case locale in force,
+// also after the locale changed.
+TEST(Lexer, KeywordLookupFollowsCaseLocale) {
+  TvxParser p;
+  p.AddKeyword(u"if");
+  std::string saved = vxCaseLocale();
+  for (const char* loc : {"", "tr", ""}) {
+    vxSetCaseLocale(loc);
+    for (std::u16string_view w : {u"if", u"IF", u"If"})
+      EXPECT_EQ(p.IsKeyWord(w), AnsiSameText(w, u"if")) << loc << " " << u8(w);
+  }
+  vxSetCaseLocale("tr");
+  EXPECT_FALSE(p.IsKeyWord(u"IF"));  // Turkish upper case of "i" is dotted
+  vxSetCaseLocale(saved.c_str());
+  EXPECT_TRUE(p.IsKeyWord(u"IF"));
 }
 
 // ---- Text, positions and position text -------------------------------------------
