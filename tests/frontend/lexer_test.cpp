@@ -492,10 +492,10 @@ TEST(Lexer, GetCharTakesPrintableAsciiPunctuationOnly) {
 // ---- Strings ---------------------------------------------------------------------
 
 TEST(Lexer, Strings) {
-  Dialect spec;
-  spec.specStr = true;
-  Dialect specDouble = spec;
-  specDouble.quotes = u"\"";
+  Dialect esc;
+  esc.specStr = true;
+  Dialect escDouble = esc;
+  escDouble.quotes = u"\"";
   Dialect cHex;
   cHex.hex = u"0x";
   Dialect noQuotes;
@@ -527,27 +527,27 @@ TEST(Lexer, Strings) {
       {u"'a'", 1, u"", 1, noQuotes},
       {u"#65", 1, u"'A'", 4, noQuotes},
       // backslash escapes
-      {u"'a\\nb'", 1, u"'a\nb'", 7, spec},
-      {u"'\\r\\N\\R'", 1, u"'\r\n\r'", 9, spec},
-      {u"'a''b'", 1, u"'ab'", 7, spec},    // a doubled quote ends a piece, the next one touches
-      {u"'\\x41\\X42z'", 1, u"'ABz'", 12, spec},
-      {u"'\\x'", 1, u"''", 5, spec},       // no digits: nothing appended
-      {u"'\\x4g'", 1, u"'\u0004g'", 7, spec},
-      {u"'\\\\'", 1, u"'\\'", 5, spec},
-      {u"'\\''", 1, u"'''", 5, spec},      // escaped quote
-      {u"'\\q'", 1, u"'q'", 5, spec},
-      {u"'ab\\", 1, u"", 1, spec},         // a backslash on the last character
-      {u"'ab\\x", 1, u"", 1, spec},
-      {u"'\\\r'", 1, u"", 1, spec},
-      {u"\"a\\nb\"", 1, u"'a\nb'", 7, specDouble},
-      {u"\"it's\"", 1, u"'it's'", 7, specDouble},
+      {u"'a\\nb'", 1, u"'a\nb'", 7, esc},
+      {u"'\\r\\N\\R'", 1, u"'\r\n\r'", 9, esc},
+      {u"'a''b'", 1, u"'ab'", 7, esc},    // a doubled quote ends a piece, the next one touches
+      {u"'\\x41\\X42z'", 1, u"'ABz'", 12, esc},
+      {u"'\\x'", 1, u"''", 5, esc},       // no digits: nothing appended
+      {u"'\\x4g'", 1, u"'\u0004g'", 7, esc},
+      {u"'\\\\'", 1, u"'\\'", 5, esc},
+      {u"'\\''", 1, u"'''", 5, esc},      // escaped quote
+      {u"'\\q'", 1, u"'q'", 5, esc},
+      {u"'ab\\", 1, u"", 1, esc},         // a backslash on the last character
+      {u"'ab\\x", 1, u"", 1, esc},
+      {u"'\\\r'", 1, u"", 1, esc},
+      {u"\"a\\nb\"", 1, u"'a\nb'", 7, escDouble},
+      {u"\"it's\"", 1, u"'it's'", 7, escDouble},
   });
 }
 
 TEST(Lexer, StringNumeralBeyondIntegerRangeIsConversionError) {
   struct Case {
     std::u16string_view text;
-    bool spec;
+    bool escapes;
     const char* message;
   } cases[] = {
       {u"#99999999999", false, "'99999999999' is not a valid integer value"},
@@ -558,7 +558,7 @@ TEST(Lexer, StringNumeralBeyondIntegerRangeIsConversionError) {
   };
   for (const auto& c : cases) {
     TvxParser p;
-    p.SetSpecStrChar(c.spec);
+    p.SetSpecStrChar(c.escapes);
     p.SetText(String(c.text));
     try {
       p.GetString();
