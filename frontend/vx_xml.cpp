@@ -1,0 +1,336 @@
+// XML elements: the tree operations, attribute access on the raw attribute
+// text, and the escaping of attribute values.
+//
+// The builder reads attributes of every element it visits, so GetProp avoids
+// building upper-case copies: the name is matched in place, ASCII letters
+// folded as ASCII. Only a non-ASCII attribute name, or a text holding one of
+// the few characters whose upper case contains ASCII letters (ß, ı, ſ, the
+// Latin ligatures ...), takes the general path that upper-cases code point by
+// code point and maps positions back to the original text.
+#include "frontend/vx_xml.h"
+
+#include <algorithm>
+#include <memory>
+#include <utility>
+
+#include "rtl/vx_exception.h"
+#include "rtl/vx_unicode.h"
+
+namespace vx {
+
+// ---------------------------------------------------------------- escaping
+
+String StrToXML(const String& s) {
+  const std::u16string_view v = s.view();
+  auto special = [](char16_t c) { return c == 10 || c == 13 || c == u'"' || c == u'<' || c == u'>' || c == u'&'; };
+  if (std::none_of(v.begin(), v.end(), special)) return s;
+  String r;
+  r.reserve(v.size() + 16);
+  for (std::size_t i = 0; i < v.size(); ++i) {
+    char16_t c = v[i];
+    switch (c) {
+      case 10: r.append(u"&#10;"); break;
+      case 13: r.append(u"&#13;"); break;
+      case u'"': r.append(u"&#34;"); break;
+      case u'<': r.append(u"&#60;"); break;
+      case u'>': r.append(u"&#62;"); break;
+      case u'&':
+        if (v.substr(i + 1, 5) == u"quot;") {
+          r.append(u"&#34;");
+          i += 5;
+        } else {
+          r += c;
+        }
+        break;
+      default: r += c;
+    }
+  }
+  return r;
+}
+
+// A reference without ";", without digits, with anything but decimal digits
+// before the ";", or with a number above 65535 is not a character reference:
+// it stays in the value unchanged.
+String XMLToStr(const String& s) {
+  const std::u16string_view v = s.view();
+  if (v.find(u'&') == std::u16string_view::npos) return s;
+  String r;
+  r.reserve(v.size());
+  const std::size_t n = v.size();
+  std::size_t i = 0;
+  while (i < n) {
+    char16_t c = v[i];
+    if (c == u'&' && i + 3 < n && v[i + 1] == u'#') {
+      std::size_t j = i + 2;
+      std::uint32_t code = 0;
+      while (j < n && v[j] >= u'0' && v[j] <= u'9' && code <= 0xFFFF) code = code * 10 + (v[j++] - u'0');
+      if (j > i + 2 && j < n && v[j] == u';' && code <= 0xFFFF) {
+        r += static_cast<char16_t>(code);
+        i = j + 1;
+        continue;
+      }
+    } else if (c == u'&' && v.substr(i + 1, 5) == u"quot;") {
+      r += u'"';
+      i += 6;
+      continue;
+    }
+    r += c;
+    ++i;
+  }
+  return r;
+}
+
+// ---------------------------------------------------------------- tree
+
+namespace {
+
+[[noreturn]] void raiseIndex(int Index) {
+  throw EListError(String::fromAscii("List index out of bounds (" + std::to_string(Index) + ")"));
+}
+
+}  // namespace
+
+TvxXMLItem::~TvxXMLItem() {
+  Clear();
+  Detach();
+  if (FDocument) FDocument->FRoot = nullptr;
+}
+
+void TvxXMLItem::Detach() noexcept {
+  if (!FParent) return;
+  auto& list = FParent->FItems;
+  // Searching from the end: the last child is the one most often removed.
+  auto it = std::find(list.rbegin(), list.rend(), this);
+  if (it != list.rend()) list.erase(std::next(it).base());
+  FParent = nullptr;
+}
+
+// Destroys the descendants with a work list instead of recursion, so a tree of
+// any depth goes without touching the C++ stack. Each child is unhooked from
+// its parent first, so no destructor searches a child list.
+void TvxXMLItem::Clear() {
+  if (FItems.empty()) {
+    std::vector<TvxXMLItem*>().swap(FItems);
+    return;
+  }
+  std::vector<TvxXMLItem*> work;
+  work.swap(FItems);
+  while (!work.empty()) {
+    TvxXMLItem* x = work.back();
+    work.pop_back();
+    for (TvxXMLItem* c : x->FItems) c->FParent = nullptr;
+    work.insert(work.end(), x->FItems.begin(), x->FItems.end());
+    std::vector<TvxXMLItem*>().swap(x->FItems);
+    x->FParent = nullptr;
+    delete x;
+  }
+}
+
+TvxXMLItem* TvxXMLItem::Add() {
+  auto item = std::make_unique<TvxXMLItem>();
+  FItems.push_back(item.get());
+  item->FParent = this;
+  return item.release();
+}
+
+void TvxXMLItem::AddItem(TvxXMLItem* Item) {
+  if (!Item) throw EInvalidPointer(u"Invalid pointer operation");
+  if (Item == this) throw Exception(u"An XML item cannot contain itself");
+  // Only an item with children can be an ancestor of this one.
+  if (!Item->FItems.empty())
+    for (const TvxXMLItem* p = FParent; p; p = p->FParent)
+      if (p == Item) throw Exception(u"An XML item cannot contain itself");
+  FItems.reserve(FItems.size() + 1);
+  Item->Detach();
+  FItems.push_back(Item);
+  Item->FParent = this;
+}
+
+void TvxXMLItem::InsertItem(int Index, TvxXMLItem* Item) {
+  if (!Item) throw EInvalidPointer(u"Invalid pointer operation");
+  const int count = Count() + (Item->FParent == this ? 0 : 1);
+  if (Index < 0 || Index >= count)
+    raiseIndex(Index);
+  AddItem(Item);
+  std::rotate(FItems.begin() + Index, FItems.end() - 1, FItems.end());
+}
+
+int TvxXMLItem::Find(const String& Name) const {
+  for (std::size_t i = 0; i < FItems.size(); ++i)
+    if (AnsiSameText(FItems[i]->FName, Name)) return static_cast<int>(i);
+  return -1;
+}
+
+TvxXMLItem* TvxXMLItem::FindItem(const String& Name) {
+  int i = Find(Name);
+  if (i >= 0) return FItems[static_cast<std::size_t>(i)];
+  TvxXMLItem* item = Add();
+  item->FName = Name;
+  return item;
+}
+
+int TvxXMLItem::IndexOf(const TvxXMLItem* Item) const {
+  auto it = std::find(FItems.begin(), FItems.end(), Item);
+  return it == FItems.end() ? -1 : static_cast<int>(it - FItems.begin());
+}
+
+TvxXMLItem* TvxXMLItem::Root() {
+  TvxXMLItem* r = this;
+  while (r->FParent) r = r->FParent;
+  return r;
+}
+
+TvxXMLItem* TvxXMLItem::Items(int Index) const {
+  if (Index < 0 || Index >= Count())
+    raiseIndex(Index);
+  return FItems[static_cast<std::size_t>(Index)];
+}
+
+void TvxXMLItem::SetParent(TvxXMLItem* Value) {
+  Detach();
+  FParent = Value;
+}
+
+// The copy is built completely, under a scratch item, before this item is
+// cleared: Item may be one of this item's own descendants.
+void TvxXMLItem::Assign(const TvxXMLItem* Item) {
+  if (Item == this) return;
+  if (!Item) {
+    Clear();
+    return;
+  }
+  TvxXMLItem scratch;
+  std::vector<std::pair<const TvxXMLItem*, TvxXMLItem*>> work{{Item, &scratch}};
+  while (!work.empty()) {
+    auto [from, to] = work.back();
+    work.pop_back();
+    to->FItems.reserve(from->FItems.size());
+    for (const TvxXMLItem* c : from->FItems) {
+      auto* copy = new TvxXMLItem;
+      copy->FName = c->FName;
+      copy->FText = c->FText;
+      copy->FData = c->FData;
+      copy->FParent = to;
+      to->FItems.push_back(copy);
+      if (!c->FItems.empty()) work.emplace_back(c, copy);
+    }
+  }
+  String name = Item->FName, text = Item->FText;
+  void* data = Item->FData;
+  Clear();
+  FItems.swap(scratch.FItems);
+  for (TvxXMLItem* c : FItems) c->FParent = this;
+  FName = std::move(name);
+  FText = std::move(text);
+  FData = data;
+}
+
+// ---------------------------------------------------------------- attributes
+
+namespace {
+
+inline char16_t asciiUpper(char16_t c) { return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - 32) : c; }
+
+// Characters whose upper case contains ASCII letters.
+inline bool foldsToAscii(char16_t c) {
+  return c == 0x00DF || c == 0x0131 || c == 0x0149 || c == 0x017F || c == 0x01F0 ||
+         (c >= 0x1E96 && c <= 0x1E9A) || (c >= 0xFB00 && c <= 0xFB06);
+}
+
+bool isAscii(std::u16string_view s) {
+  return std::all_of(s.begin(), s.end(), [](char16_t c) { return c < 128; });
+}
+
+// Upper case code point by code point (ASCII letters as ASCII), recording for
+// each unit of the result the index of the unit it came from.
+void upperMapped(std::u16string_view s, std::u16string& out, std::vector<std::size_t>* map) {
+  for (std::size_t i = 0; i < s.size();) {
+    std::size_t len = 1;
+    if (s[i] >= 0xD800 && s[i] < 0xDC00 && i + 1 < s.size() && s[i + 1] >= 0xDC00 && s[i + 1] < 0xE000) len = 2;
+    if (s[i] < 128) {
+      out.push_back(asciiUpper(s[i]));
+      if (map) map->push_back(i);
+    } else {
+      String u = AnsiUpperCase(s.substr(i, len));
+      out.append(u.view());
+      if (map) map->insert(map->end(), u.size(), i);
+    }
+    i += len;
+  }
+}
+
+}  // namespace
+
+// The key is a blank, the name, "=" and a double quote, searched in a blank
+// followed by the attribute text, both in upper case.
+bool TvxXMLItem::LocateProp(std::u16string_view Name, std::size_t& NameStart, std::size_t& ValueStart) const {
+  const std::u16string_view t = FText.view();
+  const std::size_t n = Name.size();
+  if (isAscii(Name) && std::none_of(t.begin(), t.end(), foldsToAscii)) {
+    if (t.size() < n + 2) return false;
+    for (std::size_t p = 0; p + n + 2 <= t.size(); ++p) {
+      if (p > 0 && t[p - 1] != u' ') continue;
+      if (t[p + n] != u'=' || t[p + n + 1] != u'"') continue;
+      std::size_t k = 0;
+      while (k < n && asciiUpper(t[p + k]) == asciiUpper(Name[k])) ++k;
+      if (k == n) {
+        NameStart = p;
+        ValueStart = p + n + 2;
+        return true;
+      }
+    }
+    return false;
+  }
+  std::u16string key, upper;
+  std::vector<std::size_t> map;
+  key.push_back(u' ');
+  upperMapped(Name, key, nullptr);
+  key.append(u"=\"");
+  upper.push_back(u' ');
+  map.push_back(0);  // the leading blank stands before index 0
+  upperMapped(t, upper, &map);
+  std::size_t m = upper.find(key);
+  if (m == std::u16string::npos) return false;
+  // The match starts with a blank and ends with a quote, both ASCII, so both
+  // ends map to exact positions of the original text.
+  NameStart = m == 0 ? 0 : map[m] + 1;
+  ValueStart = map[m + key.size() - 1] + 1;
+  return true;
+}
+
+String TvxXMLItem::GetProp(std::u16string_view Index) const {
+  std::size_t nameStart, valueStart;
+  if (!LocateProp(Index, nameStart, valueStart)) return String();
+  std::size_t close = FText.find(u'"', valueStart);
+  if (close == String::npos) return String();
+  return XMLToStr(FText.substr(valueStart, close - valueStart));
+}
+
+bool TvxXMLItem::PropExists(std::u16string_view Index) const {
+  std::size_t nameStart, valueStart;
+  return LocateProp(Index, nameStart, valueStart);
+}
+
+void TvxXMLItem::SetProp(std::u16string_view Index, const String& Value) {
+  const std::u16string_view t = FText.view();
+  std::size_t at = t.size(), rest = t.size();
+  std::size_t nameStart, valueStart;
+  if (LocateProp(Index, nameStart, valueStart)) {
+    std::size_t close = t.find(u'"', valueStart);
+    at = nameStart;
+    rest = close == std::u16string_view::npos ? t.size() : close + 1;
+  }
+  String escaped = StrToXML(Value);
+  String r;
+  r.reserve(t.size() + Index.size() + escaped.size() + 4);
+  r.append(t.substr(0, at));
+  if (at > 0 && t[at - 1] != u' ') r += u' ';
+  r.append(Index);
+  r.append(u"=\"");
+  r.append(escaped.view());
+  r += u'"';
+  r.append(t.substr(rest));
+  FText = std::move(r);
+}
+
+}  // namespace vx

@@ -1,0 +1,215 @@
+// vx_xml: the engine's small XML dialect — element trees, documents, and the
+// byte-level reader and writer behind them.
+//
+// Grammars and intermediate programs are kept as trees of TvxXMLItem. The
+// dialect has elements, attributes and comments only: no text content, no
+// CDATA, no entities beyond numeric character references. An element does not
+// parse its attributes into a map; it keeps the raw attribute text of its tag
+// (escaped, e.g. «text="abc" pos="1:2"») and GetProp/SetProp search that text.
+//
+// Trees can be arbitrarily deep when built in code: destroying, copying
+// (Assign) and writing them never recurse. Reading refuses documents nested
+// deeper than vxXMLMaxDepth, so everything downstream of the reader can rely on
+// a bounded depth.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "rtl/vx_object.h"
+#include "rtl/vx_streams.h"
+#include "rtl/vx_string.h"
+
+namespace vx {
+
+class TvxXMLDocument;
+
+// The deepest element nesting the reader accepts (the root is level 1).
+constexpr int vxXMLMaxDepth = 10000;
+
+// The escaped form of an attribute value: line feed, carriage return, double
+// quote, "<" and ">" become decimal character references; "&quot;" becomes
+// "&#34;"; everything else, "&" included, is kept.
+String StrToXML(const String& s);
+// The value of an escaped attribute text: "&#N;" (N decimal, 0..65535) becomes
+// the character N and "&quot;" a double quote; any other "&" stays as it is.
+String XMLToStr(const String& s);
+
+// One element: a name, its raw attribute text, and owned children.
+class TvxXMLItem : public TObject {
+  VX_CLASS(TvxXMLItem, TObject)
+
+public:
+  TvxXMLItem() = default;
+  // Destroys all descendants and leaves the parent's child list.
+  ~TvxXMLItem() override;
+
+  // A new empty child appended last.
+  TvxXMLItem* Add();
+  // Appends Item as the last child, taking it out of its previous parent's
+  // list. Adding an item to itself or to one of its own descendants raises an
+  // Exception (the tree would own itself); a nil item raises EInvalidPointer.
+  void AddItem(TvxXMLItem* Item);
+  // As AddItem, then moves Item to position Index. An Index outside the
+  // resulting child range raises EListError before anything changes.
+  void InsertItem(int Index, TvxXMLItem* Item);
+  // Index of the first child named Name ignoring case (locale-aware), or -1.
+  int Find(const String& Name) const;
+  // That child; when there is none, a new empty child of that name is appended.
+  TvxXMLItem* FindItem(const String& Name);
+  int IndexOf(const TvxXMLItem* Item) const;
+  // The topmost ancestor (this item when it has no parent).
+  TvxXMLItem* Root();
+  // Destroys all children; name, attribute text and data stay.
+  void Clear();
+  // Clears this item, then copies Item's name, attribute text, data and a deep
+  // copy of its descendants (nothing more when Item is nil). Item may be this
+  // item or one of its descendants.
+  void Assign(const TvxXMLItem* Item);
+
+  // Attribute access on the raw attribute text. The name is matched ignoring
+  // case at the start of the text or after a blank, followed directly by '="'.
+  // GetProp gives the unescaped value, or "" when the attribute is absent or
+  // has no closing quote.
+  String GetProp(std::u16string_view Index) const;
+  // Replaces the attribute in place (keeping attribute order) or appends it.
+  void SetProp(std::u16string_view Index, const String& Value);
+  bool PropExists(std::u16string_view Index) const;
+
+  int Count() const noexcept { return static_cast<int>(FItems.size()); }
+  // The child at Index; an index outside 0..Count-1 raises EListError.
+  TvxXMLItem* Items(int Index) const;
+  // Unchecked child access for hot loops over 0..Count-1.
+  TvxXMLItem* operator[](std::size_t Index) const noexcept { return FItems[Index]; }
+  const std::vector<TvxXMLItem*>& Children() const noexcept { return FItems; }
+
+  void* Data() const noexcept { return FData; }
+  void SetData(void* Value) noexcept { FData = Value; }
+  const String& Name() const noexcept { return FName; }
+  void SetName(const String& Value) { FName = Value; }
+  TvxXMLItem* Parent() const noexcept { return FParent; }
+  // Leaves the old parent's child list and records the new parent without
+  // adding this item to the new parent's list. The new parent does not own the
+  // item: the caller adds it to a list (AddItem) or resets the parent before
+  // that parent is destroyed.
+  void SetParent(TvxXMLItem* Value);
+  const String& Text() const noexcept { return FText; }
+  void SetText(const String& Value) { FText = Value; }
+
+private:
+  friend class TvxXMLDocument;
+  friend class TvxXMLReader;
+
+  void* FData = nullptr;
+  std::vector<TvxXMLItem*> FItems;
+  String FName;
+  TvxXMLItem* FParent = nullptr;
+  String FText;
+  // The document whose root this is (it is told when the root goes).
+  TvxXMLDocument* FDocument = nullptr;
+
+  void Detach() noexcept;
+  // Where the attribute's name starts and where its opening quote ends in
+  // FText, or false when absent.
+  bool LocateProp(std::u16string_view Name, std::size_t& NameStart, std::size_t& ValueStart) const;
+};
+
+// A whole document: its root element and the options for writing it.
+class TvxXMLDocument : public TObject {
+  VX_CLASS(TvxXMLDocument, TObject)
+
+public:
+  TvxXMLDocument();
+  ~TvxXMLDocument() override;
+
+  bool AutoIndent() const noexcept { return FAutoIndent; }
+  void SetAutoIndent(bool Value) noexcept { FAutoIndent = Value; }
+  // The top element. Should it have been destroyed by someone else, a new
+  // empty root takes its place.
+  TvxXMLItem* Root();
+  // Clears the root: its children go, its name and attribute text stay.
+  void Clear();
+
+  // Clears the root and reads a document from Stream's position; afterwards
+  // the position is just after the last byte consumed. Malformed input raises
+  // Exception "Invalid file format"; nesting deeper than vxXMLMaxDepth raises
+  // EStackOverflow. The root keeps whatever was read before an error.
+  void LoadFromStream(TStream* Stream);
+  // Writes the header and the tree at Stream's position.
+  void SaveToStream(TStream* Stream);
+  void LoadFromFile(const String& FileName);
+  void SaveToFile(const String& FileName);
+
+private:
+  friend class TvxXMLItem;
+  TvxXMLItem* FRoot = nullptr;
+  bool FAutoIndent = false;
+};
+
+// Reads tags from a stream through a 4096-byte buffer. Used by
+// TvxXMLDocument::LoadFromStream; exposed for the tests of its tag scanner.
+class TvxXMLReader {
+public:
+  static constexpr std::size_t BufferSize = 4096;
+
+  explicit TvxXMLReader(TStream* Stream);
+  TvxXMLReader(const TvxXMLReader&) = delete;
+  TvxXMLReader& operator=(const TvxXMLReader&) = delete;
+
+  // Reads the next tag into Name and Text (the raw attribute text), skipping
+  // everything outside tags and comments. At the end of the stream both are
+  // empty. The end inside a tag, or "<" inside a tag, raises "Invalid file
+  // format".
+  void ReadItem(String& Name, String& Text);
+  // Reads the header and then the top element into Root.
+  void ReadDocument(TvxXMLItem* Root);
+  // Puts the stream's position just after the last byte consumed.
+  void Finish();
+
+  std::int64_t Position() const noexcept { return FPosition; }
+
+private:
+  TStream* FStream;
+  std::uint8_t FBuffer[BufferSize];
+  std::size_t FBufPos = 0;
+  std::size_t FBufEnd = 0;
+  std::int64_t FPosition;
+  std::int64_t FSize;
+  std::string FTag;
+  // Recently read names, so the repeated element names of a large document
+  // share their text instead of allocating it per element.
+  std::vector<String> FNames;
+
+  bool Refill();
+  // Scans the next tag; the views point into FTag until the next scan.
+  void ScanTag(std::string_view& Name, std::string_view& Text);
+  String MakeName(std::string_view Bytes);
+};
+
+// Writes a document to a stream, collecting output in a buffer that is
+// flushed whenever it passes 4096 bytes after a line. Used by
+// TvxXMLDocument::SaveToStream.
+class TvxXMLWriter {
+public:
+  static constexpr std::size_t FlushSize = 4096;
+
+  TvxXMLWriter(TStream* Stream, bool AutoIndent) : FStream(Stream), FAutoIndent(AutoIndent) {}
+
+  void WriteHeader();
+  void WriteRoot(const TvxXMLItem* Root);
+  // Writes what is still buffered.
+  void Flush();
+
+private:
+  TStream* FStream;
+  bool FAutoIndent;
+  std::string FBuffer;
+
+  void EndLine();
+  void WriteTag(const TvxXMLItem* Item, std::size_t Level);
+  void WriteEndTag(const TvxXMLItem* Item, std::size_t Level);
+};
+
+}  // namespace vx
