@@ -1,0 +1,530 @@
+// The XML dialect: escaping, attribute access on the raw attribute text, tree
+// operations, reading, writing, files, and the nesting limit.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "frontend/vx_xml.h"
+#include "rtl/vx_exception.h"
+#include "rtl/vx_streams.h"
+#include "rtl/vx_unicode.h"
+
+using namespace vx;
+namespace fs = std::filesystem;
+
+namespace {
+
+// A compact picture of a tree: name[attribute text](children, ...).
+std::string dump(const TvxXMLItem* item) {
+  std::string s = item->Name().toUtf8();
+  if (!item->Text().empty()) s += "[" + item->Text().toUtf8() + "]";
+  if (item->Count() > 0) {
+    s += "(";
+    for (int i = 0; i < item->Count(); ++i) s += (i ? "," : "") + dump(item->Items(i));
+    s += ")";
+  }
+  return s;
+}
+
+// Loads bytes; returns the tree picture, or "error: MESSAGE".
+std::string load(TvxXMLDocument& doc, const std::string& bytes) {
+  TStringStream s{std::string_view(bytes)};
+  try {
+    doc.LoadFromStream(&s);
+  } catch (const Exception& e) {
+    return "error: " + e.Message().toUtf8();
+  }
+  return dump(doc.Root());
+}
+
+std::string load(const std::string& bytes) {
+  TvxXMLDocument doc;
+  return load(doc, bytes);
+}
+
+std::string save(TvxXMLDocument& doc) {
+  TMemoryStream m;
+  doc.SaveToStream(&m);
+  return std::string(m.Bytes());
+}
+
+const std::string kHeader = "<?xml version=\"1.0\"?>";
+
+}  // namespace
+
+TEST(XmlEscape, StrToXMLAndBack) {
+  struct Case {
+    String value, escaped;
+  };
+  const Case cases[] = {
+      {u"plain 'text' é ж", u"plain 'text' é ж"},
+      {u"a\nb\rc", u"a&#10;b&#13;c"},
+      {u"\"<x>\"", u"&#34;&#60;x&#62;&#34;"},
+      {u"a & b &amp; c", u"a & b &amp; c"},  // ampersands stay
+      {u"", u""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.value.toUtf8());
+    EXPECT_EQ(StrToXML(c.value), c.escaped);
+    EXPECT_EQ(XMLToStr(c.escaped), c.value);
+  }
+  // "&quot;" is rewritten on the way out and comes back as a double quote.
+  EXPECT_EQ(StrToXML(u"say &quot;hi&quot;"), u"say &#34;hi&#34;");
+  EXPECT_EQ(XMLToStr(StrToXML(u"say &quot;hi&quot;")), u"say \"hi\"");
+}
+
+TEST(XmlEscape, XMLToStrKeepsWhatIsNotAReference) {
+  struct Case {
+    String in, out;
+  };
+  const Case cases[] = {
+      {u"&#65;", u"A"},
+      {u"x&#1076;y", u"xдy"},
+      {u"&#0065;&#34;", u"A\""},
+      {u"&#65535;", String(1, u'\xFFFF')},
+      {u"&quot;", u"\""},
+      {u"&#38;#65;", u"&#65;"},  // a produced "&" is not scanned again
+      {u"&#65", u"&#65"},        // no ";"
+      {u"&#;ab", u"&#;ab"},      // no digits
+      {u"&#x41;", u"&#x41;"},    // not decimal
+      {u"&#6a;", u"&#6a;"},
+      {u"&#65536;", u"&#65536;"},  // beyond 16 bits
+      {u"&#99999999999999999999;", u"&#99999999999999999999;"},
+      {u"&#5;", String(1, u'\x05')},
+      {u"&#5", u"&#5"},  // too short to hold a reference
+      {u"&", u"&"},
+      {u"&&#65;&", u"&A&"},
+      {u"&quot", u"&quot"},
+      {u"&QUOT;", u"&QUOT;"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.in.toUtf8());
+    EXPECT_EQ(XMLToStr(c.in), c.out);
+  }
+}
+
+TEST(XmlProps, GetPropSearchesTheRawText) {
+  struct Case {
+    const char16_t* text;
+    const char16_t* name;
+    const char16_t* value;
+    bool exists;
+  };
+  const Case cases[] = {
+      {u"text=\"abc\" pos=\"1:2\"", u"text", u"abc", true},
+      {u"text=\"abc\" pos=\"1:2\"", u"pos", u"1:2", true},
+      {u"TEXT=\"v\"", u"text", u"v", true},        // names ignore case
+      {u"text=\"v\"", u"TeXt", u"v", true},
+      {u"xpos=\"1\" pos=\"2\"", u"pos", u"2", true},  // only at the start or after a blank
+      {u"pos =\"1\"", u"pos", u"", false},           // "=" and quote right after the name
+      {u"pos=\"1", u"pos", u"", true},                // no closing quote: empty
+      {u"pos=\"\"", u"pos", u"", true},
+      {u"", u"pos", u"", false},
+      {u"y=\"&#34;q&#34;\"", u"y", u"\"q\"", true},
+      {u"a=\"&#65;\"", u"a", u"A", true},
+      {u"text=\"'Привет'\" pos=\"3:4\"", u"pos", u"3:4", true},
+      {u"имя=\"1\" Ключ=\"значение\"", u"КЛЮЧ", u"значение", true},  // locale-aware for other letters
+      {u"ß=\"1\" pos=\"2\"", u"pos", u"2", true},  // "ß" upper-cases to two letters
+      {u"ß=\"1\" pos=\"2\"", u"ss", u"1", true},
+      {u"a=\"ﬁ\" fi=\"3\"", u"FI", u"3", true},
+      {u"v=\"x pos=&#34;9&#34;\"", u"pos", u"", false},  // escaped quotes cannot start an attribute
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(String(c.text).toUtf8() + " / " + String(c.name).toUtf8());
+    TvxXMLItem item;
+    item.SetText(c.text);
+    EXPECT_EQ(item.GetProp(c.name), c.value);
+    EXPECT_EQ(item.PropExists(c.name), c.exists);
+  }
+}
+
+TEST(XmlProps, SetPropReplacesInPlaceOrAppends) {
+  struct Case {
+    const char16_t* text;
+    const char16_t* name;
+    const char16_t* value;
+    const char16_t* result;
+  };
+  const Case cases[] = {
+      {u"text=\"a\" pos=\"1:1\"", u"pos", u"2:3", u"text=\"a\" pos=\"2:3\""},
+      {u"", u"pos", u"2:3", u"pos=\"2:3\""},
+      {u"text=\"a\" pos=\"1:1\"", u"TEXT", u"b", u"TEXT=\"b\" pos=\"1:1\""},  // order kept, name as given
+      {u"a=\"1\"", u"b", u"2", u"a=\"1\" b=\"2\""},
+      {u"a=\"1\" ", u"b", u"2", u"a=\"1\" b=\"2\""},  // no second blank
+      {u"a=\"1\" b=\"2", u"b", u"3", u"a=\"1\" b=\"3\""},  // unterminated value runs to the end
+      {u"v=\"\"", u"v", u"<\"\n>", u"v=\"&#60;&#34;&#10;&#62;\""},
+      {u"ß=\"1\"  pos=\"2\" z=\"3\"", u"POS", u"9", u"ß=\"1\"  POS=\"9\" z=\"3\""},
+      {u"a=\"1\"  ключ=\"2\" z=\"3\"", u"КЛЮЧ", u"", u"a=\"1\"  КЛЮЧ=\"\" z=\"3\""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(String(c.text).toUtf8());
+    TvxXMLItem item;
+    item.SetText(c.text);
+    item.SetProp(c.name, c.value);
+    EXPECT_EQ(item.Text(), c.result);
+    EXPECT_EQ(item.GetProp(c.name), c.value);
+  }
+}
+
+TEST(XmlTree, AddFindAndIndex) {
+  TvxXMLItem root;
+  root.SetName(u"root");
+  TvxXMLItem* a = root.Add();
+  a->SetName(u"Alpha");
+  TvxXMLItem* b = root.Add();
+  b->SetName(u"Ж");
+  EXPECT_EQ(root.Count(), 2);
+  EXPECT_EQ(a->Parent(), &root);
+  EXPECT_EQ(root.Find(u"ALPHA"), 0);
+  EXPECT_EQ(root.Find(u"ж"), 1);
+  EXPECT_EQ(root.Find(u"missing"), -1);
+  EXPECT_EQ(root.Count(), 2);  // Find adds nothing
+  EXPECT_EQ(root.FindItem(u"alpha"), a);
+  TvxXMLItem* made = root.FindItem(u"types");
+  EXPECT_EQ(root.Count(), 3);
+  EXPECT_EQ(made->Name(), u"types");
+  EXPECT_EQ(made->Count(), 0);
+  EXPECT_EQ(made->Text(), u"");
+  EXPECT_EQ(root.IndexOf(made), 2);
+  EXPECT_EQ(root.IndexOf(&root), -1);
+  EXPECT_EQ(made->Add()->Root(), &root);
+  EXPECT_THROW(root.Items(3), EListError);
+  EXPECT_THROW(root.Items(-1), EListError);
+}
+
+TEST(XmlTree, AddItemAndInsertItemMoveItems) {
+  TvxXMLItem p, q;
+  std::vector<TvxXMLItem*> kids;
+  for (const char16_t* n : {u"a", u"b", u"c"}) {
+    kids.push_back(p.Add());
+    kids.back()->SetName(n);
+  }
+  q.AddItem(kids[1]);  // leaves p
+  EXPECT_EQ(dump(&p), "(a,c)");
+  EXPECT_EQ(kids[1]->Parent(), &q);
+  p.AddItem(kids[0]);  // same parent: moves to the end
+  EXPECT_EQ(dump(&p), "(c,a)");
+  p.InsertItem(0, kids[1]);
+  EXPECT_EQ(dump(&p), "(b,c,a)");
+  EXPECT_EQ(q.Count(), 0);
+  p.InsertItem(2, kids[1]);
+  EXPECT_EQ(dump(&p), "(c,a,b)");
+  // Bad positions change nothing.
+  EXPECT_THROW(p.InsertItem(3, kids[0]), EListError);
+  EXPECT_THROW(q.InsertItem(1, kids[0]), EListError);
+  EXPECT_THROW(p.InsertItem(-1, kids[0]), EListError);
+  EXPECT_EQ(dump(&p), "(c,a,b)");
+  q.InsertItem(0, kids[0]);
+  EXPECT_EQ(dump(&q), "(a)");
+  // A tree cannot own itself.
+  TvxXMLItem* grandchild = kids[0]->Add();
+  EXPECT_THROW(kids[0]->AddItem(kids[0]), Exception);
+  EXPECT_THROW(grandchild->AddItem(&q), Exception);
+  EXPECT_THROW(grandchild->InsertItem(0, kids[0]), Exception);
+  EXPECT_THROW(q.AddItem(nullptr), EInvalidPointer);
+  EXPECT_EQ(dump(&q), "(a())");
+}
+
+TEST(XmlTree, ParentSetterDetachesWithoutAdding) {
+  TvxXMLItem p, other;
+  TvxXMLItem* c = p.Add();
+  std::unique_ptr<TvxXMLItem> owned(c);
+  c->SetParent(&other);
+  EXPECT_EQ(p.Count(), 0);
+  EXPECT_EQ(other.Count(), 0);
+  EXPECT_EQ(c->Parent(), &other);
+  EXPECT_EQ(c->Root(), &other);
+  c->SetParent(nullptr);
+}
+
+TEST(XmlTree, DestroyingAChildLeavesItsParent) {
+  TvxXMLItem p;
+  p.Add()->SetName(u"a");
+  TvxXMLItem* b = p.Add();
+  b->SetName(u"b");
+  b->Add()->Add();
+  p.Add()->SetName(u"c");
+  delete b;
+  EXPECT_EQ(dump(&p), "(a,c)");
+  p.SetName(u"p");
+  p.SetText(u"x=\"1\"");
+  p.Clear();
+  EXPECT_EQ(dump(&p), "p[x=\"1\"]");
+}
+
+TEST(XmlTree, AssignCopiesDeeply) {
+  TvxXMLDocument doc;
+  ASSERT_EQ(load(doc, kHeader + "<a x=\"1\"><b y=\"2\"><c/></b><d/></a>"), "a[x=\"1\"](b[y=\"2\"](c),d)");
+  int tag = 0;
+  doc.Root()->Items(0)->SetData(&tag);
+  TvxXMLItem copy;
+  copy.Add()->SetName(u"old");
+  copy.Assign(doc.Root());
+  EXPECT_EQ(dump(&copy), dump(doc.Root()));
+  EXPECT_EQ(copy.Items(0)->Data(), &tag);
+  EXPECT_NE(copy.Items(0), doc.Root()->Items(0));
+  EXPECT_EQ(copy.Items(0)->Items(0)->Parent(), copy.Items(0));
+  doc.Root()->Items(0)->SetName(u"changed");
+  EXPECT_EQ(dump(&copy), "a[x=\"1\"](b[y=\"2\"](c),d)");
+
+  // From its own descendant, and from itself.
+  copy.Assign(copy.Items(0));
+  EXPECT_EQ(dump(&copy), "b[y=\"2\"](c)");
+  copy.Assign(&copy);
+  EXPECT_EQ(dump(&copy), "b[y=\"2\"](c)");
+  copy.Assign(nullptr);
+  EXPECT_EQ(dump(&copy), "b[y=\"2\"]");
+}
+
+TEST(XmlRead, DocumentsAndTheirTrees) {
+  struct Case {
+    std::string body;  // after the header
+    std::string tree;
+  };
+  const Case cases[] = {
+      {"<a x=\"1\"><b/><c y=\"&#34;q&#34;\"/></a>", "a[x=\"1\"](b,c[y=\"&#34;q&#34;\"])"},
+      {"<!-- x --><a><!-- y --><b/>text<!---->\n  <c/></a><!-- z -->", "a(b,c)"},
+      {"<a><!-- x ---><b/>--><c/></a>", "a(c)"},  // "--->" does not end a comment
+      {"<a><b></b><c/>junk > text</A>", "a(b,c)"},  // end tags ignore case
+      {"<a><b>", "a(b)"},                         // cut off after a complete tag
+      {"<a><b><c x=\"1\"/>  ", "a(b(c[x=\"1\"]))"},
+      {"", ""},
+      {"</a>", "/a"},
+      {"<a/><b/>", "a"},  // nothing after the top element is read
+      {"<a />", "a"},
+      {"<a x=\"1\" >", "a[x=\"1\"]"},     // one trailing blank goes
+      {"<a x=\"1\" />", "a[x=\"1\" ]"},   // the "/" goes, the blank before it stays
+      {"<a  x=\"1\"/>", "a[ x=\"1\"]"},
+      {"<a><b></c></a>", "error: Invalid file format"},
+      {"<a><b/><c></d></a>", "error: Invalid file format"},
+      {"<a><b x=\"<\"/></a>", "error: Invalid file format"},
+      {"<a><b", "error: Invalid file format"},
+      {"<a><!-- never closed", "a"},
+      {"<имя ключ=\"значение\"/>", "имя[ключ=\"значение\"]"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.body);
+    EXPECT_EQ(load(kHeader + c.body), c.tree);
+  }
+  for (const std::string& bytes : {std::string(""), std::string("<a/>"), std::string("<?XML?><a/>"),
+                                   std::string("\xEF\xBB\xBF<?xml?><a/>").substr(0, 4)}) {
+    SCOPED_TRACE(bytes);
+    EXPECT_EQ(load(bytes), "error: Invalid file format");
+  }
+  EXPECT_EQ(load("\xEF\xBB\xBF<?xml?><a/>"), "a");  // a byte-order mark is skipped
+}
+
+TEST(XmlRead, RootKeepsWhatWasReadBeforeAnError) {
+  TvxXMLDocument doc;
+  EXPECT_EQ(load(doc, kHeader + "<a n=\"1\"><b/><c><d/></e></a>"), "error: Invalid file format");
+  EXPECT_EQ(dump(doc.Root()), "a[n=\"1\"](b)");
+  // Loading again clears the old children first.
+  EXPECT_EQ(load(doc, kHeader + "<z/>"), "z");
+}
+
+TEST(XmlRead, StartsAtThePositionAndStopsAfterTheLastByteConsumed) {
+  const std::string prefix = "JUNK";
+  const std::string doc1 = kHeader + "<a><b/></a>";
+  TStringStream s{std::string_view(prefix + doc1 + "<tail/>")};
+  s.SetPosition(static_cast<std::int64_t>(prefix.size()));
+  TvxXMLDocument doc;
+  doc.LoadFromStream(&s);
+  EXPECT_EQ(dump(doc.Root()), "a(b)");
+  EXPECT_EQ(s.Position(), static_cast<std::int64_t>(prefix.size() + doc1.size()));
+}
+
+// Tags, comments and the "!--" test straddling the edge of the 4096-byte block.
+TEST(XmlRead, BlockBoundariesDoNotMatter) {
+  const std::string body = "<a><!-- c --><bb x=\"1\"/><!-- d --><cc y=\"2\">\xD0\x96</cc></a>";
+  for (std::size_t pad = TvxXMLReader::BufferSize - kHeader.size() - 40;
+       pad < TvxXMLReader::BufferSize - kHeader.size() + 8; ++pad) {
+    SCOPED_TRACE(pad);
+    EXPECT_EQ(load(kHeader + std::string(pad, ' ') + body), "a(bb[x=\"1\"],cc[y=\"2\"])");
+  }
+}
+
+TEST(XmlWrite, SingleLineAndIndented) {
+  TvxXMLDocument doc;
+  TvxXMLItem* a = doc.Root();
+  a->SetName(u"a");
+  a->SetProp(u"x", u"1");
+  TvxXMLItem* b = a->Add();
+  b->SetName(u"b");
+  b->Add()->SetName(u"c");
+  TvxXMLItem* d = a->Add();
+  d->SetName(u"d");
+  d->SetText(u" y=\"2\"");  // already starts with a blank
+  d->SetProp(u"z", u"\"ж\"");
+
+  EXPECT_EQ(save(doc), kHeader + "<a x=\"1\"><b><c/></b><d y=\"2\" z=\"&#34;\xD0\xB6&#34;\"/></a>");
+  doc.SetAutoIndent(true);
+  EXPECT_EQ(save(doc), kHeader +
+                           "\r\n<a x=\"1\">\r\n  <b>\r\n    <c/>\r\n  </b>\r\n"
+                           "  <d y=\"2\" z=\"&#34;\xD0\xB6&#34;\"/>\r\n</a>\r\n");
+}
+
+TEST(XmlWrite, ValuesSurviveARoundTrip) {
+  const String values[] = {u"line\nfeed\r\n", u"<tag attr=\"v\">", u"a & b &amp; c", u"'Привет' 😀", u"&quot"};
+  for (bool indent : {false, true}) {
+    TvxXMLDocument doc;
+    doc.SetAutoIndent(indent);
+    doc.Root()->SetName(u"program");
+    for (const String& v : values) {
+      TvxXMLItem* leaf = doc.Root()->Add();
+      leaf->SetName(u"string");
+      leaf->SetProp(u"text", v);
+    }
+    TMemoryStream m;
+    doc.SaveToStream(&m);
+    TvxXMLDocument back;
+    m.SetPosition(0);
+    back.LoadFromStream(&m);
+    ASSERT_EQ(back.Root()->Count(), static_cast<int>(std::size(values)));
+    for (std::size_t i = 0; i < std::size(values); ++i)
+      EXPECT_EQ(back.Root()->Items(static_cast<int>(i))->GetProp(u"text"), values[i]);
+  }
+  // A character reference in a value is not escaped, so it reads back decoded.
+  TvxXMLItem leaf;
+  leaf.SetProp(u"text", u"x&#65;");
+  EXPECT_EQ(leaf.GetProp(u"text"), u"xA");
+}
+
+namespace {
+// Records the size of every write it receives.
+class TRecordingStream : public TMemoryStream {
+public:
+  std::vector<std::int64_t> writes;
+  std::int64_t Write(const void* Buffer, std::int64_t Count) override {
+    writes.push_back(Count);
+    return TMemoryStream::Write(Buffer, Count);
+  }
+};
+}  // namespace
+
+TEST(XmlWrite, FlushesPastTheBufferSize) {
+  TvxXMLDocument doc;
+  doc.Root()->SetName(u"program");
+  for (int i = 0; i < 3000; ++i) {
+    TvxXMLItem* e = doc.Root()->Add();
+    e->SetName(u"node");
+    e->SetProp(u"text", String::fromAscii(std::to_string(i)));
+  }
+  TRecordingStream out;
+  doc.SaveToStream(&out);
+  ASSERT_GT(out.writes.size(), 2u);
+  std::int64_t total = 0;
+  for (std::size_t i = 0; i < out.writes.size(); ++i) {
+    total += out.writes[i];
+    if (i + 1 < out.writes.size()) {
+      EXPECT_GT(out.writes[i], 4096);
+      EXPECT_LT(out.writes[i], 4096 + 40);  // flushed as soon as one line passes the mark
+    }
+  }
+  EXPECT_EQ(total, out.Size());
+}
+
+TEST(XmlFiles, SaveAndLoadThroughFiles) {
+  fs::path dir = fs::temp_directory_path() /
+                 ("vx_xml_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  const String name = String::fromUtf8((dir / "грамматика.xml").string());
+  {
+    TvxXMLDocument doc;
+    doc.SetAutoIndent(true);
+    doc.Root()->SetName(u"language");
+    doc.Root()->FindItem(u"keywords")->FindItem(u"begin")->SetProp(u"text", u"начало");
+    doc.SaveToFile(name);
+    doc.SaveToFile(name);  // truncates, does not append
+  }
+  TvxXMLDocument back;
+  back.LoadFromFile(name);
+  EXPECT_EQ(dump(back.Root()), "language(keywords(begin[text=\"начало\"]))");
+  EXPECT_THROW(back.LoadFromFile(String::fromUtf8((dir / "missing.xml").string())), EFOpenError);
+  EXPECT_THROW(back.SaveToFile(String::fromUtf8((dir / "no" / "x.xml").string())), EFCreateError);
+  fs::remove_all(dir);
+}
+
+TEST(XmlDocument, RootThatGoesElsewhere) {
+  auto doc = std::make_unique<TvxXMLDocument>();
+  TvxXMLItem holder;
+  holder.AddItem(doc->Root());
+  doc.reset();  // the document still destroys its root, which leaves holder
+  EXPECT_EQ(holder.Count(), 0);
+
+  TvxXMLDocument doc2;
+  delete doc2.Root();  // destroyed by someone else: a fresh root replaces it
+  EXPECT_EQ(doc2.Root()->Name(), u"");
+  EXPECT_EQ(load(doc2, kHeader + "<a/>"), "a");
+
+  TvxXMLDocument doc3;
+  TvxXMLItem* adopted = doc3.Root();
+  TvxXMLItem owner;
+  owner.AddItem(adopted);
+  owner.Clear();  // the owner destroys it first
+  EXPECT_NE(doc3.Root(), nullptr);
+  EXPECT_EQ(doc3.Root()->Count(), 0);
+}
+
+TEST(XmlLimits, DeepDocumentsEndInAnError) {
+  auto nested = [](int depth) {
+    std::string s = kHeader;
+    for (int i = 0; i < depth; ++i) s += "<e>";
+    for (int i = 0; i < depth; ++i) s += "</e>";
+    return s;
+  };
+  TvxXMLDocument doc;
+  {
+    TStringStream s{std::string_view(nested(vxXMLMaxDepth))};
+    doc.LoadFromStream(&s);
+    int levels = 1;
+    for (const TvxXMLItem* x = doc.Root(); x->Count() > 0; x = x->Items(0)) ++levels;
+    EXPECT_EQ(levels, vxXMLMaxDepth);
+  }
+  for (int depth : {vxXMLMaxDepth + 1, 100000}) {
+    TStringStream s{std::string_view(nested(depth))};
+    try {
+      doc.LoadFromStream(&s);
+      ADD_FAILURE() << "no error at depth " << depth;
+    } catch (const EStackOverflow& e) {
+      EXPECT_EQ(e.Message(), u"XML nesting too deep");
+    }
+  }
+  // A leaf counts as a level too.
+  std::string leafTooDeep = nested(vxXMLMaxDepth);
+  leafTooDeep.insert(kHeader.size() + 3 * vxXMLMaxDepth, "<leaf/>");
+  EXPECT_EQ(load(leafTooDeep), "error: XML nesting too deep");
+}
+
+TEST(XmlLimits, DeepTreesBuiltInCodeAreCopiedWrittenAndDestroyed) {
+  constexpr int depth = 100000;
+  auto tree = std::make_unique<TvxXMLItem>();
+  tree->SetName(u"e");
+  TvxXMLItem* deepest = tree.get();
+  for (int i = 1; i < depth; ++i) {
+    deepest = deepest->Add();
+    deepest->SetName(u"e");
+  }
+  EXPECT_EQ(deepest->Root(), tree.get());
+
+  TvxXMLItem copy;
+  copy.Assign(tree.get());
+  int levels = 1;
+  for (const TvxXMLItem* x = &copy; x->Count() > 0; x = x->Items(0)) ++levels;
+  EXPECT_EQ(levels, depth);
+
+  TvxXMLDocument doc;
+  doc.Root()->AddItem(tree.release());
+  TMemoryStream m;
+  doc.SaveToStream(&m);
+  const std::string bytes(m.Bytes());
+  // <>, then <e> and </e> around every level but the last, <e/>, and </>.
+  EXPECT_EQ(bytes.size(), kHeader.size() + 2 + 7 * (depth - 1) + 4 + 3);
+  EXPECT_EQ(bytes.substr(bytes.size() - 7), "</e></>");
+  EXPECT_EQ(bytes.find("<e/>"), kHeader.size() + 2 + 3 * (depth - 1));
+  doc.Clear();
+  EXPECT_EQ(doc.Root()->Count(), 0);
+}
