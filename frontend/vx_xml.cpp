@@ -233,6 +233,7 @@ inline char16_t asciiUpper(char16_t c) { return c >= u'a' && c <= u'z' ? static_
 
 // Characters whose upper case contains ASCII letters.
 inline bool foldsToAscii(char16_t c) {
+  if (c < 0x00DF) return false;
   return c == 0x00DF || c == 0x0131 || c == 0x0149 || c == 0x017F || c == 0x01F0 ||
          (c >= 0x1E96 && c <= 0x1E9A) || (c >= 0xFB00 && c <= 0xFB06);
 }

@@ -71,8 +71,10 @@ public:
 
   // Attribute access on the raw attribute text. The name is matched ignoring
   // case at the start of the text or after a blank, followed directly by '="'.
-  // GetProp gives the unescaped value, or "" when the attribute is absent or
-  // has no closing quote.
+  // Case is folded code point by code point: ASCII letters as ASCII (in every
+  // locale), other characters by their locale-aware upper case, so "ß" matches
+  // "ss" and "Ключ" matches "КЛЮЧ". GetProp gives the unescaped value, or ""
+  // when the attribute is absent or has no closing quote.
   String GetProp(std::u16string_view Index) const;
   // Replaces the attribute in place (keeping attribute order) or appends it.
   void SetProp(std::u16string_view Index, const String& Value);
@@ -149,7 +151,7 @@ private:
 };
 
 // Reads tags from a stream through a 4096-byte buffer. Used by
-// TvxXMLDocument::LoadFromStream; exposed for the tests of its tag scanner.
+// TvxXMLDocument::LoadFromStream; a caller may also scan tags one by one.
 class TvxXMLReader {
 public:
   static constexpr std::size_t BufferSize = 4096;

@@ -7,12 +7,13 @@
 // the writer appends into one byte buffer. Neither recurses: elements are read
 // and written with an explicit stack, and reading stops with an error past
 // vxXMLMaxDepth levels.
+#include "frontend/vx_xml.h"
+
 #include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string_view>
 
-#include "frontend/vx_xml.h"
 #include "rtl/vx_exception.h"
 #include "rtl/vx_unicode.h"
 
@@ -342,9 +343,9 @@ TvxXMLItem* TvxXMLDocument::Root() {
 void TvxXMLDocument::Clear() { Root()->Clear(); }
 
 void TvxXMLDocument::LoadFromStream(TStream* Stream) {
+  TvxXMLReader reader(Stream);
   TvxXMLItem* root = Root();
   root->Clear();
-  TvxXMLReader reader(Stream);
   try {
     reader.ReadDocument(root);
   } catch (...) {

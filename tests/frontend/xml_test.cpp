@@ -456,6 +456,9 @@ TEST(XmlDocument, RootThatGoesElsewhere) {
   EXPECT_EQ(holder.Count(), 0);
 
   TvxXMLDocument doc2;
+  doc2.Root()->Add();
+  EXPECT_THROW(doc2.LoadFromStream(nullptr), EInvalidPointer);
+  EXPECT_EQ(doc2.Root()->Count(), 1);  // untouched
   delete doc2.Root();  // destroyed by someone else: a fresh root replaces it
   EXPECT_EQ(doc2.Root()->Name(), u"");
   EXPECT_EQ(load(doc2, kHeader + "<a/>"), "a");
