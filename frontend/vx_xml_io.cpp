@@ -233,11 +233,12 @@ void TvxXMLReader::ReadDocument(TvxXMLItem* Root) {
         // The end of the stream closes every open element without complaint.
         TvxXMLItem* el = open.back();
         if (!lastName.empty() && !closesElement(lastName.substr(1), el->FName)) invalidFormat();
-        open.pop_back();
-        if (!open.empty()) {
-          open.back()->FItems.push_back(el);
-          el->FParent = open.back();
+        if (open.size() > 1) {
+          TvxXMLItem* parent = open[open.size() - 2];
+          parent->FItems.push_back(el);
+          el->FParent = parent;
         }
+        open.pop_back();
         continue;
       }
       if (open.size() >= static_cast<std::size_t>(vxXMLMaxDepth)) tooDeep();
@@ -246,7 +247,8 @@ void TvxXMLReader::ReadDocument(TvxXMLItem* Root) {
         parent->FItems.push_back(child.get());
         child.release()->FParent = parent;
       } else {
-        open.push_back(child.release());
+        open.push_back(child.get());
+        child.release();
       }
     }
   } catch (...) {
