@@ -47,6 +47,7 @@ VX_DECLARE_ERROR(EVariantInvalidOpError, EVariantError)   // an operation the ki
 VX_DECLARE_ERROR(EVariantOverflowError, EVariantError)    // a conversion whose result does not fit
 VX_DECLARE_ERROR(EVariantBadIndexError, EVariantError)    // an array index outside its bounds
 VX_DECLARE_ERROR(EVariantArrayError, EVariantError)       // an array operation on something that is not an array
+VX_DECLARE_ERROR(EVariantArrayCreateError, EVariantError) // array bounds, size or element kind not allowed
 VX_DECLARE_ERROR(EMathError, Exception)
 VX_DECLARE_ERROR(EDivByZero, Exception)        // integer division by zero
 VX_DECLARE_ERROR(EZeroDivide, EMathError)      // floating-point division by zero

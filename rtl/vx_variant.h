@@ -28,6 +28,7 @@
 // EDivByZero / EZeroDivide for division by zero.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <initializer_list>
 #include <new>
@@ -84,6 +85,14 @@ struct TVarArrayBound {
 // last index varying fastest.
 class TVarArray {
 public:
+  static constexpr std::size_t MaxDims = 64;
+  // A script cannot ask for more elements than this (16 bytes each): an
+  // ordinary error instead of an exhausted machine.
+  static constexpr std::int64_t MaxElements = std::int64_t{1} << 26;
+
+  // Raises EVariantArrayCreateError for no or more than MaxDims dimensions, a
+  // high bound below low bound - 1, more than MaxElements elements, or an
+  // element kind arrays cannot hold.
   TVarArray(std::vector<TVarArrayBound> bounds, TVarType elementType);
   std::int32_t refs = 1;
   TVarType ElementType;  // varVariant for script arrays
@@ -99,10 +108,10 @@ public:
   // Construction. Integers of 32 bits and less become varInteger, 64-bit ones
   // varInt64; texts become varUString.
   Variant() noexcept : FType(varEmpty) { FPayload.i64 = 0; }
-  Variant(std::int32_t v) noexcept : FType(varInteger) { FPayload.i64 = 0; FPayload.i32 = v; }
+  Variant(std::int32_t v) noexcept : FType(varInteger) { FPayload.i64 = v; }
   Variant(std::int64_t v) noexcept : FType(varInt64) { FPayload.i64 = v; }
   Variant(double v) noexcept : FType(varDouble) { FPayload.d = v; }
-  Variant(bool v) noexcept : FType(varBoolean) { FPayload.i64 = 0; FPayload.b = v; }
+  Variant(bool v) noexcept : FType(varBoolean) { FPayload.i64 = v ? 1 : 0; }
   Variant(const String& s) noexcept : FType(varUString) { new (FPayload.str) String(s); }
   Variant(String&& s) noexcept : FType(varUString) { new (FPayload.str) String(std::move(s)); }
   Variant(const char16_t* s) : Variant(String(s)) {}
@@ -124,20 +133,26 @@ public:
   static Variant FromDispatch(IDispatch* d);              // takes a reference
   static Variant ByRef(Variant* target) noexcept;         // varByRef | varVariant
   // A new array with the given bounds per dimension; elements are Empty (or the
-  // zero of elementType for typed arrays).
+  // zero of elementType for typed arrays). Its kind code is varArray | elementType.
   static Variant CreateArray(std::initializer_list<TVarArrayBound> bounds, TVarType elementType = varVariant);
   static Variant CreateArray(const std::vector<TVarArrayBound>& bounds, TVarType elementType = varVariant);
   // A one-dimensional array [0..n-1] of the given values.
   static Variant ArrayOf(std::initializer_list<Variant> items);
 
-  // Kinds below varOleStr are plain bits; the others hold counted references.
-  // A String payload is relocated bitwise on moves (it is a single pointer).
+  // True for the kinds whose payload holds a counted reference: the texts, the
+  // automation object and (unless by reference) arrays. Every other payload is
+  // plain bits. A String payload is relocated bitwise on moves (it is a single
+  // pointer).
+  static constexpr bool IsCountedKind(TVarType t) noexcept {
+    return t < 32 ? ((0x300u >> t) & 1u) != 0
+                  : (t == varUString || t == varString || (t & (varArray | varByRef)) == varArray);
+  }
   Variant(const Variant& o) noexcept : FType(o.FType), FPayload(o.FPayload) {
-    if (FType >= varOleStr) addRefs();
+    if (IsCountedKind(FType)) addRefs();
   }
   Variant(Variant&& o) noexcept : FType(o.FType), FPayload(o.FPayload) { o.FType = varEmpty; }
   ~Variant() {
-    if (FType >= varOleStr) releaseRefs();
+    if (IsCountedKind(FType)) releaseRefs();
   }
   Variant& operator=(const Variant& o) noexcept {
     if (this != &o) {
@@ -148,7 +163,7 @@ public:
   }
   Variant& operator=(Variant&& o) noexcept {
     if (this != &o) {
-      if (FType >= varOleStr) releaseRefs();
+      if (IsCountedKind(FType)) releaseRefs();
       FType = o.FType;
       FPayload = o.FPayload;
       o.FType = varEmpty;
@@ -171,10 +186,10 @@ public:
 
   // Conversions by the value model's rules. Each raises on failure (see the top
   // of this file). The fast paths for the matching kind are inline.
-  std::int32_t AsInteger() const { return FType == varInteger ? FPayload.i32 : toInteger(); }
+  std::int32_t AsInteger() const { return FType == varInteger ? RawInteger() : toInteger(); }
   std::int64_t AsInt64() const { return FType == varInt64 ? FPayload.i64 : toInt64(); }
   double AsDouble() const { return FType == varDouble ? FPayload.d : toDouble(); }
-  bool AsBoolean() const { return FType == varBoolean ? FPayload.b : toBoolean(); }
+  bool AsBoolean() const { return FType == varBoolean ? FPayload.i64 != 0 : toBoolean(); }
   String AsString() const { return FType == varUString ? RawString() : toString(); }
   std::int64_t AsCurrencyScaled() const;  // value x 10000
   double AsDate() const;                  // as an OLE Automation date
@@ -182,11 +197,15 @@ public:
   // The value converted to the given kind code (VarAsType); raises on failure.
   Variant AsType(TVarType type) const;
 
-  // Raw payload access: only valid for the matching kind.
-  std::int32_t RawInteger() const noexcept { return FPayload.i32; }
+  // Raw payload access: only valid for the matching kind. Every integer kind
+  // but UInt64 keeps its value sign- or zero-extended in 64 bits, so RawInt64
+  // serves them all; RawDouble serves Double and Date.
+  std::int32_t RawInteger() const noexcept { return static_cast<std::int32_t>(FPayload.i64); }
   std::int64_t RawInt64() const noexcept { return FPayload.i64; }
+  std::uint64_t RawUInt64() const noexcept { return FPayload.u64; }
   double RawDouble() const noexcept { return FPayload.d; }
-  bool RawBoolean() const noexcept { return FPayload.b; }
+  float RawSingle() const noexcept { return FPayload.f; }
+  bool RawBoolean() const noexcept { return FPayload.i64 != 0; }
   const String& RawString() const noexcept { return *std::launder(reinterpret_cast<const String*>(FPayload.str)); }
   IDispatch* RawDispatch() const noexcept { return FPayload.disp; }
   Variant* RawRef() const noexcept { return FPayload.ref; }
@@ -194,27 +213,43 @@ public:
   const Variant& Deref() const noexcept { return IsByRef() ? *FPayload.ref : *this; }
 
   // Arrays. Dimensions are numbered from 1 (as VarArrayHighBound numbers them).
-  // On a value that is not an array these raise EVariantArrayError.
-  int DimCount() const;
+  // A by-reference value works on its target. DimCount is 0 for a value that is
+  // not an array; the others raise EVariantArrayError on such a value, and
+  // EVariantBadIndexError for a dimension or index outside the bounds.
+  int DimCount() const noexcept;
   std::int32_t LowBound(int dim = 1) const;
   std::int32_t HighBound(int dim = 1) const;
-  // Read an element; raises EVariantBadIndexError outside the bounds.
   Variant GetElement(std::initializer_list<std::int32_t> indices) const;
   Variant GetElement(const std::int32_t* indices, std::size_t count) const;
-  // Write access to an element; makes the array unique first.
+  // Stores a value into an element (converted to the element kind of a typed
+  // array); makes the array unique first. Storing an array into one of its own
+  // elements stores a snapshot of it.
+  void SetElement(std::initializer_list<std::int32_t> indices, const Variant& value);
+  void SetElement(const std::int32_t* indices, std::size_t count, const Variant& value);
+  // Write access to an element for in-place edits; makes the array unique first.
+  // The reference is valid until the array is next resized or copied into. Never
+  // assign the array itself through it (that would make the array contain
+  // itself): use SetElement for whole values.
   Variant& ElementRef(const std::int32_t* indices, std::size_t count);
-  void SetElement(const std::int32_t* indices, std::size_t count, const Variant& value) {
-    ElementRef(indices, count) = value;
-  }
   // The shared storage (read-only), or nullptr when this is not an array.
-  const TVarArray* ArrayData() const noexcept { return IsArray() ? FPayload.arr : nullptr; }
+  const TVarArray* ArrayData() const noexcept {
+    const Variant& v = Deref();
+    return v.IsArray() ? v.FPayload.arr : nullptr;
+  }
   // Makes the array storage unique and returns it (for in-place edits).
   TVarArray* MutableArray();
   // Sets the high bound of the last dimension; elements that still fit keep
-  // their values (SetLength on a Variant array).
+  // their values, new ones are the zero of the element kind (SetLength on a
+  // Variant array).
   void RedimHigh(std::int32_t newHigh);
 
 private:
+  // An integer kind whose value is `bits` (sign- or zero-extended).
+  static Variant Tagged(TVarType type, std::int64_t bits) noexcept {
+    Variant v(bits);
+    v.FType = type;
+    return v;
+  }
   void addRefs() noexcept;  // after a bitwise copy of the payload
   void releaseRefs() noexcept;
   std::int32_t toInteger() const;
@@ -225,12 +260,10 @@ private:
 
   TVarType FType;
   union Payload {
-    std::int32_t i32;
     std::int64_t i64;
     std::uint64_t u64;
     double d;
     float f;
-    bool b;
     alignas(String) unsigned char str[sizeof(String)];  // a String constructed in place
     TVarArray* arr;
     IDispatch* disp;
