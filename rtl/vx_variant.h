@@ -147,13 +147,20 @@ public:
     return t < 32 ? ((0x300u >> t) & 1u) != 0
                   : (t == varUString || t == varString || (t & (varArray | varByRef)) == varArray);
   }
+  // Script text is the common counted kind: its reference is taken and dropped
+  // inline, the others out of line.
   Variant(const Variant& o) noexcept : FType(o.FType), FPayload(o.FPayload) {
-    if (IsCountedKind(FType)) addRefs();
+    if (FType == varUString) {
+      // A String copied into scratch space, and never destroyed, adds the one
+      // reference this bitwise copy of the payload owns.
+      alignas(String) unsigned char scratch[sizeof(String)];
+      ::new (scratch) String(RawString());
+    } else if (IsCountedKind(FType)) {
+      addRefs();
+    }
   }
   Variant(Variant&& o) noexcept : FType(o.FType), FPayload(o.FPayload) { o.FType = varEmpty; }
-  ~Variant() {
-    if (IsCountedKind(FType)) releaseRefs();
-  }
+  ~Variant() { dropPayload(); }
   Variant& operator=(const Variant& o) noexcept {
     if (this != &o) {
       Variant t(o);
@@ -163,7 +170,7 @@ public:
   }
   Variant& operator=(Variant&& o) noexcept {
     if (this != &o) {
-      if (IsCountedKind(FType)) releaseRefs();
+      dropPayload();
       FType = o.FType;
       FPayload = o.FPayload;
       o.FType = varEmpty;
@@ -249,6 +256,10 @@ private:
     Variant v(bits);
     v.FType = type;
     return v;
+  }
+  void dropPayload() noexcept {
+    if (FType == varUString) std::launder(reinterpret_cast<String*>(FPayload.str))->~String();
+    else if (IsCountedKind(FType)) releaseRefs();
   }
   void addRefs() noexcept;  // after a bitwise copy of the payload
   void releaseRefs() noexcept;

@@ -2,7 +2,7 @@
 # Installs the Debian packages the project needs, once: apt-get update runs only
 # when something is missing.
 set -euo pipefail
-packages=(cmake ninja-build g++ libicu-dev libgtest-dev googletest
+packages=(cmake ninja-build g++ libicu-dev libgtest-dev googletest libbenchmark-dev
           qt6-base-dev libgl-dev fonts-liberation xvfb xauth)
 missing=()
 for p in "${packages[@]}"; do
