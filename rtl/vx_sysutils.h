@@ -22,10 +22,13 @@
 
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include "rtl/vx_string.h"
 
 namespace vx {
+
+struct TVarRec;  // rtl/vx_varrec.h
 
 struct TFormatSettings {
   char16_t DecimalSeparator = u'.';
@@ -128,6 +131,34 @@ bool TryFloatToCurr(double v, std::int64_t& scaled) noexcept;
 bool TryRoundToInt32(double v, std::int32_t& r) noexcept;
 bool TryRoundToInt64(double v, std::int64_t& r) noexcept;
 bool TryRoundToUInt64(double v, std::uint64_t& r) noexcept;
+
+// --- Pictures and printf-like formatting -------------------------------------------------
+
+// A number through a picture: "0" a digit (or a zero), "#" an optional digit,
+// "." the place of the decimal separator, "," anywhere before it: group the
+// thousands, "E+" "E-" "e+" "e-" followed by zeros: an exponent (with "+" the
+// sign is always written) of at least that many digits, "text" and 'text'
+// copied literally, any other character copied. Up to three sections separated
+// by ";" serve positive, negative and zero values (an empty or missing section:
+// the first one; the negative section writes no minus sign of its own). Values
+// are taken to 15 significant digits and rounded half away from zero. An empty
+// picture gives FloatToStr.
+String FormatFloat(std::u16string_view format, double value);
+String FormatFloat(std::u16string_view format, double value, const TFormatSettings& fs);
+
+// printf-like formatting: each "%" [index ":"] ["-"] [width] ["." precision]
+// conversion takes the next argument (or the one at index; later ones follow
+// it). width and precision may be "*" to take them from the arguments.
+//   d u x   an integer argument (or a Variant holding one) in decimal, unsigned
+//           decimal, hexadecimal; the precision is a minimum of digits
+//   e f g   a real (or integer, or Variant) argument: scientific, fixed,
+//   n m     general, fixed with thousand separators, money; precision: the
+//           digits (e, g) or decimals (f, n, m)
+//   s       a text (or Variant) argument; precision: the most characters kept
+//   p       an integer argument as 8 hexadecimal digits
+// "%%" is one "%". A missing or unsuitable argument raises EConvertError.
+String Format(std::u16string_view format, const std::vector<TVarRec>& args);
+String Format(std::u16string_view format, const std::vector<TVarRec>& args, const TFormatSettings& fs);
 
 // --- Dates and times -----------------------------------------------------------------------
 
