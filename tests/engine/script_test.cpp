@@ -49,6 +49,7 @@ TEST(Script, LookUpFoldsCyrillicCase) {
 TEST(Script, ScopeChainPrefersTheNearestScope) {
   TvxScript global, host;
   host.SetParent(&global);
+  global.AddType(u"Variant", fvtVariant);
   global.AddVariable(u"x", u"Variant", Variant(1));
   EXPECT_EQ(host.GetVariables(u"x").AsInteger(), 1);
   EXPECT_EQ(host.FindLocal(u"x"), nullptr);
