@@ -7,25 +7,28 @@
 // both have value semantics: copying shares, the first write through a copy
 // makes it unique, so `w := v; w[0] := 1` leaves v alone.
 //
-//   kind code  payload                 kind code  payload
-//   varEmpty   -                       varDate      double (OLE Automation date)
-//   varNull    -                       varOleStr    String (wide OLE text)
-//   varSmallint  int16                 varDispatch  IDispatch* (counted)
-//   varInteger   int32                 varBoolean   bool
-//   varSingle    float                 varShortInt, varByte, varWord, varLongWord
-//   varDouble    double                varInt64, varUInt64
-//   varCurrency  int64 (value x 10000) varString    String (narrow text; every unit < 256)
-//   varUString   String (script text)  varArray|varVariant  TVarArray*
-//   varByRef|varVariant  Variant* (not owned; a by-reference argument)
+//   kind code    payload                    kind code    payload
+//   varEmpty     -                          varDate      double (OLE Automation date)
+//   varNull      -                          varOleStr    String (wide OLE text)
+//   varSmallint  int64 (the int16 value)    varDispatch  IDispatch* (counted)
+//   varInteger   int64 (the int32 value)    varBoolean   int64 (0 or 1)
+//   varSingle    float                      varShortInt, varByte, varWord, varLongWord,
+//   varDouble    double                     varInt64     int64 (the value)
+//   varCurrency  int64 (value x 10000)      varUInt64    uint64
+//   varUString   String (script text)       varString    String (narrow text; units < 256)
+//   varArray | element kind   TVarArray* (counted; varArray|varVariant for script arrays)
+//   varByRef | varVariant     Variant* (not owned; a by-reference argument)
 //
 // Object references are Integer values holding a checked handle (rtl/vx_object.h).
 //
 // Conversions and operations follow one rule set (the "value model"): see
 // vx_variant_convert.cpp and vx_variant_ops.cpp. Errors are EVariantError
-// subclasses (EVariantTypeCastError for a kind that cannot convert, Null included;
-// EVariantOverflowError for a result out of range; EVariantInvalidOpError for an
-// operation on unsupported kinds), EConvertError for text that is not a number,
-// EDivByZero / EZeroDivide for division by zero.
+// subclasses (EVariantTypeCastError for a value that cannot convert: Null, a text
+// that is not a number, an array; EVariantOverflowError for a result out of
+// range; EVariantInvalidOpError for an operation on arrays or automation objects;
+// EVariantBadIndexError, EVariantArrayError, EVariantArrayCreateError for
+// arrays), EDivByZero for integer and EZeroDivide / EInvalidOp / EOverflow for
+// real division by zero and overflow. The texts are in rtl/vx_sysconst.h.
 #pragma once
 
 #include <cstddef>
@@ -168,12 +171,16 @@ public:
     }
     return *this;
   }
+  // o is emptied before the old payload goes: o may live inside the array
+  // this value releases.
   Variant& operator=(Variant&& o) noexcept {
     if (this != &o) {
-      dropPayload();
-      FType = o.FType;
-      FPayload = o.FPayload;
+      TVarType type = o.FType;
+      Payload payload = o.FPayload;
       o.FType = varEmpty;
+      dropPayload();
+      FType = type;
+      FPayload = payload;
     }
     return *this;
   }

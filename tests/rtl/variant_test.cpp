@@ -215,3 +215,13 @@ TEST(VariantArray, ByReferenceValuesWorkOnTheirTarget) {
   Variant nr = Variant::ByRef(&n);
   EXPECT_EQ(nr.AsInteger(), 41);
 }
+
+TEST(VariantArray, AnElementMayReplaceItsOwnArray) {
+  Variant a = Variant::ArrayOf({Variant(u"kept"), Variant(2)});
+  std::int32_t first = 0;
+  a = std::move(a.ElementRef(&first, 1));  // the array goes while its element moves out
+  EXPECT_EQ(a.AsString(), u"kept");
+  Variant b = Variant::ArrayOf({Variant::ArrayOf({Variant(7)})});
+  b = b.GetElement({0});
+  EXPECT_EQ(b.GetElement({0}).AsInteger(), 7);
+}
