@@ -33,8 +33,8 @@ struct TvxPoint {
 };
 
 // Held modifier keys of a key event.
-enum : unsigned { ssShift = 1, ssAlt = 2, ssCtrl = 4 };
 using TShiftState = unsigned;
+constexpr TShiftState ssShift = 1, ssAlt = 2, ssCtrl = 4;
 
 // Virtual key codes of the keys the editor handles; letters and digits are their
 // upper-case ASCII codes ('A', '7').

@@ -97,7 +97,7 @@ TEST_F(SynModel, BookmarksMoveWithTheirLines) {
     else
       memo.SetPos(c.End.X, c.End.Y);
     if (c.Key) {
-      Key(c.Key, c.Key == 'Y' ? TShiftState(ssCtrl) : 0);
+      Key(c.Key, c.Key == 'Y' ? ssCtrl : 0);
     } else {
       clipboard.Text = String::fromUtf8(c.Paste);
       memo.PasteFromClipboard();
