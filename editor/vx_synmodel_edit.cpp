@@ -126,6 +126,7 @@ void TvxSynMemoModel::DeleteCommand() {
     FText[y - 1] = joined;
     FText.erase(FText.begin() + y);
     MoveBookmarks(y, -1);
+    SetPos(FPos.X, FPos.Y);  // the view may have shown the removed last line at its top
   }
   FView->UpdateScrollBar();
   UpdateSyntax();

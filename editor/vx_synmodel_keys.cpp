@@ -176,10 +176,13 @@ void TvxSynMemoModel::WordRight() {
   SetPos(i, y);
 }
 
+// A page is the window's height less one line (at least one line, so a window
+// of one or no rows still pages).
 void TvxSynMemoModel::PageUp() {
+  const int page = std::max(FWindowSize.Y - 1, 1);
   if (FOffset.Y > FWindowSize.Y) {
-    FOffset.Y -= FWindowSize.Y - 1;
-    SetPos(FPos.X, FPos.Y - (FWindowSize.Y - 1));
+    FOffset.Y -= page;
+    SetPos(FPos.X, FPos.Y - page);
   } else if (FOffset.Y <= 0) {
     SetPos(FPos.X, 1);
   } else {
@@ -192,9 +195,10 @@ void TvxSynMemoModel::PageUp() {
 
 // Past the last page the last line becomes the top line of the view.
 void TvxSynMemoModel::PageDown() {
+  const int page = std::max(FWindowSize.Y - 1, 1);
   if (FOffset.Y + FWindowSize.Y < LineCount()) {
-    FOffset.Y += FWindowSize.Y - 1;
-    SetPos(FPos.X, FPos.Y + FWindowSize.Y - 1);
+    FOffset.Y += page;
+    SetPos(FPos.X, FPos.Y + page);
   } else {
     FOffset.Y = LineCount();
     SetPos(FPos.X, LineCount());

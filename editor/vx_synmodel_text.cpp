@@ -133,8 +133,9 @@ void TvxSynMemoModel::SetPos(int x, int y) {
   ClearMessage();
   FPos.X = std::clamp(x, 1, FMaxLength);
   FPos.Y = std::clamp(y, 1, LineCount());
-  if (FWindowSize.X == 0 || FWindowSize.Y == 0) return;
+  // The text may have lost lines since the view was scrolled.
   if (FOffset.Y >= LineCount()) FOffset.Y = LineCount() - 1;
+  if (FWindowSize.X == 0 || FWindowSize.Y == 0) return;
   bool scrolled = true;
   if (FOffset.X + FWindowSize.X < FPos.X) {
     FOffset.X = FPos.X - FWindowSize.X;
