@@ -38,6 +38,14 @@ inline constexpr std::u16string_view SEventError = u"Event handler must be a pro
 inline constexpr std::u16string_view SComponentError = u"Component with name %s not found";
 inline constexpr std::u16string_view SComponentAssignError = u"Can not assign value to component field %s";
 
+// Run-time errors of the execution engine.
+inline constexpr std::u16string_view SStackOverflow = u"Stack overflow";
+inline constexpr std::u16string_view SRangeError = u"Range check error";
+inline constexpr std::u16string_view SLateBindingUnavailable = u"Late binding is not available";
+// Expression trees handed an operator text or bracket the builder never produces.
+inline constexpr std::u16string_view SInvalidOperator = u"Invalid operator: ";
+inline constexpr std::u16string_view SBracketMismatch = u"Unbalanced brackets in expression";
+
 // Completes a message that takes one argument: the first "%s" becomes Arg and
 // "%%" becomes "%". The argument is inserted as is (a "%s" inside it stays), and
 // a text without "%s" comes back unchanged, so callers need not know which

@@ -5,7 +5,12 @@
 #pragma once
 
 #include "engine/vx_classvar.h"
+#include "engine/vx_designator.h"
 #include "engine/vx_helper_base.h"
+#include "engine/vx_iexpression.h"
 #include "engine/vx_items.h"
 #include "engine/vx_itools.h"
+#include "engine/vx_procs.h"
+#include "engine/vx_rundepth.h"
 #include "engine/vx_script.h"
+#include "engine/vx_statements.h"

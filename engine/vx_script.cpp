@@ -7,6 +7,7 @@
 
 #include "engine/vx_classvar.h"
 #include "engine/vx_itools.h"
+#include "engine/vx_statements.h"
 #include "rtl/vx_exception.h"
 #include "rtl/vx_unicode.h"
 
@@ -15,7 +16,8 @@ namespace vx {
 TvxScript::TvxScript()
     : FLines(std::make_unique<TStringList>()),
       FMacros(std::make_unique<TStringList>()),
-      FIncludePath(std::make_unique<TStringList>()) {
+      FIncludePath(std::make_unique<TStringList>()),
+      FStatement(new TvxStatement(this, String(), String())) {
   FIncludePath->Add(String());  // the current directory
 }
 
@@ -25,6 +27,7 @@ TvxScript::~TvxScript() {
   // What Clear keeps (library items of a script that was given them without
   // AddRTTI) goes now, from the back.
   while (!FItems.empty()) DestroyEntry(FItems.size() - 1);
+  delete FStatement;
 }
 
 // --- Registry ----------------------------------------------------------------------------
@@ -80,6 +83,7 @@ void TvxScript::Clear() {
     else
       DestroyEntry(i);
   }
+  FStatement->Clear();
   FUnitLines.clear();
   FErrorPos = String();
   FErrorMsg = String();
@@ -88,6 +92,7 @@ void TvxScript::Clear() {
 
 void TvxScript::ClearItems(TvxAddedBy Owner) {
   RemoveItems(Owner);
+  FStatement->Clear();
   FUnitLines.clear();
 }
 

@@ -27,6 +27,8 @@ namespace vx {
 class TvxScript;
 class TvxRTTIModule;
 class TvxClassVariable;
+class TvxStatement;
+class TvxProcVariable;
 
 using TvxRunLineEvent = std::function<void(TvxScript* Sender, const String& UnitName, const String& SourcePos)>;
 using TvxGetUnitEvent = std::function<void(TvxScript* Sender, const String& UnitName, String& UnitText)>;
@@ -119,6 +121,31 @@ public:
   TvxGetVariableValueEvent OnGetVarValue;
   TvxSetVariableValueEvent OnSetVarValue;
 
+  // --- Running (vx_script_run.cpp) ------------------------------------------------------
+  // The compiled root statement: created empty with the object; Clear and
+  // ClearItems clear its children.
+  TvxStatement* Statement() const noexcept { return FStatement; }
+  // Runs the root statement as the main program. Run-time errors propagate
+  // with ErrorPos set to this object's statement that was executing.
+  void Execute();
+  // Sets the exit and terminated flags here and, recursively, in the local
+  // scope of every script procedure registered here: running lists stop
+  // before their next statement.
+  void Terminate();
+  // Calls the script procedure Name (Find when sGlobal, else FindLocal) with
+  // the elements of the array Params as arguments, first element to first
+  // parameter; Null when Name is not a script procedure.
+  Variant CallFunction(const String& Name, const Variant& Params, bool sGlobal);
+  // As CallFunction; afterwards element i of Params holds parameter i's value.
+  Variant CallFunction1(const String& Name, Variant& Params, bool sGlobal);
+  Variant CallFunction2(TvxProcVariable* Func, const Variant& Params);
+  // Finds the OnRunLine handler for this object's statements once (the first
+  // object along the parent chain that has one); Execute and every procedure
+  // call do this, so statements need not walk the chain.
+  void ResolveRunLine();
+  TvxScript* FRunLineTarget = nullptr;  // the object whose OnRunLine handles this one's statements
+  bool FRunLineResolved = false;        // false: statements walk the parent chain (RunLine)
+
   // --- Program state the translator, builder and statements work on directly ----------
   String FErrorMsg;
   String FErrorPos;
@@ -160,6 +187,7 @@ protected:
   std::unique_ptr<TStringList> FIncludePath;
   bool FUseClassLateBinding = false;
   bool FClearLocalVars = false;
+  TvxStatement* FStatement;  // owned
 };
 
 // --- Library modules ---------------------------------------------------------------------

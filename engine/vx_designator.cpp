@@ -1,0 +1,342 @@
+// Designators: the general walk, the three short-cut classes, late binding,
+// and set constructors.
+#include "engine/vx_designator.h"
+
+#include <algorithm>
+#include <memory>
+#include <string>
+
+#include "engine/vx_iconst.h"
+#include "engine/vx_iexpression.h"
+#include "engine/vx_procs.h"
+#include "engine/vx_script.h"
+#include "frontend/vx_xml.h"
+#include "rtl/vx_exception.h"
+
+namespace vx {
+
+namespace {
+
+[[noreturn]] void IndexError(int Index) {
+  throw EListError(u"List index out of bounds (" + String::fromAscii(std::to_string(Index)) + u")");
+}
+
+TvxLateBindingCompiler gLateBindingCompiler = nullptr;
+
+// One-character texts of the ASCII range, shared: reading s[i] in a loop then
+// costs a reference count, not an allocation.
+String OneChar(char16_t ch) {
+  if (ch >= 128) return String(1, ch);
+  thread_local String cache[128];
+  String& s = cache[ch];
+  if (s.empty()) s = String(1, ch);
+  return s;
+}
+
+// Argument values of one step: on the stack for the common few.
+class ArgBuffer {
+public:
+  explicit ArgBuffer(std::size_t n) : FData(n <= kInline ? FInline : (FHeap = std::make_unique<Variant[]>(n)).get()) {}
+  Variant& operator[](std::size_t i) noexcept { return FData[i]; }
+
+private:
+  static constexpr std::size_t kInline = 4;
+  Variant FInline[kInline];
+  std::unique_ptr<Variant[]> FHeap;
+  Variant* FData;
+};
+
+}  // namespace
+
+void vxSetLateBindingCompiler(TvxLateBindingCompiler Compiler) { gLateBindingCompiler = Compiler; }
+TvxLateBindingCompiler vxGetLateBindingCompiler() { return gLateBindingCompiler; }
+
+// --- Steps -------------------------------------------------------------------------------
+
+TvxCustomExpression* TvxDesignatorItem::Items(int Index) const {
+  if (Index < 0 || Index >= Count()) IndexError(Index);
+  return static_cast<TvxCustomExpression*>(FItems[static_cast<std::size_t>(Index)]);
+}
+
+void TvxDesignatorItem::Classify() {
+  FClassified = FRef;
+  FParams.clear();
+  FHasVarParams = false;
+  if (dynamic_cast<TvxDesignator*>(FRef))
+    FKind = Kind::Designator;
+  else if (dynamic_cast<TvxProcVariable*>(FRef))
+    FKind = Kind::Proc;
+  else if (dynamic_cast<TvxCustomHelper*>(FRef))
+    FKind = Kind::Helper;
+  else
+    FKind = Kind::Plain;
+  if (!FRef || FKind == Kind::Designator) return;
+  for (int i = 0; i < FRef->Count(); ++i) {
+    TvxParamItem* p = FRef->Params(i);
+    FParams.push_back(p);
+    if (p->IsVarParam()) FHasVarParams = true;
+  }
+}
+
+// --- The general designator --------------------------------------------------------------
+
+TvxDesignator::TvxDesignator(TvxScript* AProgram)
+    : TvxCustomVariable(String(), fvtVariant, String()), FMainProg(AProgram), FProgram(AProgram) {
+  for (TvxScript* s = AProgram; s; s = s->Parent()) {
+    if (s->MainProg()) {
+      FMainProg = s;
+      break;
+    }
+  }
+  if (FProgram && FMainProg) FProgram->SetUseClassLateBinding(FMainProg->UseClassLateBinding());
+}
+
+TvxDesignator::~TvxDesignator() = default;
+
+TvxDesignatorItem* TvxDesignator::Items(int Index) const {
+  if (Index < 0 || Index >= Count()) IndexError(Index);
+  return static_cast<TvxDesignatorItem*>(FItems[static_cast<std::size_t>(Index)]);
+}
+
+void TvxDesignator::DeleteLast() {
+  if (FItems.empty()) return;
+  TObject* last = FItems.back();
+  FItems.pop_back();
+  if (last == FRef2) FRef2 = nullptr;
+  delete last;
+}
+
+void TvxDesignator::SetLateBindingXmlSource(TvxXMLItem* Source) { FLateBindingXmlSource.reset(Source); }
+
+void TvxDesignator::Finalize() {
+  const std::size_t n = FItems.size();
+  if (n == 0) return;
+  TvxCustomVariable* last = Items(static_cast<int>(n) - 1)->FRef;
+  if (last) {
+    FTyp = last->Typ();
+    FTypeName = last->TypeName();
+    if (FTyp == fvtConstructor) {
+      // A constructor call: the path yields an object of the class named by the step before.
+      FTyp = fvtClass;
+      TvxCustomVariable* cls = n >= 2 ? Items(static_cast<int>(n) - 2)->FRef : nullptr;
+      FTypeName = cls ? (cls->TypeName().empty() ? cls->Name() : cls->TypeName()) : String();
+    }
+    FIsReadOnly = last->IsReadOnly();
+  }
+
+  FKind = dkOther;
+  TvxCustomVariable* first = Items(0)->FRef;
+  auto* var = dynamic_cast<TvxVariable*>(first);
+  if (n == 1 && var) {
+    FKind = dkVariable;
+    FRefItem = var;
+  } else if (n == 2 && dynamic_cast<TvxStringVariable*>(first) && Items(1)->Count() > 0) {
+    FKind = dkStringArray;
+    FRefItem = first;
+    FRef1 = Items(1)->Items(0);
+  } else if (n == 2 && var && var->Typ() == fvtArray && dynamic_cast<TvxCustomHelper*>(var->RefItem())) {
+    FKind = dkArray;
+    FRefItem = var;
+    FRef1 = var->RefItem();
+    FRef2 = Items(1);
+  }
+}
+
+void TvxDesignator::Borrow(TvxDesignator* ADesignator) {
+  FItems.swap(ADesignator->FItems);
+  FKind = ADesignator->FKind;
+  FRef1 = ADesignator->FRef1;
+  FRef2 = ADesignator->FRef2;
+  FTyp = ADesignator->FTyp;
+  FTypeName = ADesignator->FTypeName;
+  FIsReadOnly = ADesignator->FIsReadOnly;
+  FRefItem = ADesignator->FRefItem;
+}
+
+// The saved path is given up before compiling, so a path that fails to compile
+// is not tried again: later walks use the steps the builder left in place.
+void TvxDesignator::CheckLateBinding() {
+  if (!FLateBindingXmlSource) return;
+  std::unique_ptr<TvxXMLItem> source = std::move(FLateBindingXmlSource);
+  if (!gLateBindingCompiler) throw Exception(String(SLateBindingUnavailable));
+  std::unique_ptr<TvxDesignator> compiled(gLateBindingCompiler(FProgram, source.get()));
+  if (compiled) Borrow(compiled.get());
+}
+
+Variant TvxDesignator::GetValue() {
+  if (FLateBindingXmlSource) CheckLateBinding();
+  return DoCalc(Variant::Null(), false);
+}
+
+void TvxDesignator::SetValue(const Variant& Value) {
+  if (FLateBindingXmlSource) CheckLateBinding();
+  DoCalc(Value, true);
+}
+
+// The walk: each step's item gets its arguments (all evaluated before any is
+// assigned, so «g(b, a)» inside g passes the caller's values) and, for a
+// member helper, the previous step's item and value; the last step is written
+// or read. A script procedure that is running already has its locals saved
+// around the call and restored afterwards, also when the call fails.
+Variant TvxDesignator::DoCalc(const Variant& AValue, bool AWrite) {
+  TvxCustomVariable* ref = nullptr;
+  Variant val = Variant::Null();
+  TvxCustomHelper* autoInline[4];
+  std::vector<TvxCustomHelper*> autoMore;
+  std::size_t autoCount = 0;
+
+  const std::size_t n = FItems.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    auto* step = static_cast<TvxDesignatorItem*>(FItems[i]);
+    TvxCustomVariable* item = step->FRef;
+    if (!item) continue;
+    if (step->FClassified != item || step->FParams.size() != static_cast<std::size_t>(item->Count()))
+      step->Classify();
+    const bool last = i + 1 == n;
+
+    if (step->FKind == TvxDesignatorItem::Kind::Designator) {
+      ref = item;
+      val = item->GetValue();
+      continue;
+    }
+
+    TvxProcVariable* proc =
+        step->FKind == TvxDesignatorItem::Kind::Proc ? static_cast<TvxProcVariable*>(item) : nullptr;
+    const int stackIndex = proc && proc->Executing() ? proc->SaveLocalVariables() : -1;
+    try {
+      const std::size_t argCount = std::min(step->FParams.size(), step->FItems.size());
+      if (argCount > 0) {
+        ArgBuffer args(argCount);
+        if (item->IsMacro()) {
+          // A macro receives its arguments' source texts.
+          for (std::size_t k = 0; k < argCount; ++k) {
+            auto* e = dynamic_cast<TvxExpression*>(step->FItems[k]);
+            args[k] = Variant(e ? e->Source() : String());
+          }
+        } else {
+          for (std::size_t k = 0; k < argCount; ++k) {
+            auto* e = static_cast<TvxCustomExpression*>(step->FItems[k]);
+            if (e) args[k] = e->GetValue();
+          }
+        }
+        for (std::size_t k = 0; k < argCount; ++k) step->FParams[k]->SetValue(args[k]);
+      }
+
+      if (step->FKind == TvxDesignatorItem::Kind::Helper) {
+        auto* helper = static_cast<TvxCustomHelper*>(item);
+        helper->SetParentRef(ref);
+        helper->SetParentValue(val);
+        helper->SetProg(FProgram);
+        if (helper->IsAutoReference()) {
+          if (autoCount < 4)
+            autoInline[autoCount] = helper;
+          else
+            autoMore.push_back(helper);
+          ++autoCount;
+        }
+      }
+      ref = item;
+
+      if (AWrite && last) {
+        item->SetValue(AValue);
+      } else {
+        item->SetNeedResult(!last || FNeedResult);
+        val = item->GetValue();
+      }
+
+      if (step->FHasVarParams) {
+        for (std::size_t k = 0; k < argCount; ++k) {
+          if (!step->FParams[k]->IsVarParam()) continue;
+          if (auto* e = static_cast<TvxCustomExpression*>(step->FItems[k])) e->SetValue(step->FParams[k]->GetValue());
+        }
+      }
+    } catch (...) {
+      if (stackIndex >= 0) proc->RestoreLocalVariables(stackIndex, false, step);
+      throw;
+    }
+    if (stackIndex >= 0) proc->RestoreLocalVariables(stackIndex, false, step);
+  }
+
+  // Auto-reference helpers drop what they hold, last remembered first.
+  for (std::size_t k = autoCount; k-- > 0;)
+    (k < 4 ? autoInline[k] : autoMore[k - 4])->ClearInternalReferences();
+  return val;
+}
+
+// --- Short-cut designators ---------------------------------------------------------------
+
+Variant TvxStringDesignator::GetValue() {
+  std::int32_t i = FRef1->GetValue().AsInteger();
+  const String& s = static_cast<TvxStringVariable*>(FRefItem)->Str();
+  if (i < 1 || static_cast<std::size_t>(i) > s.size()) throw ERangeError(String(SRangeError));
+  return Variant(OneChar(s[static_cast<std::size_t>(i) - 1]));
+}
+
+// The character is replaced in place: the text is made unique first and no
+// write hook of the variable runs.
+void TvxStringDesignator::SetValue(const Variant& Value) {
+  std::int32_t i = FRef1->GetValue().AsInteger();
+  String text = Value.AsString();
+  String& s = static_cast<TvxStringVariable*>(FRefItem)->PStr();
+  if (i < 1 || static_cast<std::size_t>(i) > s.size() || text.empty()) throw ERangeError(String(SRangeError));
+  s.set(static_cast<std::size_t>(i) - 1, text[0]);
+}
+
+// Every index is evaluated before any is handed to the helper: the helper is
+// shared by all paths into the same array, and an index may itself read it.
+TvxCustomHelper* TvxArrayDesignator::PrepareHelper() {
+  auto* helper = static_cast<TvxCustomHelper*>(FRef1);
+  const std::size_t n = std::min(static_cast<std::size_t>(FRef2->Count()), static_cast<std::size_t>(helper->Count()));
+  ArgBuffer idx(n);
+  for (std::size_t k = 0; k < n; ++k) idx[k] = FRef2->Items(static_cast<int>(k))->GetValue();
+  for (std::size_t k = 0; k < n; ++k) helper->Params(static_cast<int>(k))->SetValue(idx[k]);
+  helper->SetParentRef(FRefItem);
+  return helper;
+}
+
+Variant TvxArrayDesignator::GetValue() { return PrepareHelper()->GetValue(); }
+
+void TvxArrayDesignator::SetValue(const Variant& Value) { PrepareHelper()->SetValue(Value); }
+
+// --- Set constructors --------------------------------------------------------------------
+
+TvxCustomExpression* TvxSetExpression::Items(int Index) const {
+  if (Index < 0 || Index >= Count()) IndexError(Index);
+  return static_cast<TvxCustomExpression*>(FItems[static_cast<std::size_t>(Index)]);
+}
+
+// A range's high bound is evaluated only when the low test passed.
+bool TvxSetExpression::Check(const Variant& Value) {
+  const std::size_t n = FItems.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    auto* e = static_cast<TvxCustomExpression*>(FItems[i]);
+    if (!e) continue;  // a gap without a low bound before it
+    bool result;
+    if (i + 1 == n || FItems[i + 1] != nullptr) {
+      result = VarEquals(Value, e->GetValue());
+    } else {
+      TVarCompare lo = VarCompare(Value, e->GetValue());
+      result = false;
+      if ((lo == TVarCompare::Greater || lo == TVarCompare::Equal) && i + 2 < n && FItems[i + 2]) {
+        TVarCompare hi = VarCompare(Value, static_cast<TvxCustomExpression*>(FItems[i + 2])->GetValue());
+        result = hi == TVarCompare::Less || hi == TVarCompare::Equal;
+      }
+      i += 2;
+    }
+    if (result) return true;
+  }
+  return false;
+}
+
+Variant TvxSetExpression::GetValue() {
+  const std::size_t n = FItems.size();
+  Variant arr = Variant::CreateArray({TVarArrayBound{0, static_cast<std::int32_t>(n) - 1}});
+  for (std::size_t i = 0; i < n; ++i) {
+    auto* e = static_cast<TvxCustomExpression*>(FItems[i]);
+    std::int32_t idx = static_cast<std::int32_t>(i);
+    arr.SetElement(&idx, 1, e ? e->GetValue() : Variant::Null());
+  }
+  return arr;
+}
+
+}  // namespace vx

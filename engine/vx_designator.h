@@ -1,0 +1,170 @@
+// vx_designator: access paths and set constructors.
+//
+// A designator is the run-time object of every access path of a script: a
+// variable, a call with arguments, a chain such as «Form.Memo.Lines.Add('x')»,
+// an indexed or default property, an array element, a string character. The
+// builder resolves each step to an item and records it with its argument
+// expressions; at run time the walk (DoCalc) passes each step's value to the
+// next as its parent object. Reading yields the last step's value; writing
+// assigns to the last step. Three specialised classes short-cut the commonest
+// paths: a lone variable, a character of a string variable, an element of a
+// declared array variable.
+//
+// A path the builder could not resolve is kept as its intermediate form and
+// compiled on first use (late binding) through a hook the builder installs.
+//
+// A set expression is a set constructor «[1, 3..5, x]»: element expressions in
+// which a nil entry between two expressions marks a range.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/vx_helper_base.h"
+
+namespace vx {
+
+class TvxScript;
+class TvxXMLItem;
+class TvxDesignator;
+class TvxParamItem;
+
+// One step of a path: the item it invokes and its argument expressions (owned,
+// one per parameter of the item).
+class TvxDesignatorItem : public TvxItemList {
+  VX_CLASS(TvxDesignatorItem, TvxItemList)
+
+public:
+  explicit TvxDesignatorItem(TvxCustomVariable* ARef = nullptr, const String& ASourcePos = String())
+      : FRef(ARef), FSourcePos(ASourcePos) {}
+
+  void Add(TvxCustomExpression* Argument) { TvxItemList::Add(Argument); }
+  TvxCustomExpression* Items(int Index) const;
+
+  // Set by the builder on a step that received its arguments in square brackets.
+  bool FFlag = false;
+  // The item this step invokes (not owned).
+  TvxCustomVariable* FRef;
+  String FSourcePos;
+
+private:
+  friend class TvxDesignator;
+  friend class TvxProcVariable;
+
+  // What the walk does with FRef, worked out once per item (and again when FRef changes).
+  enum class Kind : std::uint8_t { Plain, Designator, Proc, Helper };
+  void Classify();
+  Kind FKind = Kind::Plain;
+  TvxCustomVariable* FClassified = nullptr;  // the FRef the cache below describes
+  bool FHasVarParams = false;
+  std::vector<TvxParamItem*> FParams;
+};
+
+enum TvxDesignatorKind : std::uint8_t { dkOther = 0, dkVariable = 1, dkStringArray = 2, dkArray = 3 };
+
+// Compiles a saved intermediate path into a new designator of Prog (the caller
+// owns the result); installed by the builder.
+using TvxLateBindingCompiler = TvxDesignator* (*)(TvxScript* Prog, const TvxXMLItem* Source);
+void vxSetLateBindingCompiler(TvxLateBindingCompiler Compiler);
+TvxLateBindingCompiler vxGetLateBindingCompiler();
+
+class TvxDesignator : public TvxCustomVariable {
+  VX_CLASS(TvxDesignator, TvxCustomVariable)
+
+public:
+  explicit TvxDesignator(TvxScript* AProgram);
+  ~TvxDesignator() override;
+
+  // Steps, in path order (owned).
+  void Add(TvxDesignatorItem* Step) { TvxItemList::Add(Step); }
+  TvxDesignatorItem* Items(int Index) const;
+  // Removes and frees the last step (the builder backs out of a step this way).
+  void DeleteLast();
+
+  // Sets the static kind, the read-only flag and the designator kind from the
+  // last step; the builder then moves the contents of a dkVariable,
+  // dkStringArray or dkArray designator into the matching specialised class.
+  void Finalize();
+  // Takes over another designator's contents: the step lists are exchanged and
+  // kind, FRef1, FRef2, FTyp, FTypeName, FIsReadOnly and FRefItem copied.
+  void Borrow(TvxDesignator* ADesignator);
+  // Compiles a deferred path, once.
+  void CheckLateBinding();
+
+  Variant GetValue() override;
+  void SetValue(const Variant& Value) override;
+
+  TvxDesignatorKind Kind() const noexcept { return FKind; }
+  TvxScript* Program() const noexcept { return FProgram; }
+  TvxScript* MainProg() const noexcept { return FMainProg; }
+  TvxCustomVariable* Ref1() const noexcept { return FRef1; }
+  TvxDesignatorItem* Ref2() const noexcept { return FRef2; }
+  TvxXMLItem* LateBindingXmlSource() const noexcept { return FLateBindingXmlSource.get(); }
+  // The saved intermediate form of a path to resolve at run time (owned).
+  void SetLateBindingXmlSource(TvxXMLItem* Source);
+
+protected:
+  Variant DoCalc(const Variant& AValue, bool AWrite);
+
+  TvxDesignatorKind FKind = dkOther;
+  TvxScript* FMainProg;
+  TvxScript* FProgram;
+  TvxCustomVariable* FRef1 = nullptr;
+  TvxDesignatorItem* FRef2 = nullptr;
+  std::unique_ptr<TvxXMLItem> FLateBindingXmlSource;
+};
+
+// A lone variable: reads and writes go straight to it.
+class TvxVariableDesignator : public TvxDesignator {
+  VX_CLASS(TvxVariableDesignator, TvxDesignator)
+
+public:
+  using TvxDesignator::TvxDesignator;
+  Variant GetValue() override { return FRefItem->GetValue(); }
+  void SetValue(const Variant& Value) override { FRefItem->SetValue(Value); }
+};
+
+// A character of a string variable, read and written in place. A position
+// outside 1..length, or an empty text written, raises ERangeError.
+class TvxStringDesignator : public TvxDesignator {
+  VX_CLASS(TvxStringDesignator, TvxDesignator)
+
+public:
+  using TvxDesignator::TvxDesignator;
+  Variant GetValue() override;
+  void SetValue(const Variant& Value) override;
+};
+
+// An element of a declared array variable, through the variable's element helper.
+class TvxArrayDesignator : public TvxDesignator {
+  VX_CLASS(TvxArrayDesignator, TvxDesignator)
+
+public:
+  using TvxDesignator::TvxDesignator;
+  Variant GetValue() override;
+  void SetValue(const Variant& Value) override;
+
+private:
+  TvxCustomHelper* PrepareHelper();
+};
+
+// A set constructor. Entries are element expressions (owned); a nil entry
+// between two expressions makes them a range low..high.
+class TvxSetExpression : public TvxCustomVariable {
+  VX_CLASS(TvxSetExpression, TvxCustomVariable)
+
+public:
+  TvxSetExpression() : TvxCustomVariable(String(), fvtVariant, String()) {}
+
+  void Add(TvxCustomExpression* Entry) { TvxItemList::Add(Entry); }  // nullptr marks a range
+  TvxCustomExpression* Items(int Index) const;
+
+  // Membership without building the array; entries are evaluated lazily, left
+  // to right, and only as far as needed.
+  bool Check(const Variant& Value);
+  // The set as an array [0..count-1]; a range gap is Null: «[1, 3..5]» gives 1, 3, Null, 5.
+  Variant GetValue() override;
+};
+
+}  // namespace vx

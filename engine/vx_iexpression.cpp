@@ -1,0 +1,401 @@
+// Building expression trees: insertion by priority, typing, the assignment
+// rewrite. The operators' evaluation is in vx_iexpression_ops.cpp.
+//
+// Nothing here recurses over the tree: typing walks it in post-order with an
+// explicit stack and nodes free their subtrees iteratively, so a script may
+// hold an expression of any length; only its evaluation is recursive, and that
+// is bounded by the run-depth guard.
+#include "engine/vx_iexpression.h"
+
+#include <memory>
+#include <vector>
+
+#include "engine/vx_classvar.h"
+#include "engine/vx_designator.h"
+#include "engine/vx_iconst.h"
+#include "engine/vx_itools.h"
+#include "engine/vx_rundepth.h"
+#include "engine/vx_script.h"
+#include "rtl/vx_exception.h"
+#include "rtl/vx_unicode.h"
+
+namespace vx {
+
+// --- Nodes -------------------------------------------------------------------------------
+
+TvxExpressionNode::~TvxExpressionNode() {
+  if (!FLeft && !FRight) return;
+  std::vector<TvxExpressionNode*> pending;
+  if (FLeft) pending.push_back(FLeft);
+  if (FRight) pending.push_back(FRight);
+  FLeft = FRight = nullptr;
+  while (!pending.empty()) {
+    TvxExpressionNode* n = pending.back();
+    pending.pop_back();
+    if (n->FLeft) pending.push_back(n->FLeft);
+    if (n->FRight) pending.push_back(n->FRight);
+    n->FLeft = n->FRight = nullptr;
+    delete n;
+  }
+}
+
+void TvxExpressionNode::AddNode(TvxExpressionNode* Node) {
+  if (!FLeft)
+    FLeft = Node;
+  else if (!FRight)
+    FRight = Node;
+  else
+    return;
+  if (Node) Node->FParent = this;
+}
+
+void TvxExpressionNode::RemoveNode(TvxExpressionNode* Node) {
+  if (FLeft == Node)
+    FLeft = nullptr;
+  else if (FRight == Node)
+    FRight = nullptr;
+}
+
+namespace {
+
+// The static kind of a constant.
+TvxVarType KindOfValue(const Variant& v) {
+  switch (v.VarType()) {
+    case varBoolean: return fvtBool;
+    case varSingle: case varDouble: case varCurrency: return fvtFloat;
+    case varInt64: return fvtInt64;
+    case varUString: case varString: case varOleStr: return fvtString;
+    default: return fvtInt;
+  }
+}
+
+}  // namespace
+
+TvxOperandNode::TvxOperandNode(const Variant& Value) {
+  FValue = Value;
+  FTyp = KindOfValue(Value);
+}
+
+TvxDesignatorNode::TvxDesignatorNode(TvxDesignator* ADesignator) : TvxOperandNode(Variant::Null()) {
+  FDesignator = ADesignator;
+  FTyp = ADesignator->Typ();
+  FTypeName = ADesignator->TypeName();
+  FVar = dynamic_cast<TvxVariableDesignator*>(ADesignator) ? ADesignator->RefItem() : ADesignator;
+  FDirect = FVar && FVar->ClassType() == TvxVariable::StaticClass();
+}
+
+TvxDesignatorNode::~TvxDesignatorNode() { delete FDesignator; }
+
+TvxSetNode::TvxSetNode(TvxSetExpression* ASetExpression)
+    : TvxOperandNode(Variant::Null()), FSetExpression(ASetExpression) {
+  FTyp = fvtVariant;
+}
+
+TvxSetNode::~TvxSetNode() { delete FSetExpression; }
+
+// --- Building ----------------------------------------------------------------------------
+
+TvxExpression::TvxExpression(TvxScript* AScript)
+    : TvxCustomExpression(String(), fvtVariant, String()), FScript(AScript) {
+  FNode = FCurNode = new TNoneNode();
+  FIsReadOnly = true;  // until Finalize finds a designator at the root
+}
+
+TvxExpression::~TvxExpression() { delete FNode; }
+
+void TvxExpression::Insert(TvxExpressionNode* Node) {
+  Node->SetSourcePos(FSourcePos);
+  AddOperand(Node);
+}
+
+void TvxExpression::AddOperand(TvxExpressionNode* Node) {
+  FCurNode->AddNode(Node);
+  FCurNode = Node;
+}
+
+void TvxExpression::AddConst(const Variant& Value) { Insert(new TvxOperandNode(Value)); }
+
+void TvxExpression::AddConstWithType(const Variant& Value, TvxVarType Typ) {
+  auto* node = new TvxOperandNode(Value);
+  if (Typ == fvtClass) node->SetTyp(fvtVariant);
+  Insert(node);
+}
+
+void TvxExpression::AddDesignator(TvxDesignator* Designator) {
+  std::unique_ptr<TvxDesignator> owned(Designator);
+  auto* node = new TvxDesignatorNode(owned.release());
+  Insert(node);
+}
+
+void TvxExpression::AddSet(TvxSetExpression* SetExpression) { Insert(new TvxSetNode(SetExpression)); }
+
+namespace {
+
+TvxOperatorNode* CreateOperatorNode(const String& Op) {
+  String t = UpperCase(Op.view());
+  std::u16string_view v = t.view();
+  if (v == u" ") return new TNoneNode();
+  if (v == u">") return new TGreatNode();
+  if (v == u"<") return new TLessNode();
+  if (v == u"<=") return new TLessEqNode();
+  if (v == u">=") return new TGreatEqNode();
+  if (v == u"<>") return new TNonEqNode();
+  if (v == u"=") return new TEqNode();
+  if (v == u"+") return new TPlusNode();
+  if (v == u"STRCAT") return new TStrCatNode();
+  if (v == u"-") return new TMinusNode();
+  if (v == u"OR") return new TOrNode();
+  if (v == u"XOR") return new TXorNode();
+  if (v == u"*") return new TMulNode();
+  if (v == u"/") return new TDivFloatNode();
+  if (v == u"DIV") return new TDivIntNode();
+  if (v == u"MOD") return new TModNode();
+  if (v == u"AND") return new TAndNode();
+  if (v == u"SHL") return new TShlNode();
+  if (v == u"SHR") return new TShrNode();
+  if (v == u"(") return new TLeftBracketNode();
+  if (v == u")") return new TRightBracketNode();
+  if (v == u"NOT") return new TNotNode();
+  if (v == u"UNMINUS") return new TUnMinusNode();
+  if (v == u"IN") return new TInNode();
+  if (v == u"IS") return new TIsNode();
+  throw Exception(String(SInvalidOperator) + u"'" + Op + u"'");
+}
+
+}  // namespace
+
+// Prefix items go below the insertion point like operands. A ")" climbs to its
+// "(" and puts the bracketed subtree in the bracket's place. A binary operator
+// climbs from the insertion point while the nodes above bind at least as tight
+// (so equal priorities associate to the left), takes the last node passed as
+// its left operand and stands in its place. A "(" (6) stops every climb, and so
+// does the sentinel (7).
+void TvxExpression::AddOperator(const String& Op) {
+  std::unique_ptr<TvxOperatorNode> node(CreateOperatorNode(Op));
+  TvxOperatorNode* N = node.get();
+  N->SetSourcePos(FSourcePos);
+  std::u16string_view raw = Op.view();
+
+  if (raw == u"(" || raw == u"unminus" || raw == u"not") {
+    AddOperand(node.release());
+    return;
+  }
+
+  if (raw == u")") {
+    TvxExpressionNode* n = FCurNode;
+    while (n && n->Priority() <= N->Priority()) n = n->FParent;
+    if (!n || !dynamic_cast<TLeftBracketNode*>(n) || !n->FLeft || !n->FParent)
+      throw Exception(String(SBracketMismatch));
+    TvxExpressionNode* parent = n->FParent;
+    TvxExpressionNode* sub = n->FLeft;
+    parent->RemoveNode(n);
+    n->RemoveNode(sub);
+    parent->AddNode(sub);
+    delete n;
+    FCurNode = sub;
+    return;
+  }
+
+  if (FCurNode == FNode) {
+    FNode->AddNode(node.release());
+    FCurNode = N;
+    return;
+  }
+  TvxExpressionNode* child = nullptr;
+  TvxExpressionNode* n = FCurNode;
+  if (FCurNode->Priority() != 6) {
+    child = FCurNode;
+    n = FCurNode->FParent;
+  }
+  while (n && n->Priority() <= N->Priority()) {
+    child = n;
+    n = n->FParent;
+  }
+  if (!n) throw Exception(String(SInvalidOperator) + u"'" + Op + u"'");
+  n->RemoveNode(child);
+  n->AddNode(node.release());
+  N->AddNode(child);
+  FCurNode = N;
+}
+
+// --- Typing ------------------------------------------------------------------------------
+
+namespace {
+
+bool IsIntegerKind(TvxVarType t) { return t == fvtInt || t == fvtInt64; }
+
+bool IsComparison(TvxOperatorType op) { return op >= opGreat && op <= opEq; }
+
+// Which operators a left operand of this kind admits.
+bool OperatorAllowed(TvxVarType left, TvxOperatorType op) {
+  switch (left) {
+    case fvtBool:
+      return op == opNonEq || op == opEq || op == opOr || op == opXor || op == opAnd || op == opNot;
+    case fvtChar:
+    case fvtString:
+      return IsComparison(op) || op == opPlus || op == opIn;
+    case fvtClass:
+    case fvtArray:
+      return op == opNonEq || op == opEq;
+    default:
+      return true;
+  }
+}
+
+bool IsPair(TvxVarType a, TvxVarType b, TvxVarType x, TvxVarType y) {
+  return (a == x && b == y) || (a == y && b == x);
+}
+
+}  // namespace
+
+// Post-order over the tree with an explicit stack; each operator node's kind
+// (and the type name it passes up) is stored in the node itself. The first
+// error in post-order — leftmost and deepest first — is the one reported.
+String TvxExpression::Finalize() {
+  TvxExpressionNode* top = FNode->FLeft;
+  if (top) {
+    FNode->RemoveNode(top);
+    top->FParent = nullptr;
+  }
+  delete FNode;
+  FNode = FCurNode = top;
+
+  String errorPos;
+  if (FNode) {
+    struct Frame {
+      TvxExpressionNode* node;
+      bool childrenDone;
+    };
+    std::vector<Frame> stack{{FNode, false}};
+    while (!stack.empty()) {
+      Frame& f = stack.back();
+      TvxExpressionNode* n = f.node;
+      auto* op = dynamic_cast<TvxOperatorNode*>(n);
+      if (!op) {  // an operand has its own kind
+        stack.pop_back();
+        continue;
+      }
+      if (!f.childrenDone) {
+        f.childrenDone = true;
+        if (n->FRight) stack.push_back({n->FRight, false});
+        if (n->FLeft) stack.push_back({n->FLeft, false});
+        continue;
+      }
+      stack.pop_back();
+      TvxTypeRec t1 = n->FLeft ? n->FLeft->TypeRec() : TvxTypeRec{fvtVariant, String()};
+      TvxTypeRec t2 = n->FRight ? n->FRight->TypeRec() : TvxTypeRec{fvtVariant, String()};
+      if (t1.Typ == fvtBool && t2.Typ == fvtBool) op->FOptimizeBool = true;
+      bool error = false;
+      if (!(op->FOp == opIs && t1.Typ == fvtClass && t2.Typ == fvtClass))
+        error = !TypesCompatible(t1, t2, FScript) || !OperatorAllowed(t1.Typ, op->FOp);
+      TvxTypeRec r = t1;
+      if (!error) {
+        if (IsPair(t1.Typ, t2.Typ, fvtInt, fvtFloat) || IsPair(t1.Typ, t2.Typ, fvtFloat, fvtInt64)) r.Typ = fvtFloat;
+        if (op->FOp == opDivFloat && IsIntegerKind(t1.Typ) && IsIntegerKind(t2.Typ)) r.Typ = fvtFloat;
+        if (IsComparison(op->FOp) || op->FOp == opIn || op->FOp == opIs) r.Typ = fvtBool;
+      } else if (errorPos.empty()) {
+        errorPos = n->SourcePos();
+      }
+      n->SetTyp(r.Typ);
+      n->SetTypeName(r.TypeName);
+    }
+  }
+
+  if (FNode) {
+    FTyp = FNode->Typ();
+    FTypeName = FNode->TypeName();
+  } else {
+    FTyp = fvtVariant;
+    FTypeName = String();
+  }
+  auto* root = dynamic_cast<TvxDesignatorNode*>(FNode);
+  FIsReadOnly = !(root && !root->Designator()->IsReadOnly());
+  ComputeDepth();
+  return errorPos;
+}
+
+void TvxExpression::ComputeDepth() {
+  int depth = 0;
+  if (FNode) {
+    std::vector<std::pair<TvxExpressionNode*, int>> stack{{FNode, 1}};
+    while (!stack.empty()) {
+      auto [n, d] = stack.back();
+      stack.pop_back();
+      if (d > depth) depth = d;
+      if (n->FLeft) stack.push_back({n->FLeft, d + 1});
+      if (n->FRight) stack.push_back({n->FRight, d + 1});
+    }
+  }
+  FDepth = depth > 0 ? depth : 1;
+}
+
+// --- The assignment rewrite --------------------------------------------------------------
+
+namespace {
+
+// The variable a node reads when it is a lone variable designator, else nullptr.
+TvxCustomVariable* LoneVariable(TvxExpressionNode* n) {
+  auto* dn = dynamic_cast<TvxDesignatorNode*>(n);
+  if (!dn || !dynamic_cast<TvxVariableDesignator*>(dn->Designator())) return nullptr;
+  return dn->Designator()->RefItem();
+}
+
+}  // namespace
+
+String TvxExpression::Optimize(TvxDesignator* Designator) {
+  String modificator(u" ");
+  auto* root = dynamic_cast<TvxOperatorNode*>(FNode);
+  if (!dynamic_cast<TvxVariableDesignator*>(Designator) || !root) return modificator;
+  // A dedicated concatenation joins a text with anything; the compound
+  // assignment adds by the value model, so that node stays as it is.
+  if (dynamic_cast<TStrCatNode*>(root)) return modificator;
+  const char16_t* sign;
+  switch (root->FOp) {
+    case opPlus: sign = u"+"; break;
+    case opMinus: sign = u"-"; break;
+    case opMul: sign = u"*"; break;
+    case opDivFloat: sign = u"/"; break;
+    default: return modificator;
+  }
+  TvxCustomVariable* target = Designator->RefItem();
+  TvxExpressionNode* keep = nullptr;
+  if (target && LoneVariable(root->FLeft) == target) {
+    keep = root->FRight;
+  } else if (target && LoneVariable(root->FRight) == target && (root->FOp == opPlus || root->FOp == opMul) &&
+             target->Typ() != fvtString && target->Typ() != fvtVariant) {
+    keep = root->FLeft;
+  }
+  if (!keep) return modificator;
+  root->RemoveNode(keep);
+  keep->FParent = nullptr;
+  delete root;
+  FNode = FCurNode = keep;
+  auto* dn = dynamic_cast<TvxDesignatorNode*>(FNode);
+  FIsReadOnly = !(dn && !dn->Designator()->IsReadOnly());
+  ComputeDepth();
+  return String(sign);
+}
+
+TvxCustomVariable* TvxExpression::SingleItem() const {
+  if (auto* dn = dynamic_cast<TvxDesignatorNode*>(FNode)) {
+    TvxDesignator* d = dn->Designator();
+    return dynamic_cast<TvxVariableDesignator*>(d) ? d->RefItem() : d;
+  }
+  if (dynamic_cast<TvxOperandNode*>(FNode)) return FNode;
+  return nullptr;
+}
+
+// --- Evaluation --------------------------------------------------------------------------
+
+Variant TvxExpression::GetValue() {
+  if (!FNode) return Variant::Null();
+  TvxDepthGuard guard(FDepth);
+  return FNode->GetValue();
+}
+
+void TvxExpression::SetValue(const Variant& Value) {
+  if (FIsReadOnly) return;
+  if (auto* dn = dynamic_cast<TvxDesignatorNode*>(FNode)) dn->Designator()->SetValue(Value);
+}
+
+}  // namespace vx

@@ -1,0 +1,252 @@
+// vx_iexpression: expression trees.
+//
+// Every expression of a script is a binary tree of node objects owned by one
+// TvxExpression. The builder does not parse expressions: it hands the items of
+// an expression over in source order, each an operand (AddConst, AddDesignator,
+// AddSet) or an operator text, brackets included (AddOperator), and the tree
+// shapes itself by operator priority (smaller binds tighter; equal priorities
+// associate to the left). Finalize then removes the sentinel root, computes the
+// static kind of every node and reports the first type error; Optimize rewrites
+// «x := x op e» for the assignment statement. Evaluation is a recursive
+// GetValue on the root: operands are computed into stack temporaries, nothing
+// is allocated for scalar values, and a plain variable read is a pointer
+// dereference and a Variant copy.
+//
+// The node classes are declared here so that tests can look at a tree's shape;
+// the builder needs only TvxExpression.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/vx_helper_base.h"
+
+namespace vx {
+
+class TvxScript;
+class TvxDesignator;
+class TvxSetExpression;
+class TvxClassVariable;
+
+enum TvxOperatorType : std::uint8_t {
+  opNone = 0,
+  opGreat = 1,
+  opLess = 2,
+  opLessEq = 3,
+  opGreatEq = 4,
+  opNonEq = 5,
+  opEq = 6,
+  opPlus = 7,
+  opMinus = 8,
+  opOr = 9,
+  opXor = 10,
+  opMul = 11,
+  opDivFloat = 12,
+  opDivInt = 13,
+  opMod = 14,
+  opAnd = 15,
+  opShl = 16,
+  opShr = 17,
+  opLeftBracket = 18,
+  opRightBracket = 19,
+  opNot = 20,
+  opUnMinus = 21,
+  opIn = 22,
+  opIs = 23,
+};
+
+// --- Nodes -------------------------------------------------------------------------------
+
+// A node owns FLeft and FRight; FParent is a back reference. Destroying a node
+// frees its subtree without recursion, so a tree of any depth goes safely.
+class TvxExpressionNode : public TvxCustomVariable {
+  VX_CLASS(TvxExpressionNode, TvxCustomVariable)
+
+public:
+  TvxExpressionNode() : TvxCustomVariable(String(), fvtVariant, String()) {}
+  ~TvxExpressionNode() override;
+
+  virtual int Priority() const = 0;
+  // Attaches Node as FLeft when that is empty, else as FRight when that is
+  // empty (a third child is not attached); sets Node's parent.
+  void AddNode(TvxExpressionNode* Node);
+  // Clears whichever child refers to Node.
+  void RemoveNode(TvxExpressionNode* Node);
+
+  TvxExpressionNode* Left() const noexcept { return FLeft; }
+  TvxExpressionNode* Right() const noexcept { return FRight; }
+  TvxExpressionNode* Parent() const noexcept { return FParent; }
+
+protected:
+  friend class TvxExpression;
+  TvxExpressionNode* FLeft = nullptr;
+  TvxExpressionNode* FRight = nullptr;
+  TvxExpressionNode* FParent = nullptr;
+};
+
+// A leaf holding a constant; its kind follows the constant's value kind.
+class TvxOperandNode : public TvxExpressionNode {
+  VX_CLASS(TvxOperandNode, TvxExpressionNode)
+
+public:
+  explicit TvxOperandNode(const Variant& Value);
+  int Priority() const override { return 0; }
+  Variant GetValue() override { return FValue; }
+};
+
+// A leaf reading a designator. FVar is what is read at run time: the variable
+// itself for a lone plain variable, else the designator.
+class TvxDesignatorNode : public TvxOperandNode {
+  VX_CLASS(TvxDesignatorNode, TvxOperandNode)
+
+public:
+  explicit TvxDesignatorNode(TvxDesignator* ADesignator);  // takes ownership
+  ~TvxDesignatorNode() override;
+  Variant GetValue() override;
+
+  TvxDesignator* Designator() const noexcept { return FDesignator; }
+  TvxCustomVariable* Var() const noexcept { return FVar; }
+
+private:
+  TvxDesignator* FDesignator;
+  TvxCustomVariable* FVar;
+  // FVar is a plain TvxVariable: read its stored value directly unless it has a read hook.
+  bool FDirect;
+};
+
+// A leaf holding a set constructor written in place.
+class TvxSetNode : public TvxOperandNode {
+  VX_CLASS(TvxSetNode, TvxOperandNode)
+
+public:
+  explicit TvxSetNode(TvxSetExpression* ASetExpression);  // takes ownership
+  ~TvxSetNode() override;
+  Variant GetValue() override;
+  TvxSetExpression* SetExpression() const noexcept { return FSetExpression; }
+
+private:
+  TvxSetExpression* FSetExpression;
+};
+
+class TvxOperatorNode : public TvxExpressionNode {
+  VX_CLASS(TvxOperatorNode, TvxExpressionNode)
+
+public:
+  TvxOperatorNode(TvxOperatorType AOp, int APriority) : FOp(AOp), FPriority(APriority) {}
+  int Priority() const override { return FPriority; }
+  TvxOperatorType Op() const noexcept { return FOp; }
+  bool OptimizeBool() const noexcept { return FOptimizeBool; }
+
+protected:
+  friend class TvxExpression;
+  TvxOperatorType FOp;
+  bool FOptimizeBool = false;  // both operands are statically Boolean: and/or short-circuit
+  int FPriority;
+};
+
+// One class per operator; each overrides GetValue only.
+#define VX_OPERATOR_NODE(Name, Op, Prio)                          \
+  class Name : public TvxOperatorNode {                           \
+    VX_CLASS(Name, TvxOperatorNode)                               \
+                                                                  \
+  public:                                                         \
+    Name() : TvxOperatorNode(Op, Prio) {}                         \
+    Variant GetValue() override;                                  \
+  };
+VX_OPERATOR_NODE(TNoneNode, opNone, 7)
+VX_OPERATOR_NODE(TGreatNode, opGreat, 4)
+VX_OPERATOR_NODE(TLessNode, opLess, 4)
+VX_OPERATOR_NODE(TLessEqNode, opLessEq, 4)
+VX_OPERATOR_NODE(TGreatEqNode, opGreatEq, 4)
+VX_OPERATOR_NODE(TNonEqNode, opNonEq, 4)
+VX_OPERATOR_NODE(TEqNode, opEq, 4)
+VX_OPERATOR_NODE(TPlusNode, opPlus, 3)
+VX_OPERATOR_NODE(TStrCatNode, opPlus, 3)
+VX_OPERATOR_NODE(TMinusNode, opMinus, 3)
+VX_OPERATOR_NODE(TOrNode, opOr, 3)
+VX_OPERATOR_NODE(TXorNode, opXor, 3)
+VX_OPERATOR_NODE(TMulNode, opMul, 2)
+VX_OPERATOR_NODE(TDivFloatNode, opDivFloat, 2)
+VX_OPERATOR_NODE(TDivIntNode, opDivInt, 2)
+VX_OPERATOR_NODE(TModNode, opMod, 2)
+VX_OPERATOR_NODE(TAndNode, opAnd, 2)
+VX_OPERATOR_NODE(TShlNode, opShl, 2)
+VX_OPERATOR_NODE(TShrNode, opShr, 2)
+VX_OPERATOR_NODE(TNotNode, opNot, 1)
+VX_OPERATOR_NODE(TUnMinusNode, opUnMinus, 1)
+VX_OPERATOR_NODE(TInNode, opIn, 4)
+// Bracket nodes live only while a tree is built.
+VX_OPERATOR_NODE(TLeftBracketNode, opLeftBracket, 6)
+VX_OPERATOR_NODE(TRightBracketNode, opRightBracket, 5)
+#undef VX_OPERATOR_NODE
+
+// Class membership: the right child is a designator node naming a class item.
+class TIsNode : public TvxOperatorNode {
+  VX_CLASS(TIsNode, TvxOperatorNode)
+
+public:
+  TIsNode() : TvxOperatorNode(opIs, 4) {}
+  Variant GetValue() override;
+
+private:
+  const TClass* FClass = nullptr;  // resolved on first evaluation
+};
+
+// --- The expression ----------------------------------------------------------------------
+
+class TvxExpression : public TvxCustomExpression {
+  VX_CLASS(TvxExpression, TvxCustomExpression)
+
+public:
+  explicit TvxExpression(TvxScript* AScript);
+  ~TvxExpression() override;
+
+  // Operands, each inserted below the insertion point (AddOperand).
+  void AddConst(const Variant& Value);
+  // As AddConst; a constant of class kind is typed as a Variant.
+  void AddConstWithType(const Variant& Value, TvxVarType Typ);
+  void AddDesignator(TvxDesignator* Designator);        // takes ownership
+  void AddSet(TvxSetExpression* SetExpression);         // takes ownership
+  void AddOperand(TvxExpressionNode* Node);
+  // An operator text (upper-cased for the look-up): " ", the six comparisons,
+  // "+", "STRCAT", "-", "OR", "XOR", "*", "/", "DIV", "MOD", "AND", "SHL", "SHR",
+  // "(", ")", "NOT", "UNMINUS", "IN", "IS". The raw text "(", "unminus" or "not"
+  // is inserted as a prefix item. An unknown text or a ")" without its "("
+  // raises an Exception (the builder never produces either).
+  void AddOperator(const String& Op);
+
+  // Finishes the tree and types it. Returns the source position of the first
+  // operator whose operands do not combine (post-order: left and deeper first),
+  // empty when the expression is well typed.
+  String Finalize();
+  // Rewrites «x := x op e» (and «x := e op x» for + and * on numbers) into «e»,
+  // returning the operator as the modificator ("+", "-", "*", "/"), or " " when
+  // the expression stays as it is. Designator is the assignment's target.
+  String Optimize(TvxDesignator* Designator);
+  // The item an assignment may read instead of the expression: the variable of
+  // a lone variable designator, the designator of another lone designator, a
+  // lone constant or set node; else nullptr.
+  TvxCustomVariable* SingleItem() const;
+
+  Variant GetValue() override;
+  // Writes through the root designator when the expression is assignable.
+  void SetValue(const Variant& Value) override;
+
+  const String& Source() const noexcept { return FSource; }
+  void SetSource(const String& Value) { FSource = Value; }
+  TvxScript* Script() const noexcept { return FScript; }
+  TvxExpressionNode* Root() const noexcept { return FNode; }
+  // The depth of the finished tree: the units its evaluation reserves.
+  int Depth() const noexcept { return FDepth; }
+
+private:
+  void Insert(TvxExpressionNode* Node);
+  void ComputeDepth();
+
+  TvxExpressionNode* FCurNode;
+  TvxExpressionNode* FNode;
+  TvxScript* FScript;
+  String FSource;
+  int FDepth = 1;
+};
+
+}  // namespace vx

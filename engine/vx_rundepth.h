@@ -1,0 +1,76 @@
+// vx_rundepth: the guard that keeps a running script off the end of the C++ stack.
+//
+// Executing a script is a recursive walk: a statement list runs a statement,
+// which evaluates an expression, whose designator calls a script procedure,
+// whose body is a statement list again. A script that calls itself forever, or
+// an expression thousands of levels deep, would otherwise end in a crash. Every
+// construct whose execution recurses in C++ therefore reserves "depth units" on
+// a per-thread counter for as long as it runs:
+//
+//   a statement list            1 unit
+//   an expression evaluation    its tree depth (one unit per node level)
+//   a script procedure call     vxCallDepthUnits
+//
+// A unit stands for at most vxBytesPerDepthUnit bytes of C++ stack (measured
+// for the frames between two guards, with a margin; the sanitizer build's
+// frames are larger and get their own figure). The limit is derived once per
+// thread from that thread's stack size, so a host that runs scripts on a thread
+// with a small stack gets a proportionally smaller limit; a host may also set it.
+// Passing the limit raises EStackOverflow, an ordinary error that a script's
+// try ... except can catch.
+#pragma once
+
+#include <cstdint>
+
+namespace vx {
+
+#if defined(__SANITIZE_ADDRESS__)
+#define VX_RUNDEPTH_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VX_RUNDEPTH_SANITIZED 1
+#endif
+#endif
+
+#ifdef VX_RUNDEPTH_SANITIZED
+inline constexpr int vxBytesPerDepthUnit = 1536;
+#else
+inline constexpr int vxBytesPerDepthUnit = 256;
+#endif
+// Units a script procedure call reserves: the call crosses the designator walk,
+// the procedure item and the body's statement list, several frames in all.
+inline constexpr int vxCallDepthUnits = 4;
+// Bounds of the derived limit, whatever the thread's stack size.
+inline constexpr int vxMinRunDepthLimit = 256;
+inline constexpr int vxMaxRunDepthLimit = 1 << 20;
+
+namespace rundepth {
+extern thread_local int Depth;  // units in use on this thread
+extern thread_local int Limit;  // 0 until derived on first use
+// Called when Depth passed Limit: derives the limit on first use and returns
+// when Depth fits after all, else takes Units back and raises EStackOverflow.
+void Exceeded(int Units);
+}  // namespace rundepth
+
+// Reserves units for the lifetime of the guard.
+class TvxDepthGuard {
+public:
+  explicit TvxDepthGuard(int Units) : FUnits(Units) {
+    if ((rundepth::Depth += Units) > rundepth::Limit) rundepth::Exceeded(Units);
+  }
+  ~TvxDepthGuard() { rundepth::Depth -= FUnits; }
+  TvxDepthGuard(const TvxDepthGuard&) = delete;
+  TvxDepthGuard& operator=(const TvxDepthGuard&) = delete;
+
+private:
+  int FUnits;
+};
+
+// The limit in units for the calling thread (derived on first use).
+int vxRunDepthLimit();
+// Replaces the calling thread's limit; 0 derives it again from the stack size.
+void vxSetRunDepthLimit(int Units);
+// Units in use on the calling thread (0 when no script runs on it).
+int vxRunDepth();
+
+}  // namespace vx

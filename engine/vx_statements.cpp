@@ -1,0 +1,278 @@
+// Statements: the statement list, assignments, calls, if, case, try, break,
+// continue, exit and with. Loops are in vx_statements_loops.cpp.
+//
+// Error positions. A list records, when an ordinary error leaves one of its
+// children and its script object's FErrorPos is still empty, the position of
+// that child (FLastSourcePos, set before each child runs). Two places would
+// otherwise name the wrong statement, and are handled so:
+//   - a statement evaluating its own condition after its body ran (a loop)
+//     makes FLastSourcePos its own position before the error goes on
+//     (Evaluate below), so the loop is named, not its body's last statement;
+//   - a finally part that runs while an error passes through keeps the
+//     position recorded before it ran, so the statement that raised is named,
+//     not the finally part's last statement.
+#include "engine/vx_statements.h"
+
+#include <exception>
+#include <string>
+
+#include "engine/vx_iexpression.h"
+#include "engine/vx_rundepth.h"
+#include "engine/vx_script.h"
+#include "rtl/vx_exception.h"
+
+namespace vx {
+
+// --- The statement list ------------------------------------------------------------------
+
+TvxStatement::TvxStatement(TvxScript* AProgram, const String& ASourcePos, const String& AUnitName)
+    : FProgram(AProgram), FSourcePos(ASourcePos), FUnitName(AUnitName) {}
+
+TvxStatement* TvxStatement::Items(int Index) const {
+  if (Index < 0 || Index >= Count())
+    throw EListError(u"List index out of bounds (" + String::fromAscii(std::to_string(Index)) + u")");
+  return static_cast<TvxStatement*>(FItems[static_cast<std::size_t>(Index)]);
+}
+
+void TvxStatement::Execute() { ExecuteList(); }
+
+void TvxStatement::ExecuteList() {
+  TvxScript* prog = FProgram;
+  TvxDepthGuard guard(1);
+  prog->FErrorPos.clear();
+  const std::size_t n = FItems.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    if (prog->FTerminated) return;
+    auto* child = static_cast<TvxStatement*>(FItems[i]);
+    prog->FLastSourcePos = child->FSourcePos;
+    try {
+      child->Execute();
+    } catch (const Exception&) {
+      if (prog->FErrorPos.empty()) prog->FErrorPos = prog->FLastSourcePos;
+      throw;
+    }
+    if (prog->FBreakCalled || prog->FContinueCalled || prog->FExitCalled) return;
+  }
+}
+
+void TvxStatement::RunLine() {
+  TvxScript* prog = FProgram;
+  if (!prog->FRunLineResolved) {
+    prog->RunLine(FUnitName, FSourcePos);
+    return;
+  }
+  TvxScript* target = prog->FRunLineTarget;
+  if (target && target->OnRunLine) target->OnRunLine(prog, FUnitName, FSourcePos);
+}
+
+Variant TvxStatement::Evaluate(TvxCustomVariable* Expr) {
+  try {
+    return Expr->GetValue();
+  } catch (const Exception&) {
+    FProgram->FLastSourcePos = FSourcePos;
+    throw;
+  }
+}
+
+bool TvxStatement::Terminated() const noexcept { return FProgram->FTerminated; }
+
+bool TvxStatement::LoopShouldStop() const noexcept {
+  TvxScript* prog = FProgram;
+  if (prog->FBreakCalled || prog->FExitCalled) return true;
+  prog->FContinueCalled = false;
+  return false;
+}
+
+void TvxStatement::EndLoop() const noexcept { FProgram->FBreakCalled = false; }
+
+// --- Assignments -------------------------------------------------------------------------
+
+TvxAssignmentStmt::~TvxAssignmentStmt() = default;
+
+void TvxAssignmentStmt::SetDesignator(TvxDesignator* Value) {
+  FDesignator.reset(Value);
+  FVar = nullptr;
+}
+
+void TvxAssignmentStmt::SetExpression(TvxCustomExpression* Value) {
+  FExpression.reset(Value);
+  FExpr = nullptr;
+}
+
+void TvxAssignmentStmt::Optimize() {
+  TvxDesignator* d = FDesignator.get();
+  FVar = dynamic_cast<TvxVariableDesignator*>(d) ? d->RefItem() : d;
+  TvxCustomVariable* single = nullptr;
+  if (auto* e = dynamic_cast<TvxExpression*>(FExpression.get())) single = e->SingleItem();
+  FExpr = single ? single : FExpression.get();
+}
+
+// The value is computed before the target is touched.
+void TvxAssignmentStmt::Execute() {
+  RunLine();
+  if (Terminated()) return;
+  if (!FVar || !FExpr) Optimize();
+  FVar->SetValue(FExpr->GetValue());
+}
+
+// The target is read first, then the value computed; a target that is not a
+// plain variable is therefore walked twice.
+void TvxAssignmentStmt::ExecuteCompound(int Op) {
+  RunLine();
+  if (Terminated()) return;
+  if (!FVar || !FExpr) Optimize();
+  Variant v = FVar->GetValue();
+  Variant e = FExpr->GetValue();
+  VarOp(v, e, static_cast<TVarOp>(Op));
+  FVar->SetValue(v);
+}
+
+void TvxAssignPlusStmt::Execute() { ExecuteCompound(static_cast<int>(TVarOp::Add)); }
+void TvxAssignMinusStmt::Execute() { ExecuteCompound(static_cast<int>(TVarOp::Subtract)); }
+void TvxAssignMulStmt::Execute() { ExecuteCompound(static_cast<int>(TVarOp::Multiply)); }
+void TvxAssignDivStmt::Execute() { ExecuteCompound(static_cast<int>(TVarOp::Divide)); }
+
+// --- Calls -------------------------------------------------------------------------------
+
+TvxCallStmt::~TvxCallStmt() = default;
+
+void TvxCallStmt::Execute() {
+  RunLine();
+  if (Terminated()) return;
+  TvxDesignator* d = FDesignator.get();
+  if (FModificator.empty()) {
+    d->SetNeedResult(false);
+    d->GetValue();
+  } else if (FModificator == u"+" || FModificator == u"-") {
+    Variant v = d->GetValue();
+    VarOp(v, Variant(std::int32_t{1}), FModificator == u"+" ? TVarOp::Add : TVarOp::Subtract);
+    d->SetValue(v);
+  }
+}
+
+// --- If and case -------------------------------------------------------------------------
+
+TvxIfStmt::TvxIfStmt(TvxScript* AProgram, const String& ASourcePos, const String& AUnitName)
+    : TvxStatement(AProgram, ASourcePos, AUnitName), FElseStmt(new TvxStatement(AProgram, ASourcePos, AUnitName)) {}
+
+TvxIfStmt::~TvxIfStmt() = default;
+
+void TvxIfStmt::Execute() {
+  RunLine();
+  if (Terminated()) return;
+  if (Evaluate(FCondition.get()).AsBoolean())
+    ExecuteList();
+  else
+    FElseStmt->Execute();
+}
+
+TvxCaseSelector::~TvxCaseSelector() = default;
+
+TvxCaseStmt::TvxCaseStmt(TvxScript* AProgram, const String& ASourcePos, const String& AUnitName)
+    : TvxStatement(AProgram, ASourcePos, AUnitName), FElseStmt(new TvxStatement(AProgram, ASourcePos, AUnitName)) {}
+
+TvxCaseStmt::~TvxCaseStmt() = default;
+
+// The value is computed once, before the line hook; the first branch whose
+// values hold it runs, and no other.
+void TvxCaseStmt::Execute() {
+  Variant v = Evaluate(FCondition.get());
+  RunLine();
+  if (Terminated()) return;
+  for (TObject* o : FItems) {
+    auto* selector = static_cast<TvxCaseSelector*>(o);
+    bool match;
+    try {
+      match = selector->Check(v);
+    } catch (const Exception&) {
+      FProgram->FLastSourcePos = FSourcePos;
+      throw;
+    }
+    if (match) {
+      selector->ExecuteList();
+      return;
+    }
+  }
+  FElseStmt->Execute();
+}
+
+// --- Try ---------------------------------------------------------------------------------
+
+TvxTryStmt::TvxTryStmt(TvxScript* AProgram, const String& ASourcePos, const String& AUnitName)
+    : TvxStatement(AProgram, ASourcePos, AUnitName), FExceptStmt(new TvxStatement(AProgram, ASourcePos, AUnitName)) {}
+
+TvxTryStmt::~TvxTryStmt() = default;
+
+void TvxTryStmt::Execute() {
+  RunLine();
+  if (Terminated()) return;
+  if (FIsExcept)
+    ExecuteExcept();
+  else
+    ExecuteFinally();
+}
+
+// An ordinary error leaving the protected part is finished here: the script
+// sees its class name and message, and the except part runs (outside the C++
+// handler, so an error it raises leaves cleanly). Anything else passes.
+void TvxTryStmt::ExecuteExcept() {
+  String className, message;
+  try {
+    ExecuteList();
+    return;
+  } catch (const Exception& e) {
+    className = e.ClassName();
+    message = e.Message();
+  }
+  TvxScript* prog = FProgram;
+  prog->SetVariables(u"ExceptionClassName", Variant(className));
+  prog->SetVariables(u"ExceptionMessage", Variant(message));
+  prog->FErrorPos = prog->FLastSourcePos;
+  FExceptStmt->Execute();
+}
+
+// The finally part runs whether the protected part completed or an error is
+// passing; an exit taken in the protected part waits until it has run.
+void TvxTryStmt::ExecuteFinally() {
+  TvxScript* prog = FProgram;
+  std::exception_ptr passing;
+  try {
+    ExecuteList();
+  } catch (...) {
+    passing = std::current_exception();
+  }
+  String errorPos, lastPos;
+  if (passing) {
+    errorPos = prog->FErrorPos;
+    lastPos = prog->FLastSourcePos;
+  }
+  bool exitCalled = prog->FExitCalled;
+  prog->FExitCalled = false;
+  FExceptStmt->Execute();
+  prog->FExitCalled = exitCalled;
+  if (passing) {
+    prog->FErrorPos = errorPos;
+    prog->FLastSourcePos = lastPos;
+    std::rethrow_exception(passing);
+  }
+}
+
+// --- Break, continue, exit, with ---------------------------------------------------------
+
+void TvxBreakStmt::Execute() { FProgram->FBreakCalled = true; }
+
+void TvxContinueStmt::Execute() { FProgram->FContinueCalled = true; }
+
+void TvxExitStmt::Execute() {
+  RunLine();
+  FProgram->FExitCalled = true;
+}
+
+TvxWithStmt::~TvxWithStmt() = default;
+
+void TvxWithStmt::Execute() {
+  ExecuteList();
+  FVariable->SetValue(FDesignator->GetValue());
+}
+
+}  // namespace vx

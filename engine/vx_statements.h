@@ -1,0 +1,354 @@
+// vx_statements: the executable skeleton of a compiled script.
+//
+// The builder turns every statement of the intermediate program into one of
+// these objects and appends it to a statement list; running a script or a
+// script procedure is a call of Execute on its root list. A bare TvxStatement is
+// a statement list (a compound statement, a branch, a loop body, a program);
+// every other class is a statement whose own child list is its body where it
+// has one.
+//
+// Run control lives on the script object (one set per script object: the main
+// program and each procedure's local scope): FBreakCalled, FContinueCalled and
+// FExitCalled travel outwards through the lists until a loop or the procedure
+// call clears them; FTerminated stops every list before its next statement.
+// Each list records, in its script object's FErrorPos, the position of its own
+// innermost statement that was executing when an error arose.
+//
+// The per-line hook (OnRunLine) is looked up once per run of a program or call
+// of a procedure, not once per statement (TvxScript::ResolveRunLine).
+#pragma once
+
+#include <memory>
+
+#include "engine/vx_designator.h"
+#include "engine/vx_helper_base.h"
+
+namespace vx {
+
+class TvxScript;
+
+class TvxStatement : public TvxItemList {
+  VX_CLASS(TvxStatement, TvxItemList)
+
+public:
+  TvxStatement(TvxScript* AProgram, const String& ASourcePos, const String& AUnitName);
+
+  // A plain statement runs its children as a list.
+  virtual void Execute();
+
+  void Add(TvxStatement* Child) { TvxItemList::Add(Child); }
+  TvxStatement* Items(int Index) const;
+
+  TvxScript* Program() const noexcept { return FProgram; }
+  const String& SourcePos() const noexcept { return FSourcePos; }
+  const String& UnitName() const noexcept { return FUnitName; }
+
+protected:
+  // The statement-list loop every body, branch and program goes through.
+  void ExecuteList();
+  // The per-line hook, with this statement's unit and position.
+  void RunLine();
+  // Evaluates one of this statement's own expressions; an error in it is
+  // reported at this statement (not at the last statement its body ran).
+  Variant Evaluate(TvxCustomVariable* Expr);
+  bool Terminated() const noexcept;
+  // After one run of a loop body: true when the loop must stop (break or
+  // exit); else clears the continue flag.
+  bool LoopShouldStop() const noexcept;
+  void EndLoop() const noexcept;
+
+  TvxScript* FProgram;
+  String FSourcePos;
+  String FUnitName;
+};
+
+// «designator := expression». Optimize resolves the shortcuts: the target
+// variable itself for a lone variable, the expression's single item when it
+// has one.
+class TvxAssignmentStmt : public TvxStatement {
+  VX_CLASS(TvxAssignmentStmt, TvxStatement)
+
+public:
+  using TvxStatement::TvxStatement;
+  ~TvxAssignmentStmt() override;
+  void Execute() override;
+  void Optimize();
+
+  TvxDesignator* Designator() const noexcept { return FDesignator.get(); }
+  void SetDesignator(TvxDesignator* Value);  // takes ownership
+  TvxCustomExpression* Expression() const noexcept { return FExpression.get(); }
+  void SetExpression(TvxCustomExpression* Value);  // takes ownership
+  TvxCustomVariable* Var() const noexcept { return FVar; }
+  TvxCustomVariable* Expr() const noexcept { return FExpr; }
+
+protected:
+  // Reads the target, combines it with the value and writes it back.
+  void ExecuteCompound(int Op);
+
+  std::unique_ptr<TvxDesignator> FDesignator;
+  std::unique_ptr<TvxCustomExpression> FExpression;
+  TvxCustomVariable* FVar = nullptr;
+  TvxCustomVariable* FExpr = nullptr;
+};
+
+// «x += e», «x -= e», «x *= e», «x /= e» (written so, or made by Optimize).
+#define VX_COMPOUND_ASSIGNMENT(Name)               \
+  class Name : public TvxAssignmentStmt {          \
+    VX_CLASS(Name, TvxAssignmentStmt)              \
+                                                   \
+  public:                                          \
+    using TvxAssignmentStmt::TvxAssignmentStmt;    \
+    void Execute() override;                       \
+  };
+VX_COMPOUND_ASSIGNMENT(TvxAssignPlusStmt)
+VX_COMPOUND_ASSIGNMENT(TvxAssignMinusStmt)
+VX_COMPOUND_ASSIGNMENT(TvxAssignMulStmt)
+VX_COMPOUND_ASSIGNMENT(TvxAssignDivStmt)
+#undef VX_COMPOUND_ASSIGNMENT
+
+// A call for its effect; the modificator "+" or "-" makes it an increment or
+// decrement of the designator.
+class TvxCallStmt : public TvxStatement {
+  VX_CLASS(TvxCallStmt, TvxStatement)
+
+public:
+  using TvxStatement::TvxStatement;
+  ~TvxCallStmt() override;
+  void Execute() override;
+
+  TvxDesignator* Designator() const noexcept { return FDesignator.get(); }
+  void SetDesignator(TvxDesignator* Value) { FDesignator.reset(Value); }
+  const String& Modificator() const noexcept { return FModificator; }
+  void SetModificator(const String& Value) { FModificator = Value; }
+
+private:
+  std::unique_ptr<TvxDesignator> FDesignator;
+  String FModificator;
+};
+
+// The own list is the then-part; ElseStmt the else-part (empty when there is none).
+class TvxIfStmt : public TvxStatement {
+  VX_CLASS(TvxIfStmt, TvxStatement)
+
+public:
+  TvxIfStmt(TvxScript* AProgram, const String& ASourcePos, const String& AUnitName);
+  ~TvxIfStmt() override;
+  void Execute() override;
+
+  TvxCustomExpression* Condition() const noexcept { return FCondition.get(); }
+  void SetCondition(TvxCustomExpression* Value) { FCondition.reset(Value); }
+  TvxStatement* ElseStmt() const noexcept { return FElseStmt.get(); }
+
+private:
+  std::unique_ptr<TvxCustomExpression> FCondition;
+  std::unique_ptr<TvxStatement> FElseStmt;
+};
+
+// One branch of a case statement: its values and, as its list, its statements.
+class TvxCaseSelector : public TvxStatement {
+  VX_CLASS(TvxCaseSelector, TvxStatement)
+
+public:
+  using TvxStatement::TvxStatement;
+  ~TvxCaseSelector() override;
+  bool Check(const Variant& Value) { return FSetExpression->Check(Value); }
+
+  TvxSetExpression* SetExpression() const noexcept { return FSetExpression.get(); }
+  void SetSetExpression(TvxSetExpression* Value) { FSetExpression.reset(Value); }
+
+private:
+  friend class TvxCaseStmt;
+  std::unique_ptr<TvxSetExpression> FSetExpression;
+};
+
+// The own list holds TvxCaseSelector branches; the first that matches runs.
+class TvxCaseStmt : public TvxStatement {
+  VX_CLASS(TvxCaseStmt, TvxStatement)
+
+public:
+  TvxCaseStmt(TvxScript* AProgram, const String& ASourcePos, const String& AUnitName);
+  ~TvxCaseStmt() override;
+  void Execute() override;
+
+  void Add(TvxCaseSelector* Selector) { TvxItemList::Add(Selector); }
+  TvxCustomExpression* Condition() const noexcept { return FCondition.get(); }
+  void SetCondition(TvxCustomExpression* Value) { FCondition.reset(Value); }
+  TvxStatement* ElseStmt() const noexcept { return FElseStmt.get(); }
+
+private:
+  std::unique_ptr<TvxCustomExpression> FCondition;
+  std::unique_ptr<TvxStatement> FElseStmt;
+};
+
+// «repeat body until c»; with InverseCondition, «do body while c».
+class TvxRepeatStmt : public TvxStatement {
+  VX_CLASS(TvxRepeatStmt, TvxStatement)
+
+public:
+  using TvxStatement::TvxStatement;
+  ~TvxRepeatStmt() override;
+  void Execute() override;
+
+  TvxCustomExpression* Condition() const noexcept { return FCondition.get(); }
+  void SetCondition(TvxCustomExpression* Value) { FCondition.reset(Value); }
+  bool InverseCondition() const noexcept { return FInverseCondition; }
+  void SetInverseCondition(bool Value) noexcept { FInverseCondition = Value; }
+
+private:
+  std::unique_ptr<TvxCustomExpression> FCondition;
+  bool FInverseCondition = false;
+};
+
+class TvxWhileStmt : public TvxStatement {
+  VX_CLASS(TvxWhileStmt, TvxStatement)
+
+public:
+  using TvxStatement::TvxStatement;
+  ~TvxWhileStmt() override;
+  void Execute() override;
+
+  TvxCustomExpression* Condition() const noexcept { return FCondition.get(); }
+  void SetCondition(TvxCustomExpression* Value) { FCondition.reset(Value); }
+
+private:
+  std::unique_ptr<TvxCustomExpression> FCondition;
+};
+
+// «for v := a to b» / «downto»: bounds evaluated once as 32-bit integers, the
+// iteration count fixed before the first iteration, the counter stored
+// directly into the variable's value.
+class TvxForStmt : public TvxStatement {
+  VX_CLASS(TvxForStmt, TvxStatement)
+
+public:
+  using TvxStatement::TvxStatement;
+  ~TvxForStmt() override;
+  void Execute() override;
+
+  TvxCustomExpression* BeginValue() const noexcept { return FBeginValue.get(); }
+  void SetBeginValue(TvxCustomExpression* Value) { FBeginValue.reset(Value); }
+  bool Down() const noexcept { return FDown; }
+  void SetDown(bool Value) noexcept { FDown = Value; }
+  TvxCustomExpression* EndValue() const noexcept { return FEndValue.get(); }
+  void SetEndValue(TvxCustomExpression* Value) { FEndValue.reset(Value); }
+  TvxCustomVariable* Variable() const noexcept { return FVariable; }
+  void SetVariable(TvxCustomVariable* Value) noexcept { FVariable = Value; }  // not owned
+
+private:
+  std::unique_ptr<TvxCustomExpression> FBeginValue;
+  bool FDown = false;
+  std::unique_ptr<TvxCustomExpression> FEndValue;
+  TvxCustomVariable* FVariable = nullptr;
+};
+
+// A counting loop with a step (1 when Step is nil), counted in Variant values.
+class TvxVbForStmt : public TvxStatement {
+  VX_CLASS(TvxVbForStmt, TvxStatement)
+
+public:
+  using TvxStatement::TvxStatement;
+  ~TvxVbForStmt() override;
+  void Execute() override;
+
+  TvxCustomExpression* BeginValue() const noexcept { return FBeginValue.get(); }
+  void SetBeginValue(TvxCustomExpression* Value) { FBeginValue.reset(Value); }
+  TvxCustomExpression* EndValue() const noexcept { return FEndValue.get(); }
+  void SetEndValue(TvxCustomExpression* Value) { FEndValue.reset(Value); }
+  TvxCustomExpression* Step() const noexcept { return FStep.get(); }
+  void SetStep(TvxCustomExpression* Value) { FStep.reset(Value); }
+  TvxCustomVariable* Variable() const noexcept { return FVariable; }
+  void SetVariable(TvxCustomVariable* Value) noexcept { FVariable = Value; }  // not owned
+
+private:
+  std::unique_ptr<TvxCustomExpression> FBeginValue;
+  std::unique_ptr<TvxCustomExpression> FEndValue;
+  std::unique_ptr<TvxCustomExpression> FStep;
+  TvxCustomVariable* FVariable = nullptr;
+};
+
+// «for (first; condition; second) body».
+class TvxCppForStmt : public TvxStatement {
+  VX_CLASS(TvxCppForStmt, TvxStatement)
+
+public:
+  TvxCppForStmt(TvxScript* AProgram, const String& ASourcePos, const String& AUnitName);
+  ~TvxCppForStmt() override;
+  void Execute() override;
+
+  TvxStatement* FirstStmt() const noexcept { return FFirstStmt.get(); }
+  TvxCustomExpression* Expression() const noexcept { return FExpression.get(); }
+  void SetExpression(TvxCustomExpression* Value) { FExpression.reset(Value); }
+  TvxStatement* SecondStmt() const noexcept { return FSecondStmt.get(); }
+
+private:
+  std::unique_ptr<TvxStatement> FFirstStmt;
+  std::unique_ptr<TvxCustomExpression> FExpression;
+  std::unique_ptr<TvxStatement> FSecondStmt;
+};
+
+// The own list is the protected part; ExceptStmt the except or finally part.
+class TvxTryStmt : public TvxStatement {
+  VX_CLASS(TvxTryStmt, TvxStatement)
+
+public:
+  TvxTryStmt(TvxScript* AProgram, const String& ASourcePos, const String& AUnitName);
+  ~TvxTryStmt() override;
+  void Execute() override;
+
+  bool IsExcept() const noexcept { return FIsExcept; }
+  void SetIsExcept(bool Value) noexcept { FIsExcept = Value; }
+  TvxStatement* ExceptStmt() const noexcept { return FExceptStmt.get(); }
+
+private:
+  void ExecuteExcept();
+  void ExecuteFinally();
+
+  bool FIsExcept = false;
+  std::unique_ptr<TvxStatement> FExceptStmt;
+};
+
+class TvxBreakStmt : public TvxStatement {
+  VX_CLASS(TvxBreakStmt, TvxStatement)
+
+public:
+  using TvxStatement::TvxStatement;
+  void Execute() override;
+};
+
+class TvxContinueStmt : public TvxStatement {
+  VX_CLASS(TvxContinueStmt, TvxStatement)
+
+public:
+  using TvxStatement::TvxStatement;
+  void Execute() override;
+};
+
+class TvxExitStmt : public TvxStatement {
+  VX_CLASS(TvxExitStmt, TvxStatement)
+
+public:
+  using TvxStatement::TvxStatement;
+  void Execute() override;
+};
+
+// Stores the with-object in its hidden variable; the controlled statement
+// follows it in the enclosing list.
+class TvxWithStmt : public TvxStatement {
+  VX_CLASS(TvxWithStmt, TvxStatement)
+
+public:
+  using TvxStatement::TvxStatement;
+  ~TvxWithStmt() override;
+  void Execute() override;
+
+  TvxDesignator* Designator() const noexcept { return FDesignator.get(); }
+  void SetDesignator(TvxDesignator* Value) { FDesignator.reset(Value); }
+  TvxCustomVariable* Variable() const noexcept { return FVariable; }
+  void SetVariable(TvxCustomVariable* Value) noexcept { FVariable = Value; }  // owned by the script
+
+private:
+  std::unique_ptr<TvxDesignator> FDesignator;
+  TvxCustomVariable* FVariable = nullptr;
+};
+
+}  // namespace vx

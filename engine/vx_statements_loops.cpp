@@ -1,0 +1,128 @@
+// Loops: while, repeat, the Pascal for, the for with a step, the C-style for.
+//
+// Every loop applies one rule after each run of its body: stop when break or
+// exit is set, else clear continue and go on. When the loop ends — normally,
+// by break, by exit, or because Terminate set the exit flag — it clears break.
+// A loop that finds the script terminated at its own line hook returns at once
+// without touching any flag. Conditions evaluated after the body ran are
+// evaluated through Evaluate, so an error in them is reported at the loop.
+#include <cstdint>
+
+#include "engine/vx_script.h"
+#include "engine/vx_statements.h"
+#include "rtl/vx_exception.h"
+
+namespace vx {
+
+TvxRepeatStmt::~TvxRepeatStmt() = default;
+TvxWhileStmt::~TvxWhileStmt() = default;
+TvxForStmt::~TvxForStmt() = default;
+TvxVbForStmt::~TvxVbForStmt() = default;
+TvxCppForStmt::~TvxCppForStmt() = default;
+
+void TvxWhileStmt::Execute() {
+  RunLine();
+  if (Terminated()) return;
+  TvxCustomExpression* cond = FCondition.get();
+  while (Evaluate(cond).AsBoolean()) {
+    ExecuteList();
+    if (LoopShouldStop()) break;
+  }
+  EndLoop();
+}
+
+// «repeat ... until c» leaves when c is true; with InverseCondition (a
+// do-while form) it leaves when c is false. The body runs at least once.
+void TvxRepeatStmt::Execute() {
+  RunLine();
+  if (Terminated()) return;
+  TvxCustomExpression* cond = FCondition.get();
+  for (;;) {
+    ExecuteList();
+    if (LoopShouldStop()) break;
+    if (Evaluate(cond).AsBoolean() != FInverseCondition) break;
+  }
+  EndLoop();
+}
+
+// The bounds are evaluated once, as 32-bit integers, and fix the number of
+// iterations; the counter goes straight into the variable's stored value (no
+// write hook, no conversion). After a complete run the variable holds the
+// last value iterated; after a break, the value of the iteration that broke.
+void TvxForStmt::Execute() {
+  std::int32_t a, b;
+  try {
+    a = FBeginValue->GetValue().AsInteger();
+    b = FEndValue->GetValue().AsInteger();
+  } catch (...) {
+    RunLine();
+    throw;
+  }
+  RunLine();
+  if (Terminated()) return;
+  std::int64_t count = FDown ? std::int64_t{a} - b + 1 : std::int64_t{b} - a + 1;
+  std::int64_t i = a;
+  const std::int64_t delta = FDown ? -1 : 1;
+  Variant& stored = FVariable->PValue();
+  for (; count > 0; --count, i += delta) {
+    stored = Variant(static_cast<std::int32_t>(i));
+    ExecuteList();
+    if (LoopShouldStop()) break;
+  }
+  EndLoop();
+}
+
+// Counted in Variant values: downward when the step is negative. A step of 0
+// with begin <= end runs until break, exit or termination.
+void TvxVbForStmt::Execute() {
+  Variant counter = FBeginValue->GetValue();
+  Variant end = FEndValue->GetValue();
+  Variant step = FStep ? FStep->GetValue() : Variant(std::int32_t{1});
+  const bool down = VarCompare(step, Variant(std::int32_t{0})) == TVarCompare::Less;
+  RunLine();
+  if (Terminated()) return;
+  for (;;) {
+    bool go;
+    try {
+      TVarCompare c = VarCompare(counter, end);
+      go = down ? (c == TVarCompare::Greater || c == TVarCompare::Equal)
+                : (c == TVarCompare::Less || c == TVarCompare::Equal);
+    } catch (const Exception&) {
+      FProgram->FLastSourcePos = FSourcePos;
+      throw;
+    }
+    if (!go) break;
+    FVariable->PValue() = counter;
+    ExecuteList();
+    if (LoopShouldStop()) break;
+    try {
+      VarOp(counter, step, TVarOp::Add);
+    } catch (const Exception&) {
+      FProgram->FLastSourcePos = FSourcePos;
+      throw;
+    }
+  }
+  EndLoop();
+}
+
+TvxCppForStmt::TvxCppForStmt(TvxScript* AProgram, const String& ASourcePos, const String& AUnitName)
+    : TvxStatement(AProgram, ASourcePos, AUnitName),
+      FFirstStmt(new TvxStatement(AProgram, ASourcePos, AUnitName)),
+      FSecondStmt(new TvxStatement(AProgram, ASourcePos, AUnitName)) {}
+
+// A continue still runs the step part.
+void TvxCppForStmt::Execute() {
+  RunLine();
+  if (Terminated()) return;
+  FFirstStmt->Execute();
+  if (Terminated()) return;
+  TvxCustomExpression* cond = FExpression.get();
+  while (Evaluate(cond).AsBoolean()) {
+    ExecuteList();
+    if (LoopShouldStop()) break;
+    FSecondStmt->Execute();
+  }
+  EndLoop();
+}
+
+}  // namespace vx
