@@ -41,7 +41,7 @@ inline constexpr int vxBytesPerDepthUnit = 256;
 // the procedure item and the body's statement list, several frames in all.
 inline constexpr int vxCallDepthUnits = 4;
 // Bounds of the derived limit, whatever the thread's stack size.
-inline constexpr int vxMinRunDepthLimit = 256;
+inline constexpr int vxMinRunDepthLimit = 64;
 inline constexpr int vxMaxRunDepthLimit = 1 << 20;
 
 namespace rundepth {

@@ -1,0 +1,405 @@
+// Statements: loop counts and flags, case, try, error positions, the per-line
+// hook and termination.
+#include <optional>
+#include <stdexcept>
+#include <vector>
+
+#include "exec_fixture.h"
+
+using namespace vxtest;
+
+namespace {
+
+TvxForStmt* For(TvxStatement* list, TvxCustomVariable* v, std::initializer_list<Tok> from,
+                std::initializer_list<Tok> to, bool down = false, int line = 1) {
+  TvxScript* prog = list->Program();
+  auto* s = Append(list, new TvxForStmt(prog, Pos(line), String()));
+  s->SetVariable(v);
+  s->SetBeginValue(E(prog, from));
+  s->SetEndValue(E(prog, to));
+  s->SetDown(down);
+  return s;
+}
+
+template <class T>
+T* Loop(TvxStatement* list, std::initializer_list<Tok> cond, int line = 1) {
+  TvxScript* prog = list->Program();
+  auto* s = Append(list, new T(prog, Pos(line), String()));
+  s->SetCondition(E(prog, cond));
+  return s;
+}
+
+TvxIfStmt* If(TvxStatement* list, std::initializer_list<Tok> cond, int line = 1) {
+  return Loop<TvxIfStmt>(list, cond, line);
+}
+
+void Break(TvxStatement* list, int line = 1) { Append(list, new TvxBreakStmt(list->Program(), Pos(line), String())); }
+
+void Continue(TvxStatement* list, int line = 1) {
+  Append(list, new TvxContinueStmt(list->Program(), Pos(line), String()));
+}
+
+int Int(TvxCustomVariable* v) { return v->GetValue().AsInteger(); }
+
+}  // namespace
+
+TEST(Statements, ForLoopCounts) {
+  struct Case {
+    const char* what;
+    int from, to;
+    bool down;
+    int runs, after;
+  };
+  const Case cases[] = {
+      {"1 to 3", 1, 3, false, 3, 3},      {"3 to 1", 3, 1, false, 0, 99}, {"5 downto 5", 5, 5, true, 1, 5},
+      {"3 downto 1", 3, 1, true, 3, 1},   {"1 downto 3", 1, 3, true, 0, 99},
+      {"full range", 2147483646, 2147483647, false, 2, 2147483647},
+  };
+  for (const Case& c : cases) {
+    Program p;
+    TvxVariable* i = AddVar(p.main, u"i", fvtInt, Variant(99));
+    TvxVariable* runs = AddVar(p.main, u"runs", fvtInt, Variant(0));
+    auto* loop = For(p.Root(), i, {c.from}, {c.to}, c.down);
+    Assign(loop, runs, {runs, "+", 1});
+    p.main.Execute();
+    EXPECT_EQ(Int(runs), c.runs) << c.what;
+    EXPECT_EQ(Int(i), c.after) << c.what;
+  }
+}
+
+// The iteration count is fixed by the bounds evaluated once; the body sees its
+// own change of the variable until the next iteration overwrites it.
+TEST(Statements, ForLoopCountIsFixedFirst) {
+  Program p;
+  TvxVariable* i = AddVar(p.main, u"i", fvtInt, Variant(0));
+  TvxVariable* n = AddVar(p.main, u"n", fvtInt, Variant(2));
+  TvxVariable* seen = AddVar(p.main, u"seen", fvtInt, Variant(0));
+  auto* loop = For(p.Root(), i, {1}, {n});
+  Assign(loop, n, {n, "+", 10});
+  Assign(loop, i, {i, "+", 100});
+  Assign(loop, seen, {seen, "+", i});
+  p.main.Execute();
+  EXPECT_EQ(Int(n), 22);
+  EXPECT_EQ(Int(seen), 101 + 102);
+}
+
+// A break leaves only the loop it is in and leaves the variable at the value
+// that broke; continue goes on with the next value.
+TEST(Statements, BreakAndContinue) {
+  Program p;
+  TvxVariable* i = AddVar(p.main, u"i", fvtInt);
+  TvxVariable* j = AddVar(p.main, u"j", fvtInt);
+  TvxVariable* outer = AddVar(p.main, u"outer", fvtInt, Variant(0));
+  TvxVariable* odd = AddVar(p.main, u"odd", fvtInt, Variant(0));
+  auto* loopJ = For(p.Root(), j, {1}, {2});
+  Assign(loopJ, outer, {outer, "+", 1});
+  auto* loopI = For(loopJ, i, {1}, {10});
+  Break(If(loopI, {i, "=", 4}));
+  auto* loopC = For(p.Root(), j, {1}, {5});
+  Continue(If(loopC, {j, "mod", 2, "=", 0}));
+  Assign(loopC, odd, {odd, "+", 1});
+  p.main.Execute();
+  EXPECT_EQ(Int(i), 4);
+  EXPECT_EQ(Int(outer), 2);
+  EXPECT_EQ(Int(odd), 3);
+  EXPECT_FALSE(p.main.FBreakCalled);
+  EXPECT_FALSE(p.main.FContinueCalled);
+}
+
+TEST(Statements, WhileRepeatAndCppFor) {
+  Program p;
+  TvxVariable* n = AddVar(p.main, u"n", fvtInt, Variant(0));
+  TvxVariable* once = AddVar(p.main, u"once", fvtInt, Variant(0));
+  TvxVariable* never = AddVar(p.main, u"never", fvtInt, Variant(0));
+  TvxVariable* doWhile = AddVar(p.main, u"dw", fvtInt, Variant(0));
+  TvxVariable* i = AddVar(p.main, u"i", fvtInt);
+  TvxVariable* c = AddVar(p.main, u"c", fvtInt, Variant(0));
+
+  Assign(Loop<TvxWhileStmt>(p.Root(), {n, "<", 5}), n, {n, "+", 1});
+  Assign(Loop<TvxWhileStmt>(p.Root(), {false}), never, {1});
+  Assign(Loop<TvxRepeatStmt>(p.Root(), {true}), once, {once, "+", 1});
+  auto* dw = Loop<TvxRepeatStmt>(p.Root(), {doWhile, "<", 3});
+  dw->SetInverseCondition(true);
+  Assign(dw, doWhile, {doWhile, "+", 1});
+  // for (i := 0; i < 5; i := i + 1) { if i mod 2 = 0 then continue; c := c + 1 }
+  auto* cf = Append(p.Root(), new TvxCppForStmt(&p.main, Pos(1), String()));
+  Assign(cf->FirstStmt(), i, {0});
+  cf->SetExpression(E(&p.main, {i, "<", 5}));
+  Assign(cf->SecondStmt(), i, {i, "+", 1});
+  Continue(If(cf, {i, "mod", 2, "=", 0}));
+  Assign(cf, c, {c, "+", 1});
+  p.main.Execute();
+
+  EXPECT_EQ(Int(n), 5);
+  EXPECT_EQ(Int(never), 0);
+  EXPECT_EQ(Int(once), 1);
+  EXPECT_EQ(Int(doWhile), 3);
+  EXPECT_EQ(Int(i), 5);  // the continue still ran the step part
+  EXPECT_EQ(Int(c), 2);
+}
+
+TEST(Statements, ForWithStep) {
+  struct Case {
+    const char* what;
+    int from, to;
+    std::optional<int> step;
+    int visited;  // the values visited, two digits each
+  };
+  const Case cases[] = {
+      {"10 to 1 step -3", 10, 1, -3, 10070401},
+      {"1 to 3", 1, 3, std::nullopt, 10203},
+      {"1 to 5 step 2", 1, 5, 2, 10305},
+      {"3 to 1", 3, 1, std::nullopt, 0},
+  };
+  for (const Case& c : cases) {
+    Program p;
+    TvxVariable* v = AddVar(p.main, u"v", fvtVariant);
+    TvxVariable* seen = AddVar(p.main, u"seen", fvtInt, Variant(0));
+    auto* loop = Append(p.Root(), new TvxVbForStmt(&p.main, Pos(1), String()));
+    loop->SetVariable(v);
+    loop->SetBeginValue(E(&p.main, {c.from}));
+    loop->SetEndValue(E(&p.main, {c.to}));
+    if (c.step) loop->SetStep(E(&p.main, {*c.step}));
+    Assign(loop, seen, {seen, "*", 100, "+", v});
+    p.main.Execute();
+    EXPECT_EQ(Int(seen), c.visited) << c.what;
+  }
+  // A step of 0 runs until a break.
+  Program p;
+  TvxVariable* v = AddVar(p.main, u"v", fvtVariant);
+  TvxVariable* k = AddVar(p.main, u"k", fvtInt, Variant(0));
+  auto* loop = Append(p.Root(), new TvxVbForStmt(&p.main, Pos(1), String()));
+  loop->SetVariable(v);
+  loop->SetBeginValue(E(&p.main, {1}));
+  loop->SetEndValue(E(&p.main, {1}));
+  loop->SetStep(E(&p.main, {0}));
+  Assign(loop, k, {k, "+", 1});
+  Break(If(loop, {k, "=", 5}));
+  p.main.Execute();
+  EXPECT_EQ(Int(k), 5);
+}
+
+// case x of 3..7: a; 5: b; else c — no fall-through, the first match only.
+TEST(Statements, CaseRunsTheFirstMatchOnly) {
+  const int values[] = {5, 3, 7, 1, 9};
+  const char16_t* expected[] = {u"a", u"a", u"a", u"c", u"c"};
+  for (int k = 0; k < 5; ++k) {
+    Program p;
+    TvxVariable* x = AddVar(p.main, u"x", fvtInt, Variant(values[k]));
+    TvxStringVariable* r = AddStr(p.main, u"r");
+    auto* cs = Append(p.Root(), new TvxCaseStmt(&p.main, Pos(1), String()));
+    cs->SetCondition(E(&p.main, {x}));
+    auto* a = new TvxCaseSelector(&p.main, Pos(2), String());
+    a->SetSetExpression(SetOf(&p.main, {{3}, {}, {7}}));
+    cs->Add(a);
+    Assign(a, r, {r, "+", u"a"});
+    auto* b = new TvxCaseSelector(&p.main, Pos(3), String());
+    b->SetSetExpression(SetOf(&p.main, {{5}}));
+    cs->Add(b);
+    Assign(b, r, {r, "+", u"b"});
+    Assign(cs->ElseStmt(), r, {r, "+", u"c"});
+    p.main.Execute();
+    EXPECT_EQ(r->Str(), expected[k]) << values[k];
+  }
+}
+
+TEST(Statements, AssignmentsAndIncrements) {
+  Program p;
+  TvxVariable* x = AddVar(p.main, u"x", fvtInt, Variant(10));
+  TvxVariable* y = AddVar(p.main, u"y", fvtInt, Variant(3));
+  TvxVariable* f = AddVar(p.main, u"f", fvtFloat, Variant(1.0));
+  auto* minus = Assign(p.Root(), x, {x, "-", y, "*", 2});
+  EXPECT_NE(dynamic_cast<TvxAssignMinusStmt*>(minus), nullptr);
+  EXPECT_EQ(minus->Var(), x);
+  auto* div = Assign(p.Root(), f, {f, "/", 4});
+  EXPECT_NE(dynamic_cast<TvxAssignDivStmt*>(div), nullptr);
+  CallS(p.Root(), VarD(&p.main, y), 1, u"+");
+  CallS(p.Root(), VarD(&p.main, y), 1, u"+");
+  CallS(p.Root(), VarD(&p.main, y), 1, u"-");
+  CallS(p.Root(), VarD(&p.main, y), 1, u"*");  // any other text does nothing
+  p.main.Execute();
+  EXPECT_EQ(Int(x), 4);
+  EXPECT_DOUBLE_EQ(f->GetValue().AsDouble(), 0.25);
+  EXPECT_EQ(Int(y), 4);
+}
+
+TEST(Statements, WithStoresTheObjectInItsHiddenVariable) {
+  Program p;
+  TvxVariable* obj = AddVar(p.main, u"obj", fvtVariant, Variant(1234));
+  TvxVariable* hidden = AddVar(p.main, u"_WithList_0", fvtVariant);
+  auto* w = Append(p.Root(), new TvxWithStmt(&p.main, Pos(1), String()));
+  w->SetDesignator(VarD(&p.main, obj));
+  w->SetVariable(hidden);
+  p.main.Execute();
+  EXPECT_EQ(Int(hidden), 1234);
+}
+
+TEST(Statements, TryExceptExposesTheError) {
+  Program p;
+  TvxVariable* x = AddVar(p.main, u"x", fvtInt, Variant(0));
+  TvxVariable* skipped = AddVar(p.main, u"skipped", fvtInt, Variant(0));
+  TvxVariable* after = AddVar(p.main, u"after", fvtInt, Variant(0));
+  TvxStringVariable* y = AddStr(p.main, u"y");
+  TvxCustomVariable* message = p.global.Find(u"ExceptionMessage");
+  auto* t = Append(p.Root(), new TvxTryStmt(&p.main, Pos(1), String()));
+  t->SetIsExcept(true);
+  Assign(t, x, {1, "div", 0}, 2);
+  Assign(t, skipped, {1}, 3);
+  Assign(t->ExceptStmt(), y, {message}, 4);
+  Assign(p.Root(), after, {1}, 5);
+  p.main.Execute();
+  EXPECT_EQ(y->Str(), u"Division by zero");
+  EXPECT_EQ(p.Get(u"ExceptionClassName"), u"EDivByZero");
+  EXPECT_EQ(Int(skipped), 0);
+  EXPECT_EQ(Int(after), 1);
+}
+
+// Only ordinary errors are caught; anything else passes through try ... except.
+TEST(Statements, TryExceptLetsForeignExceptionsPass) {
+  Program p;
+  TvxVariable* hooked = AddVar(p.main, u"h", fvtInt, Variant(0));
+  hooked->OnGetVarValue = [](const String&, TvxVarType, const Variant&) -> Variant {
+    throw std::logic_error("not a script error");
+  };
+  TvxVariable* x = AddVar(p.main, u"x", fvtInt, Variant(0));
+  auto* t = Append(p.Root(), new TvxTryStmt(&p.main, Pos(1), String()));
+  t->SetIsExcept(true);
+  Assign(t, x, {hooked});
+  Assign(t->ExceptStmt(), x, {1});
+  EXPECT_THROW(p.main.Execute(), std::logic_error);
+  EXPECT_EQ(Int(x), 0);
+  EXPECT_FALSE(p.main.IsRunning());
+}
+
+// Positions name the failing statement: the innermost in each script object,
+// the calling statement in the caller; through a finally part and in a loop's
+// own condition too.
+TEST(Statements, ErrorPositions) {
+  {  // a nested statement
+    Program p;
+    TvxVariable* x = AddVar(p.main, u"x", fvtInt);
+    Assign(p.Root(), x, {1}, 1);
+    Assign(If(p.Root(), {true}, 2), x, {1, "div", 0}, 3);
+    EXPECT_THROW(p.main.Execute(), EDivByZero);
+    EXPECT_EQ(p.main.ErrorPos(), Pos(3));
+  }
+  {  // inside a procedure: each script object keeps its own position
+    Program p;
+    TvxProcVariable* proc = AddProc(p.main, u"P", false, fvtVariant, {});
+    TvxVariable* local = AddVar(*proc->Prog(), u"l", fvtInt);
+    Assign(proc->Prog()->Statement(), local, {1}, 10);
+    Assign(proc->Prog()->Statement(), local, {1, "div", 0}, 11);
+    TvxVariable* x = AddVar(p.main, u"x", fvtInt);
+    Assign(p.Root(), x, {1}, 1);
+    CallS(p.Root(), CallD(&p.main, proc, {}), 2);
+    EXPECT_THROW(p.main.Execute(), EDivByZero);
+    EXPECT_EQ(p.main.ErrorPos(), Pos(2));
+    EXPECT_EQ(proc->Prog()->ErrorPos(), Pos(11));
+  }
+  {  // through try ... finally: the raising statement, not the finally part's last
+    Program p;
+    TvxVariable* x = AddVar(p.main, u"x", fvtInt);
+    TvxVariable* z = AddVar(p.main, u"z", fvtInt, Variant(0));
+    auto* t = Append(p.Root(), new TvxTryStmt(&p.main, Pos(1), String()));
+    Assign(t, x, {1, "div", 0}, 2);
+    Assign(t->ExceptStmt(), z, {1}, 3);
+    Assign(t->ExceptStmt(), z, {z, "+", 1}, 4);
+    EXPECT_THROW(p.main.Execute(), EDivByZero);
+    EXPECT_EQ(Int(z), 2);
+    EXPECT_EQ(p.main.ErrorPos(), Pos(2));
+  }
+  // A loop's condition failing after its body ran: the loop, not the body.
+  for (bool repeat : {false, true}) {
+    Program p;
+    TvxVariable* k = AddVar(p.main, u"k", fvtInt, Variant(2));
+    TvxVariable* x = AddVar(p.main, u"x", fvtInt, Variant(0));
+    Assign(p.Root(), x, {1}, 1);
+    TvxStatement* loop = repeat ? static_cast<TvxStatement*>(Loop<TvxRepeatStmt>(p.Root(), {10, "div", k, "<", 0}, 2))
+                                : Loop<TvxWhileStmt>(p.Root(), {10, "div", k, ">", 0}, 2);
+    Assign(loop, k, {k, "-", 1}, 3);
+    EXPECT_THROW(p.main.Execute(), EDivByZero) << repeat;
+    EXPECT_EQ(p.main.ErrorPos(), Pos(2)) << repeat;
+  }
+}
+
+// «try exit finally z := 1 end» inside a procedure: the finally part runs, then
+// the procedure is left; its caller goes on.
+TEST(Statements, ExitWaitsForTheFinallyPart) {
+  Program p;
+  TvxProcVariable* proc = AddProc(p.main, u"P", false, fvtVariant, {});
+  TvxScript* l = proc->Prog();
+  TvxVariable* z = AddVar(p.main, u"z", fvtInt, Variant(0));
+  TvxVariable* w = AddVar(p.main, u"w", fvtInt, Variant(0));
+  TvxVariable* y = AddVar(p.main, u"y", fvtInt, Variant(0));
+  auto* t = Append(l->Statement(), new TvxTryStmt(l, Pos(1), String()));
+  Append(t, new TvxExitStmt(l, Pos(2), String()));
+  Assign(t->ExceptStmt(), z, {1}, 3);
+  Assign(l->Statement(), w, {1}, 4);
+  CallS(p.Root(), CallD(&p.main, proc, {}), 5);
+  Assign(p.Root(), y, {1}, 6);
+  p.main.Execute();
+  EXPECT_EQ(Int(z), 1);
+  EXPECT_EQ(Int(w), 0);
+  EXPECT_EQ(Int(y), 1);
+}
+
+// The hook runs before a statement does anything observable, except that for
+// and case compute their values first.
+TEST(Statements, LineHookOrder) {
+  Program p;
+  std::vector<std::string> log;
+  TvxVariable* n = AddVar(p.main, u"n", fvtInt, Variant(1));
+  n->OnGetVarValue = [&log](const String&, TvxVarType, const Variant&) {
+    log.push_back("read");
+    return Variant::Null();
+  };
+  TvxVariable* i = AddVar(p.main, u"i", fvtInt);
+  For(p.Root(), i, {1}, {n}, false, 1);
+  If(p.Root(), {n, "=", 1}, 2);
+  auto* cs = Append(p.Root(), new TvxCaseStmt(&p.main, Pos(3), String()));
+  cs->SetCondition(E(&p.main, {n}));
+  Assign(p.Root(), i, {n}, 4);
+  // The handler sits on the parent; the statements' own script object is the sender.
+  p.global.OnRunLine = [&log, &p](TvxScript* sender, const String&, const String& pos) {
+    EXPECT_EQ(sender, &p.main);
+    log.push_back("line " + pos.toUtf8());
+  };
+  p.main.Execute();
+  const std::vector<std::string> expected = {"read",      "line 1:1", "line 2:1", "read",
+                                             "read",      "line 3:1", "line 4:1", "read"};
+  EXPECT_EQ(log, expected);
+}
+
+// A handler that terminates stops the run before the next statement; a
+// running loop returns at once, also inside a procedure.
+TEST(Statements, TerminateFromTheLineHook) {
+  {
+    Program p;
+    TvxVariable* c = AddVar(p.main, u"c", fvtInt, Variant(0));
+    for (int line = 1; line <= 5; ++line) Assign(p.Root(), c, {c, "+", 1}, line);
+    p.main.OnRunLine = [&p](TvxScript*, const String&, const String& pos) {
+      if (pos == Pos(3)) p.main.Terminate();
+    };
+    p.main.Execute();
+    EXPECT_EQ(Int(c), 2);
+    EXPECT_FALSE(p.main.FTerminated);
+  }
+  {
+    Program p;
+    TvxProcVariable* proc = AddProc(p.main, u"Forever", false, fvtVariant, {});
+    TvxScript* l = proc->Prog();
+    TvxVariable* c = AddVar(p.main, u"c", fvtInt, Variant(0));
+    TvxVariable* after = AddVar(p.main, u"after", fvtInt, Variant(0));
+    Assign(Loop<TvxWhileStmt>(l->Statement(), {true}, 10), c, {c, "+", 1}, 11);
+    CallS(p.Root(), CallD(&p.main, proc, {}), 1);
+    Assign(p.Root(), after, {1}, 2);
+    int lines = 0;
+    p.main.OnRunLine = [&](TvxScript*, const String&, const String&) {
+      if (++lines == 100) p.main.Terminate();
+    };
+    p.main.Execute();
+    EXPECT_EQ(Int(c), 97);  // the 100th hook call was the 98th body run
+    EXPECT_EQ(Int(after), 0);
+    EXPECT_FALSE(proc->Executing());
+  }
+}
