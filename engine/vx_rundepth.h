@@ -32,10 +32,15 @@ namespace vx {
 #endif
 #endif
 
-#ifdef VX_RUNDEPTH_SANITIZED
-inline constexpr int vxBytesPerDepthUnit = 1536;
+// Measured: at most 130 bytes per unit optimised (g++ 12, -O3), 194 without
+// optimisation, 370 with the address sanitizer (try statements in a recursion
+// are the largest); each figure below has a margin of about one half.
+#if defined(VX_RUNDEPTH_SANITIZED)
+inline constexpr int vxBytesPerDepthUnit = 560;
+#elif !defined(__OPTIMIZE__)
+inline constexpr int vxBytesPerDepthUnit = 288;
 #else
-inline constexpr int vxBytesPerDepthUnit = 256;
+inline constexpr int vxBytesPerDepthUnit = 192;
 #endif
 // Units a script procedure call reserves: the call crosses the designator walk,
 // the procedure item and the body's statement list, several frames in all.
