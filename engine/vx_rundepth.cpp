@@ -14,8 +14,8 @@
 namespace vx {
 
 namespace rundepth {
-thread_local int Depth = 0;
-thread_local int Limit = 0;
+thread_local constinit int Depth = 0;
+thread_local constinit int Limit = 0;
 }  // namespace rundepth
 
 namespace {

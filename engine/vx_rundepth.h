@@ -50,8 +50,8 @@ inline constexpr int vxMinRunDepthLimit = 64;
 inline constexpr int vxMaxRunDepthLimit = 1 << 20;
 
 namespace rundepth {
-extern thread_local int Depth;  // units in use on this thread
-extern thread_local int Limit;  // 0 until derived on first use
+extern thread_local constinit int Depth;  // units in use on this thread
+extern thread_local constinit int Limit;  // 0 until derived on first use
 // Called when Depth passed Limit: derives the limit on first use and returns
 // when Depth fits after all, else takes Units back and raises EStackOverflow.
 void Exceeded(int Units);

@@ -84,6 +84,7 @@ void TvxScript::Clear() {
       DestroyEntry(i);
   }
   FStatement->Clear();
+  FLastSourcePos = nullptr;
   FUnitLines.clear();
   FErrorPos = String();
   FErrorMsg = String();
@@ -93,6 +94,7 @@ void TvxScript::Clear() {
 void TvxScript::ClearItems(TvxAddedBy Owner) {
   RemoveItems(Owner);
   FStatement->Clear();
+  FLastSourcePos = nullptr;
   FUnitLines.clear();
 }
 

@@ -157,7 +157,11 @@ public:
   bool FIsRunning = false;
   bool FMainProg = false;
   TvxScript* FProgRunning = nullptr;
-  String FLastSourcePos;
+  // The position of the statement most recently started here: a pointer to
+  // that statement's position text (storing a pointer costs nothing per
+  // statement, copying the text a reference count). Clear resets it.
+  const String* FLastSourcePos = nullptr;
+  String LastSourcePos() const { return FLastSourcePos ? *FLastSourcePos : String(); }
   String FProgName;
   bool FEvaluteRiseError = false;
 

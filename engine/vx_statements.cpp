@@ -39,16 +39,16 @@ void TvxStatement::Execute() { ExecuteList(); }
 void TvxStatement::ExecuteList() {
   TvxScript* prog = FProgram;
   TvxDepthGuard guard(1);
-  prog->FErrorPos.clear();
+  if (!prog->FErrorPos.empty()) prog->FErrorPos.clear();
   const std::size_t n = FItems.size();
   for (std::size_t i = 0; i < n; ++i) {
     if (prog->FTerminated) return;
     auto* child = static_cast<TvxStatement*>(FItems[i]);
-    prog->FLastSourcePos = child->FSourcePos;
+    prog->FLastSourcePos = &child->FSourcePos;
     try {
       child->Execute();
     } catch (const Exception&) {
-      if (prog->FErrorPos.empty()) prog->FErrorPos = prog->FLastSourcePos;
+      if (prog->FErrorPos.empty()) prog->FErrorPos = prog->LastSourcePos();
       throw;
     }
     if (prog->FBreakCalled || prog->FContinueCalled || prog->FExitCalled) return;
@@ -69,7 +69,7 @@ Variant TvxStatement::Evaluate(TvxCustomVariable* Expr) {
   try {
     return Expr->GetValue();
   } catch (const Exception&) {
-    FProgram->FLastSourcePos = FSourcePos;
+    FProgram->FLastSourcePos = &FSourcePos;
     throw;
   }
 }
@@ -86,6 +86,40 @@ bool TvxStatement::LoopShouldStop() const noexcept {
 void TvxStatement::EndLoop() const noexcept { FProgram->FBreakCalled = false; }
 
 // --- Assignments -------------------------------------------------------------------------
+
+namespace {
+
+bool IsPlainVariable(const TvxCustomVariable* v) { return v && v->ClassType() == TvxVariable::StaticClass(); }
+
+// A plain variable without a read hook is read straight from its storage.
+inline Variant Read(TvxCustomVariable* v, bool plain) {
+  if (plain && !v->OnGetVarValue) return v->PValue();
+  return v->GetValue();
+}
+
+// Whether a plain variable of this kind stores a value of this kind unchanged.
+inline bool StoresAsIs(TvxVarType typ, TVarType vt) {
+  switch (typ) {
+    case fvtInt: return vt == varInteger;
+    case fvtBool: return vt == varBoolean;
+    case fvtFloat: return vt == varDouble || vt == varDate;
+    case fvtString: return vt == varUString;
+    case fvtInt64: return vt == varInt64;
+    default: return true;
+  }
+}
+
+// The typed write of a plain variable, short-cut when it would store the value
+// as it is and no write hook is set.
+inline void Write(TvxCustomVariable* v, bool plain, Variant&& value) {
+  if (plain && !v->OnSetVarValue && !v->IsReadOnly() && StoresAsIs(v->Typ(), value.VarType())) {
+    v->PValue() = std::move(value);
+    return;
+  }
+  v->SetValue(value);
+}
+
+}  // namespace
 
 TvxAssignmentStmt::~TvxAssignmentStmt() = default;
 
@@ -105,6 +139,8 @@ void TvxAssignmentStmt::Optimize() {
   TvxCustomVariable* single = nullptr;
   if (auto* e = dynamic_cast<TvxExpression*>(FExpression.get())) single = e->SingleItem();
   FExpr = single ? single : FExpression.get();
+  FVarPlain = IsPlainVariable(FVar);
+  FExprPlain = IsPlainVariable(FExpr);
 }
 
 // The value is computed before the target is touched.
@@ -112,25 +148,25 @@ void TvxAssignmentStmt::Execute() {
   RunLine();
   if (Terminated()) return;
   if (!FVar || !FExpr) Optimize();
-  FVar->SetValue(FExpr->GetValue());
+  Write(FVar, FVarPlain, Read(FExpr, FExprPlain));
 }
 
 // The target is read first, then the value computed; a target that is not a
 // plain variable is therefore walked twice.
-void TvxAssignmentStmt::ExecuteCompound(int Op) {
+void TvxAssignmentStmt::ExecuteCompound(TVarOp Op) {
   RunLine();
   if (Terminated()) return;
   if (!FVar || !FExpr) Optimize();
-  Variant v = FVar->GetValue();
-  Variant e = FExpr->GetValue();
-  VarOp(v, e, static_cast<TVarOp>(Op));
-  FVar->SetValue(v);
+  Variant v = Read(FVar, FVarPlain);
+  Variant e = Read(FExpr, FExprPlain);
+  VarOp(v, e, Op);
+  Write(FVar, FVarPlain, std::move(v));
 }
 
-void TvxAssignPlusStmt::Execute() { ExecuteCompound(static_cast<int>(TVarOp::Add)); }
-void TvxAssignMinusStmt::Execute() { ExecuteCompound(static_cast<int>(TVarOp::Subtract)); }
-void TvxAssignMulStmt::Execute() { ExecuteCompound(static_cast<int>(TVarOp::Multiply)); }
-void TvxAssignDivStmt::Execute() { ExecuteCompound(static_cast<int>(TVarOp::Divide)); }
+void TvxAssignPlusStmt::Execute() { ExecuteCompound(TVarOp::Add); }
+void TvxAssignMinusStmt::Execute() { ExecuteCompound(TVarOp::Subtract); }
+void TvxAssignMulStmt::Execute() { ExecuteCompound(TVarOp::Multiply); }
+void TvxAssignDivStmt::Execute() { ExecuteCompound(TVarOp::Divide); }
 
 // --- Calls -------------------------------------------------------------------------------
 
@@ -185,7 +221,7 @@ void TvxCaseStmt::Execute() {
     try {
       match = selector->Check(v);
     } catch (const Exception&) {
-      FProgram->FLastSourcePos = FSourcePos;
+      FProgram->FLastSourcePos = &FSourcePos;
       throw;
     }
     if (match) {
@@ -227,7 +263,7 @@ void TvxTryStmt::ExecuteExcept() {
   TvxScript* prog = FProgram;
   prog->SetVariables(u"ExceptionClassName", Variant(className));
   prog->SetVariables(u"ExceptionMessage", Variant(message));
-  prog->FErrorPos = prog->FLastSourcePos;
+  prog->FErrorPos = prog->LastSourcePos();
   FExceptStmt->Execute();
 }
 
@@ -241,7 +277,8 @@ void TvxTryStmt::ExecuteFinally() {
   } catch (...) {
     passing = std::current_exception();
   }
-  String errorPos, lastPos;
+  String errorPos;
+  const String* lastPos = nullptr;
   if (passing) {
     errorPos = prog->FErrorPos;
     lastPos = prog->FLastSourcePos;

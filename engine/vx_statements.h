@@ -83,12 +83,16 @@ public:
 
 protected:
   // Reads the target, combines it with the value and writes it back.
-  void ExecuteCompound(int Op);
+  void ExecuteCompound(TVarOp Op);
 
   std::unique_ptr<TvxDesignator> FDesignator;
   std::unique_ptr<TvxCustomExpression> FExpression;
   TvxCustomVariable* FVar = nullptr;
   TvxCustomVariable* FExpr = nullptr;
+  // FVar / FExpr is a plain TvxVariable: read and written in its storage when
+  // no hook and no conversion is in the way.
+  bool FVarPlain = false;
+  bool FExprPlain = false;
 };
 
 // «x += e», «x -= e», «x *= e», «x /= e» (written so, or made by Optimize).

@@ -88,7 +88,7 @@ void TvxVbForStmt::Execute() {
       go = down ? (c == TVarCompare::Greater || c == TVarCompare::Equal)
                 : (c == TVarCompare::Less || c == TVarCompare::Equal);
     } catch (const Exception&) {
-      FProgram->FLastSourcePos = FSourcePos;
+      FProgram->FLastSourcePos = &FSourcePos;
       throw;
     }
     if (!go) break;
@@ -98,7 +98,7 @@ void TvxVbForStmt::Execute() {
     try {
       VarOp(counter, step, TVarOp::Add);
     } catch (const Exception&) {
-      FProgram->FLastSourcePos = FSourcePos;
+      FProgram->FLastSourcePos = &FSourcePos;
       throw;
     }
   }
