@@ -36,10 +36,12 @@ std::size_t ThreadStackSize() {
 }
 
 // Half of the stack is left to the host and to the frames of the deepest
-// callbacks; the other half is counted in units.
+// callbacks; the other half is counted in units. A main thread without a stack
+// limit reports a huge size: no more than 64 MB is counted on.
 int DeriveLimit() {
   std::size_t size = ThreadStackSize();
   if (size == 0) size = std::size_t{1} << 20;  // assume a small, common thread stack
+  size = std::min(size, std::size_t{64} << 20);
   std::size_t units = size / 2 / static_cast<std::size_t>(vxBytesPerDepthUnit);
   return static_cast<int>(std::clamp<std::size_t>(units, vxMinRunDepthLimit, vxMaxRunDepthLimit));
 }
