@@ -60,7 +60,7 @@ benchmark::Counter NsPer(const benchmark::State& state, double Count) {
 }
 
 // s := 0; i := 0; while i < n do begin s := s + i; i := i + 1 end
-void WhileSum(benchmark::State& state) {
+void BM_WhileSum(benchmark::State& state) {
   TvxScript p;
   TvxVariable* s = Var(p, u"s", fvtInt);
   TvxVariable* i = Var(p, u"i", fvtInt);
@@ -77,10 +77,10 @@ void WhileSum(benchmark::State& state) {
   if (s->GetValue().AsInteger() != (kLoop - 1) * kLoop / 2) state.SkipWithError("wrong sum");
   state.counters["per_iter"] = NsPer(state, double(kLoop));
 }
-BENCHMARK(WhileSum);
+BENCHMARK(BM_WhileSum);
 
 // for i := 1 to n do s := s + i
-void ForSum(benchmark::State& state) {
+void BM_ForSum(benchmark::State& state) {
   TvxScript p;
   TvxVariable* s = Var(p, u"s", fvtInt);
   TvxVariable* i = Var(p, u"i", fvtInt);
@@ -95,11 +95,11 @@ void ForSum(benchmark::State& state) {
   if (s->GetValue().AsInteger() != (kLoop + 1) * kLoop / 2) state.SkipWithError("wrong sum");
   state.counters["per_iter"] = NsPer(state, double(kLoop));
 }
-BENCHMARK(ForSum);
+BENCHMARK(BM_ForSum);
 
 // function fib(n: Integer): Integer;
 // begin if n < 2 then Result := n else Result := fib(n - 1) + fib(n - 2) end;
-void Fib(benchmark::State& state) {
+void BM_Fib(benchmark::State& state) {
   TvxScript p;
   auto* fib = new TvxProcVariable(u"fib", fvtInt, String(), &p, true);
   auto* n = new TvxParamItem(u"n", fvtInt, String(), false, false);
@@ -140,10 +140,10 @@ void Fib(benchmark::State& state) {
   }
   state.counters["per_iter"] = NsPer(state, double(calls));
 }
-BENCHMARK(Fib)->Arg(20);
+BENCHMARK(BM_Fib)->Arg(20);
 
 // for i := 1 to Length(s) do c := s[i]  (the string short cut)
-void StringChars(benchmark::State& state) {
+void BM_StringChars(benchmark::State& state) {
   TvxScript p;
   auto* s = new TvxStringVariable(u"s", fvtString, String());
   p.Add(u"s", s);
@@ -176,8 +176,6 @@ void StringChars(benchmark::State& state) {
   for (auto _ : state) p.Execute();
   state.counters["per_iter"] = NsPer(state, double(kLoop));
 }
-BENCHMARK(StringChars);
+BENCHMARK(BM_StringChars);
 
 }  // namespace
-
-BENCHMARK_MAIN();
