@@ -283,6 +283,7 @@ TEST(Expression, AssignmentRewrite) {
   TvxVariable* x = AddVar(s, u"x", fvtInt, Variant(10));
   TvxVariable* y = AddVar(s, u"y", fvtInt, Variant(3));
   TvxVariable* v = AddVar(s, u"v", fvtVariant, Variant(1));
+  TvxVariable* w = AddVar(s, u"w", fvtVariant, Variant(u"a"));
   TvxStringVariable* str = AddStr(s, u"s", u"q");
   struct Case {
     const char* what;
@@ -302,6 +303,8 @@ TEST(Expression, AssignmentRewrite) {
       {"s := s + 'a'", str, {str, "+", u"a"}, u"+", Variant(u"a")},
       {"s := 'a' + s", str, {u"a", "+", str}, u" ", Variant(u"aq")},
       {"v := 2 * v", v, {2, "*", v}, u" ", Variant(2)},
+      // A dedicated concatenation is no addition: it stays in the expression.
+      {"w := w strcat 'z'", w, {w, "strcat", u"z"}, u" ", Variant(u"az")},
   };
   for (const Case& c : cases) {
     std::unique_ptr<TvxDesignator> target(VarD(&s, c.target));
