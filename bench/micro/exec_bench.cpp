@@ -138,6 +138,8 @@ void BM_Fib(benchmark::State& state) {
     n->SetValue(Variant(arg));
     benchmark::DoNotOptimize(fib->GetValue());
   }
+  n->SetValue(Variant(arg));
+  if (fib->GetValue().AsInteger() != 6765 && arg == 20) state.SkipWithError("wrong fib");
   state.counters["per_iter"] = NsPer(state, double(calls));
 }
 BENCHMARK(BM_Fib)->Arg(20);
@@ -174,6 +176,7 @@ void BM_StringChars(benchmark::State& state) {
   e->Finalize();
   Assign(f, c, e);
   for (auto _ : state) p.Execute();
+  if (c->GetValue().AsString() != u"x") state.SkipWithError("wrong character");
   state.counters["per_iter"] = NsPer(state, double(kLoop));
 }
 BENCHMARK(BM_StringChars);
