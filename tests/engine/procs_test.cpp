@@ -2,7 +2,10 @@
 // locals, results, ProgName, unbounded recursion, calls from the host.
 #include <pthread.h>
 
+#include <cstdint>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "exec_fixture.h"
 
@@ -211,6 +214,75 @@ TEST(Procs, UnboundedRecursionOnASmallThreadStack) {
   ASSERT_EQ(pthread_create(&thread, &attr, body, nullptr), 0);
   pthread_join(thread, nullptr);
   pthread_attr_destroy(&attr);
+}
+
+namespace {
+
+// Stack address and units in use at each read of a probe variable.
+struct StackProbe {
+  std::vector<std::pair<std::uintptr_t, int>> samples;
+  void Attach(TvxVariable* v) {
+    v->OnGetVarValue = [this](const String&, TvxVarType, const Variant&) {
+      volatile char here = 0;
+      samples.push_back({reinterpret_cast<std::uintptr_t>(&here), vxRunDepth()});
+      return Variant::Null();
+    };
+  }
+  // Stack bytes per unit between the second and the last sample.
+  double BytesPerUnit() const {
+    auto [a, da] = samples[1];
+    auto [b, db] = samples.back();
+    return static_cast<double>(a - b) / (db - da);
+  }
+};
+
+}  // namespace
+
+// The limit counts units of vxBytesPerDepthUnit bytes: the frames a unit stands
+// for must not be larger in this build, or deep recursion could still reach
+// the end of the stack.
+TEST(Procs, StackUsePerUnitStaysWithinTheCalibration) {
+  for (int pattern = 0; pattern < 3; ++pattern) {
+    Program p;
+    StackProbe probe;
+    TvxVariable* pv = AddVar(p.main, u"probe", fvtInt, Variant(0));
+    probe.Attach(pv);
+    TvxProcVariable* proc = AddProc(p.main, u"P", true, fvtInt, {{u"n", fvtInt}});
+    TvxScript* l = proc->Prog();
+    TvxCustomVariable* n = l->Find(u"n");
+    Assign(l->Statement(), AddVar(*l, u"sink", fvtInt), {pv});
+    auto* iff = If(l->Statement(), {n, ">", 0});
+    auto recurse = [&] { return CallD(l, proc, {E(l, {n, "-", 1})}); };
+    if (pattern == 0) {
+      CallS(iff, recurse());
+    } else if (pattern == 1) {
+      auto* t = Append(iff, new TvxTryStmt(l, Pos(1), String()));
+      t->SetIsExcept(true);
+      CallS(t, recurse());
+    } else {
+      Assign(iff, l->Find(u"Result"), {1, "+", recurse(), "*", 0});
+    }
+    std::unique_ptr<TvxDesignator> call(CallD(&p.main, proc, {E(&p.main, {50})}));
+    call->GetValue();
+    ASSERT_EQ(probe.samples.size(), 51u);
+    EXPECT_LE(probe.BytesPerUnit(), vxBytesPerDepthUnit) << "pattern " << pattern;
+  }
+  // Nodes of a deep expression: the probe is read at the bottom of the tree.
+  TvxScript s;
+  StackProbe probe;
+  TvxVariable* pv = AddVar(s, u"probe", fvtInt, Variant(0));
+  probe.Attach(pv);
+  for (int depth : {10, 10, 1000}) {
+    auto e = std::make_unique<TvxExpression>(&s);
+    e->AddDesignator(VarD(&s, pv));
+    for (int i = 1; i < depth; ++i) {
+      e->AddOperator(u"+");
+      e->AddConst(Variant(1));
+    }
+    e->Finalize();
+    e->GetValue();
+  }
+  EXPECT_LE(probe.BytesPerUnit(), vxBytesPerDepthUnit);
 }
 
 TEST(Procs, CallFunctionFromTheHost) {
