@@ -3,7 +3,7 @@
 // How a type name becomes a kind, which kinds may meet in an assignment or a
 // binary operation, how a literal's text becomes a value, how an array of values
 // becomes a formatting routine's argument list, and how a position text becomes
-// a point.
+// a point; and the language registry.
 #pragma once
 
 #include "engine/vx_items.h"
@@ -34,5 +34,18 @@ Variant ParserStringToVariant(const String& s);
 
 // "LINE:COL" to (X = column, Y = line); empty gives (0, 0).
 TPoint vxPosToPoint(const String& ErrorPos);
+
+// The language registry: grammar texts by dialect name (vx_itools_languages.cpp).
+// The translator looks a grammar up by the script object's SyntaxType (or a
+// «#language» directive) and parses the text each time it is set up. The carried
+// PascalScript grammar is registered when the registry is first touched; hosts
+// may register dialects of their own. Entries are never removed.
+//
+// Registers Grammar under Name: an entry of that name (ignoring case) is
+// replaced, otherwise one is appended.
+void vxRegisterLanguage(const String& Name, const String& Grammar);
+// The grammar text registered under Name (ignoring case). An unknown name raises
+// Exception "Language 'NAME' not found".
+String vxGetLanguage(const String& Name);
 
 }  // namespace vx

@@ -1,0 +1,500 @@
+// Translation: source text to intermediate program, driven by a grammar.
+//
+// The grammar is interpreted, not compiled into a parser: each grammar element is
+// one step of a recursive, backtracking walk (TvxTranslation::Interpret) that asks
+// the lexer for tokens at the current position and writes IL lines. The rules the
+// IL depends on:
+//   - an element that fails puts the lexer back where it began (structural
+//     elements aside, which only pass on what their children did);
+//   - output is removed only by a failing rule that has a node attribute: what a
+//     failed alternative, sequence, iteration or optional part wrote stays, inside
+//     the enclosing node (so «array[10] of Integer» has its bound twice in `dim`);
+//   - a leaf's position is the one just after its token, a node's the position of
+//     its first token;
+//   - the first error recorded wins; a loop that ends after at least one round
+//     forgets the pending error when it says so (skip="1") or when the error came
+//     from a loop terminator (term="1").
+// Units named by a uses clause are translated by nested translators and spliced in
+// where the clause stood.
+#include <algorithm>
+#include <filesystem>
+#include <utility>
+
+#include "engine/vx_iconst.h"
+#include "engine/vx_iinterpreter.h"
+#include "engine/vx_itools.h"
+#include "frontend/vx_iilparser.h"
+#include "frontend/vx_ilgrammar.h"
+#include "frontend/vx_iloutput.h"
+#include "rtl/vx_exception.h"
+#include "rtl/vx_unicode.h"
+
+namespace vx {
+
+using TvxMark = TvxILOutput::Mark;
+
+// The state of one MakeILScript call: the output list, the pending error and the
+// interpreter's depth.
+class TvxTranslation {
+public:
+  explicit TvxTranslation(TvxILParser& Owner)
+      : FOwner(Owner), FLex(*Owner.FParser), FCaseSensitive(Owner.FParser->CaseSensitive()),
+        FDepth(Owner.FDepthBase) {}
+
+  bool Run(int Start);
+  // Records an error that aborts the translation wherever it stands.
+  void Abort(const String& Message);
+
+  TvxILOutput FOut;
+  String FErrMsg;  // the pending error; empty means none
+  String FErrPos;
+
+private:
+  bool Interpret(const TvxGrammarElement& E);
+  bool DoSwitch(const TvxGrammarElement& E, int Start);
+  bool DoLoop(const TvxGrammarElement& E, int Start);
+  bool DoOptional(const TvxGrammarElement& E, int Start);
+
+  bool Matches(const TvxGrammarElement& E, const String& Token) const;
+  String FirstTokenPos(int Start);
+  void Wrap(const TvxGrammarElement& E, int Start, TvxMark Mark);
+  void AppendLeaf(const String& Name, const String& Value);
+  void AppendGetCall(const String& Text);
+  void RecordError(const TvxGrammarElement& E, int Start);
+  void IncludeUnits(TvxMark Mark);
+  TvxMark IncludeUnit(TvxMark At, const String& Name);
+  String UnitFileName(const String& Name) const;
+
+  TvxILParser& FOwner;
+  TvxParser& FLex;
+  const bool FCaseSensitive;
+  bool FErrTerm = false;  // the pending error came from an element with term="1"
+  int FDepth;
+};
+
+namespace {
+
+String PosAttr(const char16_t* Name, const String& Pos) { return String(Name) + u"=\"" + Pos + u"\""; }
+
+// The unit name of a file leaf: its text attribute as written (escaped), less
+// the quotes of the string token.
+String UnitNameOf(const String& Attrs) {
+  auto p = Attrs.find(u"text=\"");
+  if (p == String::npos) return String();
+  p += 6;
+  auto q = Attrs.find(u"\" ", p);
+  if (q == String::npos) q = Attrs.rfind(u'"');
+  if (q == String::npos || q < p) q = Attrs.size();
+  String v = Attrs.substr(p, q - p);
+  return v.size() >= 2 ? v.substr(1, v.size() - 2) : String();
+}
+
+String TrimBlanks(std::u16string_view s) {
+  while (!s.empty() && s.front() <= u' ') s.remove_prefix(1);
+  while (!s.empty() && s.back() <= u' ') s.remove_suffix(1);
+  return String(s);
+}
+
+}  // namespace
+
+bool TvxTranslation::Run(int Start) {
+  const TvxGrammarElement* program = FOwner.FRules->FindRule(u"program");
+  if (!program) throw Exception(String(SInvalidLanguage));
+  FLex.SetPosition(Start);
+  return Interpret(*program);
+}
+
+void TvxTranslation::Abort(const String& Message) {
+  FErrMsg = Message;
+  FLex.SkipSpaces();
+  FErrPos = FLex.GetXYPosition();
+}
+
+bool TvxTranslation::Matches(const TvxGrammarElement& E, const String& Token) const {
+  if (Token.empty()) return false;
+  if (E.Text.empty()) return true;
+  return FCaseSensitive ? Token == E.Text : AnsiSameText(Token.view(), E.Text.view());
+}
+
+// One grammar element. Token elements read from the lexer and are matched when
+// the token fits; rule definitions, sequences and followed references are matched
+// when they get here; a matched element then wraps what it produced (node), emits
+// its leaf (add) and runs its children.
+bool TvxTranslation::Interpret(const TvxGrammarElement& E) {
+  if (FDepth >= vxMaxTranslateDepth) throw EStackOverflow(SNestingTooDeep);
+  struct Level {
+    int& Depth;
+    explicit Level(int& d) : Depth(d) { ++Depth; }
+    ~Level() { --Depth; }
+  } level(FDepth);
+
+  const int start = FLex.Position();
+  const TvxMark mark = FOut.Tail();
+  String token;
+  bool matched = true;
+  switch (E.Kind) {
+    case TvxGrammarKind::Rule:
+    case TvxGrammarKind::Sequence:
+      break;
+    case TvxGrammarKind::Char:
+      if (E.SkipSpaces) FLex.SkipSpaces();
+      token = FLex.GetChar();
+      matched = Matches(E, token) && !(E.MemberDot && FLex.Text()[FLex.Position() - 1] == u'.');
+      break;
+    case TvxGrammarKind::Keyword:
+      token = FLex.GetWord();
+      matched = Matches(E, token);
+      break;
+    case TvxGrammarKind::Ident:
+      token = FLex.GetIdent();
+      matched = Matches(E, token);
+      break;
+    case TvxGrammarKind::Number:
+      token = FLex.GetNumber();
+      matched = Matches(E, token);
+      break;
+    case TvxGrammarKind::String:
+      token = FLex.GetString();
+      matched = Matches(E, token);
+      break;
+    case TvxGrammarKind::FRString:
+      token = FLex.GetFRString();
+      AppendGetCall(token);
+      matched = Matches(E, token);
+      break;
+    case TvxGrammarKind::EOL:
+      matched = FLex.GetEOL();
+      break;
+    case TvxGrammarKind::Switch:
+    case TvxGrammarKind::OptionalSwitch:
+      return DoSwitch(E, start);
+    case TvxGrammarKind::Loop:
+    case TvxGrammarKind::OptionalLoop:
+      return DoLoop(E, start);
+    case TvxGrammarKind::Optional:
+      return DoOptional(E, start);
+    case TvxGrammarKind::Reference:
+      if (!E.Target) throw Exception(String(SInvalidLanguage));
+      matched = Interpret(*E.Target);
+      break;
+  }
+
+  bool ok = matched;
+  if (matched) {
+    // A rule definition wraps at its end instead (below).
+    if (!E.Node.empty() && E.Kind != TvxGrammarKind::Rule) Wrap(E, start, mark);
+    if (!E.Add.empty()) AppendLeaf(E.Add, E.AddText.empty() ? token : E.AddText);
+    for (const TvxGrammarElement* child : E.Children)
+      if (!Interpret(*child)) {
+        ok = false;
+        break;
+      }
+  } else {
+    RecordError(E, start);
+  }
+  if (!ok) FLex.SetPosition(start);
+
+  if (E.Kind == TvxGrammarKind::Rule && !E.Node.empty()) {
+    if (E.NodeIsUses)
+      IncludeUnits(mark);  // whether the clause was complete or not
+    else if (ok)
+      Wrap(E, start, mark);
+    else
+      FOut.TruncateAfter(mark);
+  }
+  return ok;
+}
+
+// The first child that matches; a switch that has none fails and records its
+// error, an optional switch matches nothing.
+bool TvxTranslation::DoSwitch(const TvxGrammarElement& E, int Start) {
+  for (const TvxGrammarElement* child : E.Children)
+    if (Interpret(*child)) return true;
+  if (E.Kind == TvxGrammarKind::OptionalSwitch) {
+    FLex.SetPosition(Start);
+    return true;
+  }
+  RecordError(E, Start);
+  return false;
+}
+
+// Rounds of the children as a sequence. A round ends where its children left the
+// lexer, whether one of them failed or not: a failed child has already gone back
+// to its own start, so a round that failed after a separator ends just after that
+// separator (this is what lets «case x of 1: a; 2: b; else c end» through).
+bool TvxTranslation::DoLoop(const TvxGrammarElement& E, int Start) {
+  int rounds = 0;
+  int roundEnd = Start;
+  bool failed = false;
+  for (;;) {
+    ++rounds;
+    const int roundStart = FLex.Position();
+    for (const TvxGrammarElement* child : E.Children)
+      if (!Interpret(*child)) {
+        failed = true;
+        break;
+      }
+    roundEnd = FLex.Position();
+    if (failed) break;
+    if (!E.Text.empty()) {
+      FLex.SkipSpaces();
+      if (FLex.GetChar() != E.Text) {
+        FLex.SetPosition(roundEnd);
+        break;
+      }
+    }
+    if (FLex.Position() == roundStart) break;  // nothing consumed: no progress to make
+  }
+  if (rounds > 1) {
+    if (E.LoopSkip || FErrTerm) {
+      FErrMsg.clear();
+      FErrPos.clear();
+      FErrTerm = false;
+    }
+    FLex.SetPosition(roundEnd);
+    return true;
+  }
+  if (!failed) return true;
+  if (E.Kind == TvxGrammarKind::OptionalLoop) {
+    FLex.SetPosition(Start);
+    return true;
+  }
+  return false;  // the enclosing element puts the lexer back
+}
+
+bool TvxTranslation::DoOptional(const TvxGrammarElement& E, int Start) {
+  for (const TvxGrammarElement* child : E.Children)
+    if (!Interpret(*child)) {
+      FLex.SetPosition(Start);
+      break;
+    }
+  return true;
+}
+
+// The position of the first token at or after Start; the lexer stays where it is.
+String TvxTranslation::FirstTokenPos(int Start) {
+  const int here = FLex.Position();
+  FLex.SetPosition(Start);
+  FLex.SkipSpaces();
+  String pos = FLex.GetXYPosition();
+  FLex.SetPosition(here);
+  return pos;
+}
+
+// Encloses everything produced since Mark in a node element. An expression also
+// records where it ends (just after its last token).
+void TvxTranslation::Wrap(const TvxGrammarElement& E, int Start, TvxMark Mark) {
+  String attrs = PosAttr(u"pos", FirstTokenPos(Start));
+  if (E.NodeIsExpr) attrs += u" " + PosAttr(u"pos1", FLex.GetXYPosition());
+  FOut.InsertOpen(Mark, E.Node, attrs);
+  FOut.AppendClose(E.Node);
+}
+
+void TvxTranslation::AppendLeaf(const String& Name, const String& Value) {
+  FOut.AppendLeaf(Name, u"text=\"" + StrToXML(Value.view()) + u"\" " + PosAttr(u"pos", FLex.GetXYPosition()));
+}
+
+// An angle-bracket expression «<T>» is a call of the script function Get with
+// the text T as its argument; every element carries the position of the closing
+// bracket, where the lexer now stands.
+void TvxTranslation::AppendGetCall(const String& Text) {
+  const String pos = PosAttr(u"pos", FLex.GetXYPosition());
+  FOut.InsertOpen(FOut.Tail(), u"dsgn", pos);
+  FOut.AppendLeaf(u"node", u"text=\"Get\" " + pos);
+  FOut.InsertOpen(FOut.Tail(), u"expr", pos);
+  FOut.AppendLeaf(u"string", u"text=\"'" + StrToXML(Text.view()) + u"'\" " + pos);
+  FOut.AppendClose(u"expr");
+  FOut.AppendClose(u"dsgn");
+}
+
+void TvxTranslation::RecordError(const TvxGrammarElement& E, int Start) {
+  if (!E.HasErr || !FErrMsg.empty()) return;  // the first error wins
+  FErrMsg = E.ErrMsg;
+  FLex.SetPosition(Start);
+  FLex.SkipSpaces();
+  FErrPos = FLex.GetXYPosition();
+  FErrTerm = E.Term;
+}
+
+// A uses clause has produced one file leaf per unit name. They are replaced by the
+// units, taken from the last name to the first, each inserted after the ones
+// before it: the units of one clause thus stand in the reverse of source order.
+void TvxTranslation::IncludeUnits(TvxMark Mark) {
+  std::vector<String> names;
+  for (TvxMark leaf : FOut.LeavesAfter(Mark)) names.push_back(UnitNameOf(FOut.Attrs(leaf)));
+  FOut.TruncateAfter(Mark);
+  TvxMark at = Mark;
+  for (auto it = names.rbegin(); it != names.rend(); ++it) at = IncludeUnit(at, *it);
+}
+
+// Translates one unit with a nested translator that shares the list of units
+// included so far, so that every unit comes in once per program and units that
+// use each other do not recurse.
+TvxMark TvxTranslation::IncludeUnit(TvxMark At, const String& Name) {
+  TStringList* uses = FOwner.FUsesList.get();
+  if (uses->IndexOf(Name) >= 0) return At;
+  uses->Add(Name);
+
+  TvxScript* program = FOwner.FProgram;
+  String source;
+  if (program->OnGetUnit) {
+    program->OnGetUnit(program, Name, source);
+  } else {
+    TStringList lines;
+    lines.LoadFromFile(UnitFileName(Name));
+    if (lines.Count() > 0) source = lines.Text();
+  }
+
+  std::unique_ptr<TvxXMLItem> unitProgram;
+  if (!source.empty()) {
+    TvxILParser unit(program);
+    unit.FUnitName = Name;
+    unit.FDepthBase = FDepth;
+    unit.SelectLanguage(FOwner.FLangName);
+    unit.FUsesList->Assign(uses);
+    if (unit.MakeILScript(source)) {
+      uses->Assign(unit.FUsesList.get());
+      unitProgram = std::make_unique<TvxXMLItem>();
+      unitProgram->Assign(unit.FILScript->Root());
+    } else {
+      FErrMsg = program->FErrorMsg;
+      FErrPos = program->FErrorPos;
+      FErrTerm = false;
+      if (program->FErrorUnit.empty()) program->FErrorUnit = Name;
+    }
+  }
+  return FOut.InsertUnit(At, Name, std::move(unitProgram));
+}
+
+// The first directory of the include path that holds the file; when none does,
+// the last one tried (so that the open fails with a meaningful name). An empty
+// entry is the current directory.
+String TvxTranslation::UnitFileName(const String& Name) const {
+  String file = Name;
+  const TStringList* dirs = FOwner.FProgram->IncludePath();
+  for (int i = 0; i < dirs->Count(); ++i) {
+    String dir = dirs->Strings(i);
+    if (!dir.empty() && dir.back() != u'/') dir += u'/';
+    file = dir + Name;
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(std::filesystem::u8path(file.toUtf8()), ec)) break;
+  }
+  return file;
+}
+
+// ---- TvxILParser: construction and language selection ----------------------
+
+TvxILParser::TvxILParser(TvxScript* AProgram)
+    : FGrammar(std::make_unique<TvxXMLDocument>()),
+      FILScript(std::make_unique<TvxXMLDocument>()),
+      FParser(std::make_unique<TvxParser>()),
+      FProgram(AProgram),
+      FUsesList(std::make_unique<TStringList>()),
+      FWithList(std::make_unique<TStringList>()) {}
+
+TvxILParser::~TvxILParser() = default;
+
+void TvxILParser::SelectLanguage(const String& LangName) {
+  FParser->Clear();
+  FLangName = LangName;
+  FRules.reset();
+  FRoot = nullptr;
+  TStringStream text(vxGetLanguage(LangName));
+  FGrammar->LoadFromStream(&text);
+  FRoot = FGrammar->Root();
+
+  TvxXMLItem* parser = FRoot->FindItem(u"parser");
+  for (TvxXMLItem* keyword : parser->FindItem(u"keywords")->Children()) FParser->AddKeyword(keyword->Name());
+  // Settings switch the flags one way only: what an earlier grammar switched on
+  // (case sensitivity) or off (declarations) stays so.
+  for (TvxXMLItem* setting : parser->Children()) {
+    const String name = AnsiLowerCase(setting->Name().view());
+    const String value = setting->GetProp(u"text");
+    if (name == u"identchars")
+      FParser->ConstructCharset(value.view());
+    else if (name == u"commentline1")
+      FParser->SetCommentLine1(value);
+    else if (name == u"commentline2")
+      FParser->SetCommentLine2(value);
+    else if (name == u"commentblock1")
+      FParser->SetCommentBlock1(value);
+    else if (name == u"commentblock2")
+      FParser->SetCommentBlock2(value);
+    else if (name == u"stringquotes")
+      FParser->SetStringQuotes(value);
+    else if (name == u"hexsequence")
+      FParser->SetHexSequence(value);
+    else if (name == u"specstrchar") {
+      if (value == u"1") FParser->SetSpecStrChar(true);
+    } else if (name == u"declarevars") {
+      if (value == u"0") FNeedDeclareVars = false;
+    } else if (name == u"skipeol") {
+      if (value == u"0") FParser->SetSkipEOL(false);
+    } else if (name == u"skipchar")
+      FParser->SetSkiPChar(value);
+    else if (name == u"casesensitive") {
+      if (value == u"1") FParser->SetCaseSensitive(true);
+    }
+  }
+  if (FProgram && FProgram->ExtendedCharset()) {
+    TvxCharSet chars = FParser->IdentifierCharset();
+    chars.Include(128, 255);
+    FParser->SetIdentifierCharset(chars);
+  }
+  FRules = std::make_unique<TvxGrammar>(FRoot);
+}
+
+// ---- TvxILParser: translation -----------------------------------------------
+
+bool TvxILParser::MakeILScript(const String& Text) {
+  if (!FRules) throw Exception(String(SInvalidLanguage));  // no language selected
+  FILScript->Clear();
+  if (FUnitName.empty()) FProgram->FErrorUnit.clear();
+  FParser->SetText(Text);
+
+  // A first line «#language NAME» selects the grammar for the rest of the text,
+  // which starts after that line's CR LF.
+  int start = 1;
+  if (FParser->GetChar() == u"#" && AnsiSameText(FParser->GetWord().view(), u"language")) {
+    const std::u16string_view text = Text.view();
+    const auto from = static_cast<std::size_t>(FParser->Position() - 1);
+    const auto cr = text.find(u'\r', from);
+    SelectLanguage(TrimBlanks(text.substr(from, cr == text.npos ? text.npos : cr - from)));
+    start = cr == text.npos ? FParser->Size() + 1 : std::min(static_cast<int>(cr) + 3, FParser->Size() + 1);
+  }
+
+  TvxTranslation t(*this);
+  bool ok;
+  try {
+    ok = t.Run(start);
+  } catch (const EStackOverflow& e) {
+    t.Abort(e.Message());
+    ok = false;
+  }
+  ok = ok && t.FErrMsg.empty();
+  if (ok) {
+    TvxXMLItem* root = FILScript->Root();
+    root->SetName(u"program");
+    root->SetText(String());
+    t.FOut.Build(root);
+    root->Add()->Assign(FRoot->FindItem(u"types"));
+  }
+  FProgram->FErrorMsg = t.FErrMsg;
+  FProgram->FErrorPos = t.FErrMsg.empty() ? String() : t.FErrPos;
+  return ok;
+}
+
+bool vxGetILCode(TvxScript* Script, TStream* Stream) {
+  Script->FErrorMsg.clear();
+  bool ok;
+  {
+    TvxILParser translator(Script);
+    translator.SelectLanguage(Script->SyntaxType());
+    ok = translator.MakeILScript(Script->Lines()->Text());
+    if (ok) translator.ILScript()->SaveToStream(Stream);
+  }
+  if (Script->FErrorMsg.empty()) Script->FErrorPos.clear();
+  return ok;
+}
+
+}  // namespace vx
