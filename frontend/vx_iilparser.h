@@ -29,9 +29,10 @@ class TvxGrammar;
 
 // How deep the grammar interpreter may nest (elements within elements, counted
 // across the units being included). PascalScript spends about a dozen levels on
-// each bracket or statement nesting level of the source. Past the limit the
-// translation fails with SNestingTooDeep at the position reached.
-constexpr int vxMaxTranslateDepth = 12000;
+// each bracket or statement nesting level of the source, so this allows some 400
+// nested brackets or blocks in well under a megabyte of stack. Past the limit
+// the translation fails with SNestingTooDeep at the position reached.
+constexpr int vxMaxTranslateDepth = 5000;
 inline constexpr const char16_t* SNestingTooDeep = u"Nesting too deep";
 
 class TvxILParser {
