@@ -33,6 +33,11 @@ namespace vx {
 
 using TvxMark = TvxILOutput::Mark;
 
+// A unit included inside another keeps a translator and its own frames on the
+// stack for the whole inclusion: it counts as this many interpreter levels, so a
+// chain of units that use each other in turn stops after about a hundred.
+constexpr int kUnitNestingCost = 40;
+
 // The state of one MakeILScript call: the output list, the pending error and the
 // interpreter's depth.
 class TvxTranslation {
@@ -349,7 +354,7 @@ TvxMark TvxTranslation::IncludeUnit(TvxMark At, const String& Name) {
   if (!source.empty()) {
     TvxILParser unit(program);
     unit.FUnitName = Name;
-    unit.FDepthBase = FDepth;
+    unit.FDepthBase = FDepth + kUnitNestingCost;
     unit.SelectLanguage(FOwner.FLangName);
     unit.FUsesList->Assign(uses);
     if (unit.MakeILScript(source)) {
