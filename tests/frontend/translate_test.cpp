@@ -239,6 +239,151 @@ const GoldenCase kGolden[] = {
   <types/>
 </program>
 )IL"},
+    // Routine headings with by-reference groups and default values, and every
+    // statement form; an empty handler is positioned at the token that follows.
+    {"routines and statements",
+     "procedure P(var a, b: Integer; const c: String; d: Integer = 1);\n"
+     "begin end;\n"
+     "function F: Integer; begin end;\n"
+     "begin\n"
+     "  case x of 1, 2..3: a; else b end;\n"
+     "  for i := 9 downto 0 do if i = 3 then break else continue;\n"
+     "  repeat exit until x <> y;\n"
+     "  while x <= 1 do try with a.b, c do x := 1 except end\n"
+     "end.",
+     R"IL(<program>
+  <procedure pos="1:1">
+    <name text="P" pos="1:12"/>
+    <parameters pos="1:12">
+      <varparams pos="1:13"/>
+      <var pos="1:17">
+        <ident text="a" pos="1:18"/>
+        <ident text="b" pos="1:21"/>
+        <type text="Integer" pos="1:30"/>
+      </var>
+      <var pos="1:38">
+        <ident text="c" pos="1:39"/>
+        <type text="String" pos="1:47"/>
+      </var>
+      <var pos="1:49">
+        <ident text="d" pos="1:50"/>
+        <type text="Integer" pos="1:59"/>
+        <init pos="1:60">
+          <expr pos="1:62" pos1="1:63">
+            <number text="1" pos="1:63"/>
+          </expr>
+        </init>
+      </var>
+    </parameters>
+    <compoundstmt pos="2:1"/>
+  </procedure>
+  <function pos="3:1">
+    <name text="F" pos="3:11"/>
+    <type text="Integer" pos="3:20"/>
+    <compoundstmt pos="3:22"/>
+  </function>
+  <compoundstmt pos="4:1">
+    <casestmt pos="5:3">
+      <expr pos="5:8" pos1="5:9">
+        <dsgn pos="5:8">
+          <node text="x" pos="5:9"/>
+        </dsgn>
+      </expr>
+      <caseselector pos="5:13">
+        <set pos="5:13">
+          <expr pos="5:13" pos1="5:14">
+            <number text="1" pos="5:14"/>
+          </expr>
+          <expr pos="5:16" pos1="5:17">
+            <number text="2" pos="5:17"/>
+          </expr>
+          <range text="." pos="5:18"/>
+          <expr pos="5:19" pos1="5:20">
+            <number text="3" pos="5:20"/>
+          </expr>
+        </set>
+        <callstmt pos="5:22">
+          <dsgn pos="5:22">
+            <node text="a" pos="5:23"/>
+          </dsgn>
+        </callstmt>
+      </caseselector>
+      <callstmt pos="5:30">
+        <dsgn pos="5:30">
+          <node text="b" pos="5:31"/>
+        </dsgn>
+      </callstmt>
+    </casestmt>
+    <forstmt pos="6:3">
+      <ident text="i" pos="6:8"/>
+      <expr pos="6:12" pos1="6:13">
+        <number text="9" pos="6:13"/>
+      </expr>
+      <downto text="downto" pos="6:20"/>
+      <expr pos="6:21" pos1="6:22">
+        <number text="0" pos="6:22"/>
+      </expr>
+      <ifstmt pos="6:26">
+        <expr pos="6:29" pos1="6:34">
+          <dsgn pos="6:29">
+            <node text="i" pos="6:30"/>
+          </dsgn>
+          <op text="=" pos="6:32"/>
+          <number text="3" pos="6:34"/>
+        </expr>
+        <thenstmt pos="6:40">
+          <break pos="6:40"/>
+        </thenstmt>
+        <elsestmt pos="6:51">
+          <continue pos="6:51"/>
+        </elsestmt>
+      </ifstmt>
+    </forstmt>
+    <repeatstmt pos="7:3">
+      <exit pos="7:10"/>
+      <expr pos="7:21" pos1="7:27">
+        <dsgn pos="7:21">
+          <node text="x" pos="7:22"/>
+        </dsgn>
+        <op text="&#60;&#62;" pos="7:25"/>
+        <dsgn pos="7:26">
+          <node text="y" pos="7:27"/>
+        </dsgn>
+      </expr>
+    </repeatstmt>
+    <whilestmt pos="8:3">
+      <expr pos="8:9" pos1="8:15">
+        <dsgn pos="8:9">
+          <node text="x" pos="8:10"/>
+        </dsgn>
+        <op text="&#60;=" pos="8:13"/>
+        <number text="1" pos="8:15"/>
+      </expr>
+      <trystmt pos="8:19">
+        <with pos="8:23">
+          <dsgn pos="8:28">
+            <node text="a" pos="8:29"/>
+            <node text="b" pos="8:31"/>
+          </dsgn>
+          <dsgn pos="8:33">
+            <node text="c" pos="8:34"/>
+          </dsgn>
+          <assignstmt pos="8:38">
+            <dsgn pos="8:38">
+              <node text="x" pos="8:39"/>
+            </dsgn>
+            <expr pos="8:43" pos1="8:44">
+              <number text="1" pos="8:44"/>
+            </expr>
+          </assignstmt>
+        </with>
+        <exceptstmt pos="8:52"/>
+      </trystmt>
+    </whilestmt>
+  </compoundstmt>
+  <types/>
+</program>
+)IL"},
 };
 
 TEST(Translate, GoldenIL) {
@@ -303,6 +448,31 @@ TEST(Translate, ErrorsAndPositions) {
     EXPECT_EQ(t.Pos, c.Pos);
     EXPECT_EQ(t.IL.empty(), !t.Ok);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The IL export writes the document as one line, without indentation.
+TEST(Translate, GetILCodeWritesOneLine) {
+  TvxScript script;
+  script.Lines()->SetText(u"begin\r\n  x := 1\r\nend.");
+  TMemoryStream out;
+  EXPECT_TRUE(vxGetILCode(&script, &out));
+  EXPECT_EQ(std::string(out.Bytes()),
+            "<?xml version=\"1.0\"?><program><compoundstmt pos=\"1:1\"><assignstmt pos=\"2:3\"><dsgn pos=\"2:3\">"
+            "<node text=\"x\" pos=\"2:4\"/></dsgn><expr pos=\"2:8\" pos1=\"2:9\"><number text=\"1\" pos=\"2:9\"/>"
+            "</expr></assignstmt></compoundstmt><types/></program>");
+  EXPECT_EQ(u8(script.FErrorMsg), "");
+  EXPECT_EQ(u8(script.FErrorPos), "");
+
+  script.Lines()->SetText(u"begin\r\n  x := \r\nend.");
+  TMemoryStream none;
+  EXPECT_FALSE(vxGetILCode(&script, &none));
+  EXPECT_EQ(none.Size(), 0);
+  EXPECT_EQ(u8(script.FErrorMsg), "Expression expected");
+  EXPECT_EQ(u8(script.FErrorPos), "3:1");
 }
 
 }  // namespace

@@ -1,0 +1,2 @@
+#language Basic
+begin end.

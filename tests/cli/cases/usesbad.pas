@@ -1,0 +1,2 @@
+uses 'badunit.pas';
+begin end.

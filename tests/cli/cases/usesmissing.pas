@@ -1,0 +1,2 @@
+uses 'nounit.pas';
+begin end.
