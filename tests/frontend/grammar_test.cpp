@@ -405,7 +405,9 @@ TEST_F(PascalGrammar, TopElementsAndParserSection) {
   ASSERT_EQ(parser->Count(), static_cast<int>(settings.size()));
   for (int i = 0; i < parser->Count(); ++i) {
     EXPECT_EQ(Describe(parser->Items(i)), settings[i]);
-    if (i < 5) EXPECT_EQ(parser->Items(i)->Count(), 0);
+    if (i < 5) {
+      EXPECT_EQ(parser->Items(i)->Count(), 0);
+    }
   }
 
   const TvxXMLItem* keywords = parser->Items(5);
