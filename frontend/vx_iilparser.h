@@ -15,6 +15,7 @@
 #pragma once
 
 #include <memory>
+#include <string_view>
 
 #include "frontend/vx_iparser.h"
 #include "frontend/vx_xml.h"
@@ -33,10 +34,12 @@ class TvxGrammar;
 // nested brackets or blocks in well under a megabyte of stack. Past the limit
 // the translation fails with SNestingTooDeep at the position reached.
 constexpr int vxMaxTranslateDepth = 5000;
-inline constexpr const char16_t* SNestingTooDeep = u"Nesting too deep";
+inline constexpr std::u16string_view SNestingTooDeep = u"Nesting too deep";
 
 class TvxILParser {
 public:
+  // AProgram is the script object compiled for (not owned); translation reads
+  // its unit events, include path and ExtendedCharset and sets its error fields.
   explicit TvxILParser(TvxScript* AProgram);
   ~TvxILParser();
   TvxILParser(const TvxILParser&) = delete;

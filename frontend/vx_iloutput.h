@@ -19,6 +19,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <vector>
 
@@ -77,7 +78,7 @@ private:
   Mark Alloc(Kind K, const String& Name, const String& Attrs);
   void Link(Mark After, Mark E) noexcept;
 
-  std::vector<Entry> FEntries;  // entry 0 is the head of the list
+  std::deque<Entry> FEntries;   // entry 0 is the head of the list; grows without moving entries
   Mark FTail = 0;
   Mark FFree = -1;              // recycled entries, linked through Next
   std::vector<std::unique_ptr<TvxXMLItem>> FUnits;

@@ -18,6 +18,8 @@
 // where the clause stood.
 #include <algorithm>
 #include <filesystem>
+#include <string>
+#include <string_view>
 #include <utility>
 
 #include "engine/vx_iconst.h"
@@ -63,6 +65,7 @@ private:
   bool Matches(const TvxGrammarElement& E, const String& Token) const;
   String FirstTokenPos(int Start);
   void Wrap(const TvxGrammarElement& E, int Start, TvxMark Mark);
+  String LeafAttrs(std::u16string_view Value, std::u16string_view Pos, std::u16string_view Quote = {});
   void AppendLeaf(const String& Name, const String& Value);
   void AppendGetCall(const String& Text);
   void RecordError(const TvxGrammarElement& E, int Start);
@@ -75,11 +78,19 @@ private:
   const bool FCaseSensitive;
   bool FErrTerm = false;  // the pending error came from an element with term="1"
   int FDepth;
+  std::u16string FBuf;    // where attribute texts are put together
 };
 
 namespace {
 
-String PosAttr(const char16_t* Name, const String& Pos) { return String(Name) + u"=\"" + Pos + u"\""; }
+// Appends the escaped form of Value (as StrToXML makes it) to Buf; most tokens
+// need no escaping and are copied as they are.
+void AppendEscaped(std::u16string& Buf, std::u16string_view Value) {
+  if (Value.find_first_of(u"\n\r\"<>&") == Value.npos)
+    Buf += Value;
+  else
+    Buf += StrToXML(Value).view();
+}
 
 // The unit name of a file leaf: its text attribute as written (escaped), less
 // the quotes of the string token.
@@ -289,25 +300,43 @@ String TvxTranslation::FirstTokenPos(int Start) {
 // Encloses everything produced since Mark in a node element. An expression also
 // records where it ends (just after its last token).
 void TvxTranslation::Wrap(const TvxGrammarElement& E, int Start, TvxMark Mark) {
-  String attrs = PosAttr(u"pos", FirstTokenPos(Start));
-  if (E.NodeIsExpr) attrs += u" " + PosAttr(u"pos1", FLex.GetXYPosition());
-  FOut.InsertOpen(Mark, E.Node, attrs);
+  FBuf.assign(u"pos=\"");
+  FBuf += FirstTokenPos(Start).view();
+  if (E.NodeIsExpr) {
+    FBuf += u"\" pos1=\"";
+    FBuf += FLex.GetXYPosition().view();
+  }
+  FBuf += u'"';
+  FOut.InsertOpen(Mark, E.Node, String(FBuf));
   FOut.AppendClose(E.Node);
 }
 
+// «text="VALUE" pos="P"», with Quote around the value.
+String TvxTranslation::LeafAttrs(std::u16string_view Value, std::u16string_view Pos, std::u16string_view Quote) {
+  FBuf.assign(u"text=\"");
+  FBuf += Quote;
+  AppendEscaped(FBuf, Value);
+  FBuf += Quote;
+  FBuf += u"\" pos=\"";
+  FBuf += Pos;
+  FBuf += u'"';
+  return String(FBuf);
+}
+
 void TvxTranslation::AppendLeaf(const String& Name, const String& Value) {
-  FOut.AppendLeaf(Name, u"text=\"" + StrToXML(Value.view()) + u"\" " + PosAttr(u"pos", FLex.GetXYPosition()));
+  FOut.AppendLeaf(Name, LeafAttrs(Value.view(), FLex.GetXYPosition().view()));
 }
 
 // An angle-bracket expression «<T>» is a call of the script function Get with
 // the text T as its argument; every element carries the position of the closing
 // bracket, where the lexer now stands.
 void TvxTranslation::AppendGetCall(const String& Text) {
-  const String pos = PosAttr(u"pos", FLex.GetXYPosition());
-  FOut.InsertOpen(FOut.Tail(), u"dsgn", pos);
-  FOut.AppendLeaf(u"node", u"text=\"Get\" " + pos);
-  FOut.InsertOpen(FOut.Tail(), u"expr", pos);
-  FOut.AppendLeaf(u"string", u"text=\"'" + StrToXML(Text.view()) + u"'\" " + pos);
+  const String pos = FLex.GetXYPosition();
+  const String posAttr = u"pos=\"" + pos + u"\"";
+  FOut.InsertOpen(FOut.Tail(), u"dsgn", posAttr);
+  FOut.AppendLeaf(u"node", LeafAttrs(u"Get", pos.view()));
+  FOut.InsertOpen(FOut.Tail(), u"expr", posAttr);
+  FOut.AppendLeaf(u"string", LeafAttrs(Text.view(), pos.view(), u"'"));
   FOut.AppendClose(u"expr");
   FOut.AppendClose(u"dsgn");
 }
