@@ -421,6 +421,7 @@ const OutcomeCase kOutcomes[] = {
     {"begin while a b end.", "'DO' expected", "1:15"},
     {"begin x := (1 + 2; end.", "')' expected", "1:18"},
     {"begin x := a.; end.", "Identifier expected", "1:14"},
+    {"begin x := <abc", "'>' expected", "1:16"},
     {"begin Begin := 1 end.", "';' expected", "1:13"},  // a keyword is no identifier, whatever its case
     {"BEGIN x := 1; End.", "", ""},
     {"begin if x then y := 1 else end.", "", ""},  // the else branch is an empty statement
