@@ -77,7 +77,7 @@ std::u32string CharsOf(const QKeyEvent* e) {
   if (alt && !ctrl) return {};
   std::u32string r;
   for (char32_t c : e->text().toUcs4())
-    if (c >= 32 && c != 127) r += c;
+    if (c >= 32) r += c;
   return r;
 }
 

@@ -99,8 +99,8 @@ bool TvxSynMemoModel::KeyDown(int key, TShiftState shift) {
   return consumed;
 }
 
-// Every character from the space up is typed, whatever its script; 127 (the
-// character of Ctrl+Backspace) is a control character and is not.
+// Every character from the space up is typed, whatever its script, 127 (the
+// character Ctrl+Backspace produces) included.
 bool TvxSynMemoModel::KeyPress(char32_t ch) {
   switch (ch) {
     case 3: CopyToClipboard(); return true;
@@ -113,7 +113,7 @@ bool TvxSynMemoModel::KeyPress(char32_t ch) {
     case 26: Undo(); return true;
     default: break;
   }
-  if (ch < 32 || ch == 127 || ch > 0x10FFFF || (ch >= 0xD800 && ch <= 0xDFFF)) return false;
+  if (ch < 32 || ch > 0x10FFFF || (ch >= 0xD800 && ch <= 0xDFFF)) return false;
   if (ch < 0x10000) {
     SetSelText(String(1, static_cast<char16_t>(ch)));
   } else {

@@ -38,7 +38,7 @@ TEST_F(SynEdit, TypingEnterTabBackspaceDelete) {
       {"type into virtual space", "", {10, 1}, 0, 0, "x", "         x", {11, 1}},
       {"type past 1103", "a", {2, 1}, 0, 0, "ёїє", "aёїє", {5, 1}},
       {"type outside the BMP", "a", {2, 1}, 0, 0, "😀", "a😀", {4, 1}},
-      {"DEL is not typed", "a", {2, 1}, 0, 0, "\x7f", "a", {2, 1}},
+      {"DEL is typed like any character", "a", {2, 1}, 0, 0, "\x7f", "a\x7f", {3, 1}},
       {"enter keeps indentation", "    foo bar", {9, 1}, vkReturn, 0, "", "    foo |    bar", {5, 2}},
       {"enter on a blank line", "", {5, 1}, vkReturn, 0, "", "|    ", {5, 2}},
       {"enter beyond the line end", "  x", {9, 1}, vkReturn, 0, "", "  x|  ", {3, 2}},
