@@ -38,6 +38,15 @@ inline constexpr std::u16string_view SEventError = u"Event handler must be a pro
 inline constexpr std::u16string_view SComponentError = u"Component with name %s not found";
 inline constexpr std::u16string_view SComponentAssignError = u"Can not assign value to component field %s";
 
+// Host methods, member helpers and automation calls.
+inline constexpr std::u16string_view SInvalidSignature = u"Invalid method declaration: ";
+inline constexpr std::u16string_view SRangeError = u"Range check error";
+inline constexpr std::u16string_view STooManyOleArgs = u"Too many arguments in an automation call (at most 64)";
+inline constexpr std::u16string_view SOleError = u"OLE error ";
+inline constexpr std::u16string_view SOleErrorSource = u"\r\nSource        ::  ";
+inline constexpr std::u16string_view SOleErrorDescription = u"\r\nDescription ::  ";
+inline constexpr std::u16string_view SOleErrorHelpFile = u"\r\nHelp File     ::  ";
+
 // Completes a message that takes one argument: the first "%s" becomes Arg and
 // "%%" becomes "%". The argument is inserted as is (a "%s" inside it stays), and
 // a text without "%s" comes back unchanged, so callers need not know which

@@ -35,4 +35,13 @@ Variant ParserStringToVariant(const String& s);
 // "LINE:COL" to (X = column, Y = line); empty gives (0, 0).
 TPoint vxPosToPoint(const String& ErrorPos);
 
+// Parses a host method's signature text ("function Name(a, b: Integer = 5; var
+// s: String): Boolean"): the result is a new item with the method's name, kind
+// and result type name, the macro flag, and the parameters in its own list. The
+// caller takes the parameters over and destroys the shell. Default values that
+// name an item take its value from Script (which may be nullptr). A text that
+// ends inside the parameter list or holds a character that belongs there to
+// neither a word nor the punctuation raises EConvertError (SInvalidSignature).
+TvxCustomVariable* ParseMethodSyntax(const String& Syntax, const TvxScript* Script);
+
 }  // namespace vx
