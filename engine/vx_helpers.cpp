@@ -56,7 +56,7 @@ TvxMethodHelper::TvxMethodHelper(TvxCustomVariable* Parsed, const String& Syntax
     Add(p);
   }
   SetIndexMethod(false);
-  if (Count() > 0) FVarArray = Variant::CreateArray({TVarArrayBound{0, Count() - 1}});
+  if (Count() > 0) EnsureArray(FVarArray, Count());
 }
 
 TvxMethodHelper::~TvxMethodHelper() {
@@ -75,6 +75,7 @@ void TvxMethodHelper::EnsureArray(Variant& Array, int Count) {
   if (a && a->Bounds.size() == 1 && a->Bounds[0].LowBound == 0 && a->Items.size() == static_cast<size_t>(Count))
     return;
   Array = Variant::CreateArray({TVarArrayBound{0, Count - 1}});
+  for (Variant& v : Array.MutableArray()->Items) v = Variant::Null();
 }
 
 Variant TvxMethodHelper::CallArrayStyle(TObject* Instance) {

@@ -39,6 +39,7 @@ inline constexpr char16_t SOverflow[] = u"Floating point overflow";
 inline constexpr char16_t SUnknownProperty[] = u"Unknown property: %s";
 inline constexpr char16_t SPropInvalidKind[] = u"Invalid property type for %s";
 inline constexpr char16_t SPropReadOnly[] = u"Property %s is read-only";
+inline constexpr char16_t SInvalidEventHandler[] = u"Invalid event handler type for property %s";
 inline constexpr char16_t SPropInvalidClass[] = u"An object of class %s cannot be stored in property %s";
 inline constexpr char16_t SCannotCreateInstance[] = u"Cannot create an instance of class %s";
 inline constexpr char16_t SListIndexError[] = u"List index out of bounds (%s)";

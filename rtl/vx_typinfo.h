@@ -20,11 +20,13 @@
 #include <functional>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "rtl/vx_exception.h"
 #include "rtl/vx_object.h"
 #include "rtl/vx_string.h"
+#include "rtl/vx_sysconst.h"
 #include "rtl/vx_variant.h"
 
 namespace vx {
@@ -120,6 +122,18 @@ struct MemberFn<void (C::*)(A)> {
 };
 template <class C, class A>
 struct MemberFn<void (C::*)(A) noexcept> : MemberFn<void (C::*)(A)> {};
+
+// A handler stored in an event field together with the object it is bound to,
+// so that reading the property gives the same method pointer back.
+template <class F>
+struct BoundHandler {
+  F Fn;
+  TObject* Data;
+  template <class... A>
+  decltype(auto) operator()(A&&... Args) const {
+    return Fn(std::forward<A>(Args)...);
+  }
+};
 
 }  // namespace typinfo_detail
 
@@ -227,10 +241,16 @@ public:
   template <class C, class F>
   TTypeInfo& Event(const String& Name, const String& TypeName, F C::*Field) {
     TPropInfo p = Make(Name, tkMethod, TypeName);
+    using Bound = typinfo_detail::BoundHandler<F>;
     p.GetMethod = [Field](TObject* o) {
       TMethod m;
       const F& f = static_cast<C*>(o)->*Field;
-      if (f) m.Code = f;
+      if (const Bound* b = f.template target<Bound>()) {
+        m.Code = b->Fn;
+        m.Data = b->Data;
+      } else if (f) {
+        m.Code = f;
+      }
       return m;
     };
     p.SetMethod = [Field, Name](TObject* o, const TMethod& m) {
@@ -240,8 +260,11 @@ public:
         return;
       }
       const F* handler = std::any_cast<F>(&m.Code);
-      if (!handler) throw EPropertyError(u"Invalid event handler type for property " + Name);
-      f = *handler;
+      if (!handler) throw EPropertyError(FmtMsg(SInvalidEventHandler, {Name}));
+      if (m.Data)
+        f = Bound{*handler, m.Data};
+      else
+        f = *handler;
     };
     return Add(std::move(p));
   }
