@@ -66,6 +66,18 @@ TvxStringHelper::TvxStringHelper() : TvxCustomHelper(u"__StringHelper", fvtChar,
 
 namespace {
 
+// A one-character text; those of codes below 256 are made once and shared, so
+// reading a character of a Latin text allocates nothing.
+String CharText(char16_t c) {
+  if (c >= 256) return String(1, c);
+  static const String* table = [] {
+    auto* t = new String[256];
+    for (int i = 0; i < 256; ++i) t[i] = String(1, static_cast<char16_t>(i));
+    return t;
+  }();
+  return table[c];
+}
+
 // The 0-based offset of 1-based position Pos in a text of Length characters.
 std::size_t CharOffset(std::int32_t Pos, std::size_t Length) {
   if (Pos < 1 || static_cast<std::size_t>(Pos) > Length) throw ERangeError(String(SRangeError));
@@ -79,10 +91,10 @@ Variant TvxStringHelper::GetValue() {
   std::int32_t pos = Params(0)->PValue().AsInteger();
   if (parent.VarType() == varUString) {
     const String& s = parent.RawString();
-    return Variant(String(1, s[CharOffset(pos, s.size())]));
+    return Variant(CharText(s[CharOffset(pos, s.size())]));
   }
   String s = parent.AsString();
-  return Variant(String(1, s[CharOffset(pos, s.size())]));
+  return Variant(CharText(s[CharOffset(pos, s.size())]));
 }
 
 void TvxStringHelper::SetValue(const Variant& Value) {
