@@ -24,6 +24,12 @@ inline String Src(std::string_view src) {
   return String::fromUtf8(r);
 }
 
+inline std::string Joined(const std::vector<std::string>& v) {
+  std::string r;
+  for (std::size_t i = 0; i < v.size(); ++i) r += (i ? "|" : "") + v[i];
+  return r;
+}
+
 class ScriptTest : public ::testing::Test {
 protected:
   void SetUp() override { Script.SetParent(vxGlobalUnit()); }

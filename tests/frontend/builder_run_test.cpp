@@ -27,12 +27,6 @@ struct RunCase {
   const char* Expected;
 };
 
-std::string Joined(const std::vector<std::string>& v) {
-  std::string r;
-  for (std::size_t i = 0; i < v.size(); ++i) r += (i ? "|" : "") + v[i];
-  return r;
-}
-
 const RunCase kStatements[] = {
     {"nested blocks share one list", "var a, b: Integer; begin a := 1; begin b := 2 end; Print(a + b) end.", "3"},
     {"case picks the first match, no fall-through",
