@@ -165,7 +165,7 @@ TEST_F(BuilderClasses, FormComponentsAndPublishedProperties) {
   EXPECT_FALSE(CompileWithClasses(
       "begin MainForm.Title.Caption := 'Hello'; MainForm.Caption := MainForm.Title.Caption + '!'; "
       "with MainForm do Title.Caption := Title.Caption + '?' end."));
-  EXPECT_EQ(Error(), "1:22: Undeclared identifier: 'MainForm'");
+  EXPECT_EQ(Error(), "1:15: Undeclared identifier: 'MainForm'");
 
   Script.Clear();
   AddPrint();
