@@ -301,8 +301,13 @@ void TvxILParser::DoWith(TvxXMLItem* xi, TvxScript* Prog, TvxStatement* Statemen
     }
   } pop{*FWithList, FWithList->Count()};
 
+  // The designators come first; the controlled statement, when there is one,
+  // is the last child. An empty one («with x do ;») leaves no element, and then
+  // the last designator is a designator all the same.
   const std::size_t n = xi->Children().size();
-  for (std::size_t i = 0; i + 1 < n; ++i) {
+  const bool hasBody = n > 0 && !vxNameIs((*xi)[n - 1], u"dsgn");
+  const std::size_t designators = hasBody ? n - 1 : n;
+  for (std::size_t i = 0; i < designators; ++i) {
     std::unique_ptr<TvxDesignator> d(DoDesignator((*xi)[i], Prog, emNone));
     if (d->Typ() != fvtClass && d->Typ() != fvtVariant) vxBuildFail(SClassRequired);
     String name;
@@ -319,7 +324,7 @@ void TvxILParser::DoWith(TvxXMLItem* xi, TvxScript* Prog, TvxStatement* Statemen
     Statement->Add(st.release());
     FWithList->AddObject(name, with);
   }
-  if (n > 0) DoStmt((*xi)[n - 1], Prog, Statement);
+  if (hasBody) DoStmt((*xi)[n - 1], Prog, Statement);
   FProgram->AddCodeLine(FUnitName, PropPos(xi));
 }
 
