@@ -111,6 +111,19 @@ end.)");
   EXPECT_EQ(Joined(Out), "6");
 }
 
+TEST_F(BuilderClasses, WithOnAVariantIsBoundOnFirstUse) {
+  RunWithClasses(R"(var v: Variant; Value: Integer;
+begin
+  Value := 5;
+  v := TCounter.Create;
+  with v do begin Add(4); Add; Print(Value) end;
+  Print(v.Value);
+  v.Free
+end.)");
+  // Inside the with, a name the scope knows is the scope's.
+  EXPECT_EQ(Joined(Out), "5|5");
+}
+
 TEST_F(BuilderClasses, HostVariableHoldingAnObjectIsResolvedAtBuildTime) {
   TCounter counter;
   counter.Value = 41;
