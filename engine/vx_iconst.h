@@ -45,6 +45,13 @@ inline constexpr std::u16string_view SLateBindingUnavailable = u"Late binding is
 // Expression trees handed an operator text or bracket the builder never produces.
 inline constexpr std::u16string_view SInvalidOperator = u"Invalid operator: ";
 inline constexpr std::u16string_view SBracketMismatch = u"Unbalanced brackets in expression";
+// Host methods, member helpers and automation calls.
+inline constexpr std::u16string_view SInvalidSignature = u"Invalid method declaration: ";
+inline constexpr std::u16string_view STooManyOleArgs = u"Too many arguments in an automation call (at most 64)";
+inline constexpr std::u16string_view SOleError = u"OLE error ";
+inline constexpr std::u16string_view SOleErrorSource = u"\r\nSource        ::  ";
+inline constexpr std::u16string_view SOleErrorDescription = u"\r\nDescription ::  ";
+inline constexpr std::u16string_view SOleErrorHelpFile = u"\r\nHelp File     ::  ";
 
 // Completes a message that takes one argument: the first "%s" becomes Arg and
 // "%%" becomes "%". The argument is inserted as is (a "%s" inside it stays), and
