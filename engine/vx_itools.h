@@ -47,6 +47,7 @@ void vxRegisterLanguage(const String& Name, const String& Grammar);
 // The grammar text registered under Name (ignoring case). An unknown name raises
 // Exception "Language 'NAME' not found".
 String vxGetLanguage(const String& Name);
+
 // Parses a host method's signature text ("function Name(a, b: Integer = 5; var
 // s: String): Boolean"): the result is a new item with the method's name, kind
 // and result type name, the macro flag, and the parameters in its own list. The
