@@ -47,5 +47,13 @@ void vxRegisterLanguage(const String& Name, const String& Grammar);
 // The grammar text registered under Name (ignoring case). An unknown name raises
 // Exception "Language 'NAME' not found".
 String vxGetLanguage(const String& Name);
+// Parses a host method's signature text ("function Name(a, b: Integer = 5; var
+// s: String): Boolean"): the result is a new item with the method's name, kind
+// and result type name, the macro flag, and the parameters in its own list. The
+// caller takes the parameters over and destroys the shell. Default values that
+// name an item take its value from Script (which may be nullptr). A text that
+// ends inside the parameter list or holds a character that belongs there to
+// neither a word nor the punctuation raises EConvertError (SInvalidSignature).
+TvxCustomVariable* ParseMethodSyntax(const String& Syntax, const TvxScript* Script);
 
 }  // namespace vx

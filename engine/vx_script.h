@@ -19,6 +19,7 @@
 #include <set>
 #include <vector>
 
+#include "engine/vx_helpers.h"
 #include "engine/vx_items.h"
 #include "rtl/vx_classes.h"
 
@@ -29,6 +30,7 @@ class TvxRTTIModule;
 class TvxClassVariable;
 class TvxStatement;
 class TvxProcVariable;
+class TComponent;
 
 using TvxRunLineEvent = std::function<void(TvxScript* Sender, const String& UnitName, const String& SourcePos)>;
 using TvxGetUnitEvent = std::function<void(TvxScript* Sender, const String& UnitName, String& UnitText)>;
@@ -69,6 +71,24 @@ public:
   virtual void AddEnum(const String& Typ, const String& Names);
   virtual void AddEnumSet(const String& Typ, const String& Names);
   virtual void AddObject(const String& Name, TObject* Obj);
+
+  // --- Registration of host methods, classes and components (vx_script_register.cpp) --
+  // A host method from its signature text (ParseMethodSyntax), added under its
+  // name with no duplicate check (a later method of a name hides an earlier
+  // one). Description defaults to the method's name.
+  virtual TvxMethodHelper* AddMethod(const String& Syntax, TvxCallMethodNewEvent CallEvent,
+                                     const String& Category = String(), const String& Description = String());
+  virtual TvxMethodHelper* AddMethod(const String& Syntax, TvxCallMethodEvent CallEvent,
+                                     const String& Category = String(), const String& Description = String());
+  // A class item for AClass (nullptr when the name is visible already); it
+  // starts with the default property of a registered ancestor.
+  virtual TvxClassVariable* AddClass(const TClass* AClass, const String& Ancestor);
+  // Registers Form's class (as a TForm, TDataModule or TFrame descendant) unless
+  // it is registered, gives it a member per owned component, and adds Form
+  // itself as an object variable named by Form's name.
+  virtual void AddComponent(TComponent* Form);
+  virtual void AddForm(TComponent* Form);
+
   // Instantiates every registered library module into this object, once.
   void AddRTTI();
   void ClearRTTI();

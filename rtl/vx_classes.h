@@ -15,7 +15,7 @@
 namespace vx {
 
 class TPersistent : public TObject {
-  VX_CLASS(TPersistent, TObject)
+  VX_CLASS_EX(TPersistent, TObject, &::vx::vxDefaultCreate<TPersistent>, nullptr)
 
 public:
   // Copies the contents of Source; the base raises a conversion error naming both classes.
@@ -86,7 +86,7 @@ protected:
 };
 
 class TStringList : public TStrings {
-  VX_CLASS(TStringList, TStrings)
+  VX_CLASS_EX(TStringList, TStrings, &::vx::vxDefaultCreate<TStringList>, nullptr)
 
 public:
   TStringList() = default;

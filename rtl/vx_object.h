@@ -10,8 +10,10 @@
 // Freed slots are reused first-in, first-out, so a stale handle stays detectably
 // stale for as long as possible; 0 is nil.
 //
-// Class information (TClass) is a static record per class: its name and its
-// parent. `is` tests and class registration walk it; no compiler RTTI is needed.
+// Class information (TClass) is a static record per class: its name, its parent,
+// and optionally a default construction and the class's published properties
+// (rtl/vx_typinfo.h). `is` tests and class registration walk it; no compiler RTTI
+// is needed.
 #pragma once
 
 #include <cstdint>
@@ -21,11 +23,18 @@
 namespace vx {
 
 class TObject;
+class TTypeInfo;
 
 // The class record of one C++ class that scripts may see.
 struct TClass {
   const char16_t* Name;
   const TClass* Parent;
+  // Base construction (a default-constructed object), for the classes scripts
+  // may instantiate; nullptr for abstract classes and for classes whose
+  // construction needs arguments.
+  TObject* (*Create)() = nullptr;
+  // The published properties this class itself declares; nullptr for none.
+  const TTypeInfo* (*TypeInfo)() = nullptr;
 
   String ClassName() const { return String(Name); }
   // True when this class is `c` or descends from it.
@@ -38,16 +47,26 @@ struct TClass {
 
 // Declares the class record of a TObject descendant. Use inside the class body:
 //   class TStrings : public TPersistent { VX_CLASS(TStrings, TPersistent) ... };
+// VX_CLASS_EX also names the default construction (nullptr, or
+// &::vx::vxDefaultCreate<Name>) and the function that returns the class's
+// published properties (nullptr, or &Name::PublishedProperties).
 #define VX_CLASS_WIDEN(x) u##x
-#define VX_CLASS(Name, ParentName)                                                        \
+#define VX_CLASS_EX(Name, ParentName, CreateFn, TypeInfoFn)                               \
  public:                                                                                  \
   static const ::vx::TClass* StaticClass() noexcept {                                     \
-    static const ::vx::TClass info{VX_CLASS_WIDEN(#Name), ParentName::StaticClass()};                 \
+    static const ::vx::TClass info{VX_CLASS_WIDEN(#Name), ParentName::StaticClass(), CreateFn, TypeInfoFn}; \
     return &info;                                                                         \
   }                                                                                       \
   const ::vx::TClass* ClassType() const noexcept override { return StaticClass(); }      \
                                                                                           \
  private:
+#define VX_CLASS(Name, ParentName) VX_CLASS_EX(Name, ParentName, nullptr, nullptr)
+
+// The default construction of a class, for VX_CLASS_EX.
+template <class T>
+TObject* vxDefaultCreate() {
+  return new T();
+}
 
 class TObject {
 public:
@@ -57,7 +76,7 @@ public:
   virtual ~TObject();
 
   static const TClass* StaticClass() noexcept {
-    static const TClass info{u"TObject", nullptr};
+    static const TClass info{u"TObject", nullptr, []() -> TObject* { return new TObject(); }, nullptr};
     return &info;
   }
   virtual const TClass* ClassType() const noexcept { return StaticClass(); }

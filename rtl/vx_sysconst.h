@@ -35,6 +35,20 @@ inline constexpr char16_t SZeroDivide[] = u"Floating point division by zero";
 inline constexpr char16_t SInvalidOp[] = u"Invalid floating point operation";
 inline constexpr char16_t SOverflow[] = u"Floating point overflow";
 
+// Published properties, class values, components, lists and automation.
+inline constexpr char16_t SUnknownProperty[] = u"Unknown property: %s";
+inline constexpr char16_t SPropInvalidKind[] = u"Invalid property type for %s";
+inline constexpr char16_t SPropReadOnly[] = u"Property %s is read-only";
+inline constexpr char16_t SInvalidEventHandler[] = u"Invalid event handler type for property %s";
+inline constexpr char16_t SPropInvalidClass[] = u"An object of class %s cannot be stored in property %s";
+inline constexpr char16_t SCannotCreateInstance[] = u"Cannot create an instance of class %s";
+inline constexpr char16_t SListIndexError[] = u"List index out of bounds (%s)";
+inline constexpr char16_t SDuplicateName[] = u"A component named %s already exists";
+inline constexpr char16_t SInvalidName[] = u"'%s' is not a valid component name";
+inline constexpr char16_t SComponentOwnerCycle[] = u"A component cannot own itself or its owner";
+inline constexpr char16_t SInvalidItemClass[] = u"Class %s is not a collection item class";
+inline constexpr char16_t SInvalidClassString[] = u"Invalid class string: %s";
+
 // The pattern with each "%s" replaced by the next argument.
 inline String FmtMsg(std::u16string_view pattern, std::initializer_list<std::u16string_view> args) {
   String r;
