@@ -38,7 +38,6 @@ inline constexpr std::u16string_view SEventError = u"Event handler must be a pro
 inline constexpr std::u16string_view SComponentError = u"Component with name %s not found";
 inline constexpr std::u16string_view SComponentAssignError = u"Can not assign value to component field %s";
 
-<<<<<<< HEAD
 // Run-time errors of the execution engine.
 inline constexpr std::u16string_view SStackOverflow = u"Stack overflow";
 inline constexpr std::u16string_view SRangeError = u"Range check error";
@@ -46,16 +45,14 @@ inline constexpr std::u16string_view SLateBindingUnavailable = u"Late binding is
 // Expression trees handed an operator text or bracket the builder never produces.
 inline constexpr std::u16string_view SInvalidOperator = u"Invalid operator: ";
 inline constexpr std::u16string_view SBracketMismatch = u"Unbalanced brackets in expression";
-=======
+
 // Host methods, member helpers and automation calls.
 inline constexpr std::u16string_view SInvalidSignature = u"Invalid method declaration: ";
-inline constexpr std::u16string_view SRangeError = u"Range check error";
 inline constexpr std::u16string_view STooManyOleArgs = u"Too many arguments in an automation call (at most 64)";
 inline constexpr std::u16string_view SOleError = u"OLE error ";
 inline constexpr std::u16string_view SOleErrorSource = u"\r\nSource        ::  ";
 inline constexpr std::u16string_view SOleErrorDescription = u"\r\nDescription ::  ";
 inline constexpr std::u16string_view SOleErrorHelpFile = u"\r\nHelp File     ::  ";
->>>>>>> members
 
 // Completes a message that takes one argument: the first "%s" becomes Arg and
 // "%%" becomes "%". The argument is inserted as is (a "%s" inside it stays), and

@@ -8,12 +8,9 @@
 #include "engine/vx_classvar.h"
 #include "engine/vx_designator.h"
 #include "engine/vx_helper_base.h"
-<<<<<<< HEAD
-#include "engine/vx_iexpression.h"
-=======
 #include "engine/vx_helpers.h"
 #include "engine/vx_idisp.h"
->>>>>>> members
+#include "engine/vx_iexpression.h"
 #include "engine/vx_items.h"
 #include "engine/vx_itools.h"
 #include "engine/vx_procs.h"
