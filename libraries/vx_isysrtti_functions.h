@@ -16,7 +16,7 @@
 // model's or the format routines' errors straight out of the routine; they
 // reach the script as run-time errors.
 //
-// Files: the signature table and registration (vx_isysrtti_functions.cpp),
+// Files: the signature table and registration (vx_isysrtti_table.cpp),
 // then one file per category: _conv, _format, _dates, _strings, _maths, _other.
 #pragma once
 
