@@ -1,13 +1,13 @@
 // The system library's standard functions: conversion, formatting, dates,
 // strings, maths and services, each registered with AddMethod from its
 // signature text, in that order, between the exception variables and the
-// Variant kind codes.
-//
-// They are not registered yet: this is the place they go.
+// Variant kind codes (the table and the dispatch routines live in
+// vx_isysrtti_table.cpp and the files per category).
 #include "libraries/vx_isysrtti.h"
+#include "libraries/vx_isysrtti_functions.h"
 
 namespace vx {
 
-void TvxSysFunctions::AddFunctions() {}
+void TvxSysFunctions::AddFunctions() { vxRegisterSysFunctions(FScript, this); }
 
 }  // namespace vx
