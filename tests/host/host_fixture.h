@@ -1,9 +1,17 @@
 // A surface that records what the host logic asks of the window.
 #pragma once
 
+#include <ostream>
 #include <vector>
 
 #include "host/vx_hostlogic.h"
+
+namespace vx {
+
+// Readable failure output for texts.
+inline void PrintTo(const String& s, std::ostream* os) { *os << '"' << s.toUtf8() << '"'; }
+
+}  // namespace vx
 
 namespace vx::test {
 
