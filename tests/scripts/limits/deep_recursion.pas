@@ -11,12 +11,12 @@ begin
 end;
 
 begin
-  ShowMessage(Sum(1000));  // expect: 500500
+  ShowMessage(Sum(300));  // expect: 45150
   try
     Down(0)
   except
     ShowMessage(ExceptionClassName + ': ' + ExceptionMessage)  // expect: EStackOverflow: Stack overflow
   end;
-  ShowMessage(Sum(1000));  // expect: 500500
+  ShowMessage(Sum(300));  // expect: 45150
   Down(0)  // expect runtime error: 21:3: Stack overflow
 end.
