@@ -40,6 +40,8 @@ inline constexpr std::u16string_view SComponentAssignError = u"Can not assign va
 
 // Run-time errors of the execution engine.
 inline constexpr std::u16string_view SStackOverflow = u"Stack overflow";
+// Source or intermediate program nested deeper than the translator or builder allows.
+inline constexpr std::u16string_view SNestingTooDeep = u"Nesting too deep";
 inline constexpr std::u16string_view SRangeError = u"Range check error";
 inline constexpr std::u16string_view SLateBindingUnavailable = u"Late binding is not available";
 // Expression trees handed an operator text or bracket the builder never produces.

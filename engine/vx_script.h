@@ -31,6 +31,7 @@ class TvxClassVariable;
 class TvxStatement;
 class TvxProcVariable;
 class TComponent;
+class TStream;
 
 using TvxRunLineEvent = std::function<void(TvxScript* Sender, const String& UnitName, const String& SourcePos)>;
 using TvxGetUnitEvent = std::function<void(TvxScript* Sender, const String& UnitName, String& UnitText)>;
@@ -165,6 +166,25 @@ public:
   void ResolveRunLine();
   TvxScript* FRunLineTarget = nullptr;  // the object whose OnRunLine handles this one's statements
   bool FRunLineResolved = false;        // false: statements walk the parent chain (RunLine)
+
+  // --- Compiling (vx_script_compile.cpp) ------------------------------------------------
+  // Translates Lines in the dialect SyntaxType and builds the program into this
+  // object (items into the registry, statements into Statement). False on a
+  // syntax or build error, described by ErrorMsg, ErrorPos and ErrorUnit; only an
+  // unknown language raises. Earlier items and statements stay: Clear first.
+  bool Compile();
+  // Compile, then Execute when that succeeded; the result of Compile.
+  bool Run();
+  // Translates Lines and writes the intermediate program to Stream instead of
+  // building it; false (and nothing written) on a syntax error.
+  bool GetILCode(TStream* Stream);
+  // Builds the program from an intermediate program read from Stream; errors
+  // as Compile (an unreadable document is an error of the build).
+  bool SetILCode(TStream* Stream);
+  // The value of Expression, compiled as a function in a temporary scope whose
+  // parent is the running procedure's scope (else this object). When it does
+  // not compile: the error message as text, and EvaluteRiseError is true.
+  Variant Evaluate(const String& Expression);
 
   // --- Program state the translator, builder and statements work on directly ----------
   String FErrorMsg;

@@ -17,6 +17,7 @@
 #include <memory>
 #include <string_view>
 
+#include "engine/vx_iconst.h"
 #include "frontend/vx_iparser.h"
 #include "frontend/vx_xml.h"
 #include "rtl/vx_classes.h"
@@ -27,6 +28,13 @@ namespace vx {
 
 class TvxScript;
 class TvxGrammar;
+class TvxCustomVariable;
+class TvxClassVariable;
+class TvxProcVariable;
+class TvxStatement;
+class TvxExpression;
+class TvxSetExpression;
+class TvxDesignator;
 
 // How deep the grammar interpreter may nest (elements within elements, counted
 // across the units being included). PascalScript spends about a dozen levels on
@@ -34,7 +42,18 @@ class TvxGrammar;
 // nested brackets or blocks in well under a megabyte of stack. Past the limit
 // the translation fails with SNestingTooDeep at the position reached.
 constexpr int vxMaxTranslateDepth = 5000;
-inline constexpr std::u16string_view SNestingTooDeep = u"Nesting too deep";
+
+// How deep the builder may nest: statements within statements, expressions
+// within expressions and argument lists within designators, each counting one
+// level. Source text cannot get near it (the translator stops first); IL handed
+// in by a host can, and is refused with SNestingTooDeep instead of building
+// (and later running and destroying) trees deeper than the engine's recursion
+// can take.
+constexpr int vxMaxBuildDepth = 1000;
+
+// What the builder appends to a designator after its path: nothing, a call of
+// the class's constructor Create (the IL's «new»), or a call of Free («delete»).
+enum TvxEmitOp { emNone, emCreate, emFree };
 
 class TvxILParser {
 public:
@@ -76,9 +95,74 @@ public:
   // Units already included (translation) or already built (building).
   TStringList* UsesList() const noexcept { return FUsesList.get(); }
 
-  // ---- Building -----------------------------------------------------------
-  // ParseILScript, PropPos, ErrorPos and the builder's steps are declared here
-  // by the builder (vx_ilbuild*.cpp).
+  // ---- Building (vx_ilbuild*.cpp) -----------------------------------------
+  // The builder walks ILScript and creates items, expressions, designators and
+  // statements in the script object. Every check raises a general Exception
+  // through one funnel (Fail) at the position last stored by ErrorPos.
+
+  // Builds ILScript into the script object. A build error becomes the script
+  // object's FErrorMsg, FErrorPos (the last position stored) and FErrorUnit (the
+  // unit being built); nothing is raised but errors that are not Exceptions.
+  void ParseILScript();
+  // The attribute pos of an IL element.
+  static String PropPos(const TvxXMLItem* xi);
+  // Stores xi's position: a build error raised next is reported there.
+  void ErrorPos(const TvxXMLItem* xi);
+
+  // Declarations and scopes (vx_ilbuild_decl.cpp).
+  void DoProgram(TvxXMLItem* xi, TvxScript* Prog);
+  void DoUses(TvxXMLItem* xi, TvxScript* Prog);
+  void DoVar(TvxXMLItem* xi, TvxScript* Prog, TvxStatement* Statement);
+  void DoConst(TvxXMLItem* xi, TvxScript* Prog);
+  void DoProc1(TvxXMLItem* xi, TvxScript* Prog);
+  void DoFunc1(TvxXMLItem* xi, TvxScript* Prog);
+  void DoProc2(TvxXMLItem* xi, TvxScript* Prog);
+  void DoFunc2(TvxXMLItem* xi, TvxScript* Prog);
+  void DoParameters(TvxXMLItem* xi, TvxProcVariable* ProcItem);
+  // The variable or parameter Name declared by the var element xi. Statement
+  // receives the assignment of an initial value (nullptr for parameters, whose
+  // initial value is evaluated at once). The caller adds the item to Prog.
+  TvxCustomVariable* CreateVar(TvxXMLItem* xi, TvxScript* Prog, const String& Name, TvxStatement* Statement,
+                               bool CreateParam, bool IsVarParam);
+  // Raises "Identifier redeclared" when Prog itself already has an item Name.
+  void CheckIdent(TvxScript* Prog, const String& Name);
+  // The class item TypeName, or "Unknown type".
+  TvxClassVariable* FindClass(const String& TypeName);
+  // Raises "Incompatible types: 'T1', 'T2'" unless Var2 may be assigned to Var1.
+  void CheckTypeCompatibility(TvxCustomVariable* Var1, TvxCustomVariable* Var2);
+  // The item Name along Prog's scope chain; when none, "Undeclared identifier",
+  // or, where the grammar needs no declarations, a new global Variant variable.
+  TvxCustomVariable* FindVar(TvxScript* Prog, const String& Name);
+  // The kind of a type name after the alias tables; Name becomes the name the
+  // alias stands for. A class kind must name a registered class.
+  TvxVarType FindType(String& Name);
+
+  // Expressions and designators (vx_ilbuild_expr.cpp). Each returns a new
+  // object the caller owns; on an error nothing is left behind.
+  TvxExpression* DoExpression(TvxXMLItem* xi, TvxScript* Prog);
+  TvxSetExpression* DoSet(TvxXMLItem* xi, TvxScript* Prog);
+  TvxDesignator* DoDesignator(TvxXMLItem* xi, TvxScript* Prog, TvxEmitOp EmitOp = emNone);
+
+  // Statements (vx_ilbuild_stmt.cpp): each builds xi and appends the result to
+  // Statement, a statement list of the scope Prog.
+  void DoStmt(TvxXMLItem* xi, TvxScript* Prog, TvxStatement* Statement);
+  void DoCompoundStmt(TvxXMLItem* xi, TvxScript* Prog, TvxStatement* Statement);
+  void DoAssign(TvxXMLItem* xi, TvxScript* Prog, TvxStatement* Statement);
+  void DoCall(TvxXMLItem* xi, TvxScript* Prog, TvxStatement* Statement);
+  void DoIf(TvxXMLItem* xi, TvxScript* Prog, TvxStatement* Statement);
+  void DoCase(TvxXMLItem* xi, TvxScript* Prog, TvxStatement* Statement);
+  void DoFor(TvxXMLItem* xi, TvxScript* Prog, TvxStatement* Statement);
+  void DoVbFor(TvxXMLItem* xi, TvxScript* Prog, TvxStatement* Statement);
+  void DoCppFor(TvxXMLItem* xi, TvxScript* Prog, TvxStatement* Statement);
+  void DoWhile(TvxXMLItem* xi, TvxScript* Prog, TvxStatement* Statement);
+  void DoRepeat(TvxXMLItem* xi, TvxScript* Prog, TvxStatement* Statement);
+  void DoTry(TvxXMLItem* xi, TvxScript* Prog, TvxStatement* Statement);
+  void DoBreak(TvxXMLItem* xi, TvxScript* Prog, TvxStatement* Statement);
+  void DoContinue(TvxXMLItem* xi, TvxScript* Prog, TvxStatement* Statement);
+  void DoExit(TvxXMLItem* xi, TvxScript* Prog, TvxStatement* Statement);
+  void DoReturn(TvxXMLItem* xi, TvxScript* Prog, TvxStatement* Statement);
+  void DoWith(TvxXMLItem* xi, TvxScript* Prog, TvxStatement* Statement);
+  void DoDelete(TvxXMLItem* xi, TvxScript* Prog, TvxStatement* Statement);
 
   // ---- State --------------------------------------------------------------
   // Shared by both phases; the builder reads and writes these directly.
@@ -94,6 +178,8 @@ public:
   String FUnitName;
   std::unique_ptr<TStringList> FUsesList;
   std::unique_ptr<TStringList> FWithList;
+
+  int FBuildDepth = 0;                       // builder nesting (vxMaxBuildDepth)
 
 private:
   friend class TvxTranslation;

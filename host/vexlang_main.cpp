@@ -1,23 +1,37 @@
 // vexlang: the engine on the command line.
 //
-//   vexlang il FILE [--indent]   the intermediate program of FILE
+//   vexlang run [-I DIR]... [--il] FILE   run a script as the window's run command does
+//   vexlang il [-I DIR]... [--indent] FILE  the intermediate program of FILE
+//   vexlang eval EXPR                     the value of an expression
+//   vexlang demo                          the demonstration script the window starts with
 //
 // One table lists the subcommands; each gets the arguments after its name and
-// returns the exit code. Errors follow one format so editors and scripts can
-// parse them: "FILE:LINE:COL: error: MESSAGE" for an error with a position (FILE
-// is the unit's name when the error lies in a unit), "FILE: error: MESSAGE"
-// without one. Output is UTF-8. Exit codes: 0 success, 1 the script could not be
-// read or translated, 64 a usage error.
+// returns the exit code. FILE "-" reads standard input. Standard output carries
+// only what the program is asked for: a script's ShowMessage texts, the IL, the
+// value. Diagnostics go to standard error in one format so editors and scripts
+// can parse them: "FILE:LINE:COL: error: MESSAGE" for a compile error with a
+// position (FILE is the unit's name when the error lies in a unit), "FILE:
+// error: MESSAGE" without one, "FILE:LINE:COL: runtime error: MESSAGE" for an
+// error while running (the position of the main program's statement that was
+// executing). Text is UTF-8. Exit codes: 0 success, 1 the script could not be
+// read or compiled, 2 it failed while running, 64 a usage error.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
+#include <clocale>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
+#include <new>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/vx_iinterpreter.h"
 #include "frontend/vx_iilparser.h"
+#include "host/vx_hostlogic.h"
+#include "libraries/vx_isysrtti_functions.h"
 #include "rtl/vx_exception.h"
 #include "rtl/vx_streams.h"
 
@@ -26,11 +40,18 @@ using namespace vx;
 namespace {
 
 constexpr int kExitFailure = 1;
+constexpr int kExitRuntime = 2;
 constexpr int kExitUsage = 64;
 
-void Error(const std::string& where, const std::string& message) {
-  std::fprintf(stderr, "%s: error: %s\n", where.c_str(), message.c_str());
+void WriteOut(std::string_view bytes) { std::fwrite(bytes.data(), 1, bytes.size(), stdout); }
+
+// A diagnostic line; standard output is flushed first so the two streams
+// interleave in the order things happened.
+void Diagnostic(const std::string& where, const char* kind, const std::string& message) {
+  std::fflush(stdout);
+  std::fprintf(stderr, "%s: %s: %s\n", where.c_str(), kind, message.c_str());
 }
+void Error(const std::string& where, const std::string& message) { Diagnostic(where, "error", message); }
 
 // The script object's compile error, named after the unit it lies in.
 void ReportCompileError(const std::string& file, const TvxScript& script) {
@@ -39,50 +60,220 @@ void ReportCompileError(const std::string& file, const TvxScript& script) {
   Error(where, script.ErrorMsg().toUtf8());
 }
 
-// Loads FILE into the script's lines; false (after saying why) when it cannot.
-bool LoadScript(const std::string& file, TvxScript& script) {
-  std::ifstream probe(file, std::ios::binary);
-  if (!probe) {
-    Error(file, std::string("cannot open file: ") + std::strerror(errno));
+void ReportRuntimeError(const std::string& file, const String& pos, const std::string& message) {
+  Diagnostic(pos.empty() ? file : file + ":" + pos.toUtf8(), "runtime error", message);
+}
+
+// How a file is named in diagnostics.
+std::string DisplayName(const std::string& file) { return file == "-" ? "<stdin>" : file; }
+
+// The bytes of FILE ("-": standard input); false (after saying why) when it
+// cannot be read.
+bool ReadBytes(const std::string& file, std::string& bytes) {
+  int fd = file == "-" ? STDIN_FILENO : ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    Error(DisplayName(file), std::string("cannot open file: ") + std::strerror(errno));
     return false;
   }
-  script.Lines()->LoadFromFile(String::fromUtf8(file));
+  struct stat st {};
+  if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+    Error(DisplayName(file), "cannot read file: Is a directory");
+    if (fd != STDIN_FILENO) ::close(fd);
+    return false;
+  }
+  char buf[65536];
+  for (;;) {
+    ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n == 0) break;
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      Error(DisplayName(file), std::string("cannot read file: ") + std::strerror(errno));
+      if (fd != STDIN_FILENO) ::close(fd);
+      return false;
+    }
+    bytes.append(buf, static_cast<size_t>(n));
+  }
+  if (fd != STDIN_FILENO) ::close(fd);
   return true;
 }
 
-void WriteOut(std::string_view bytes) { std::fwrite(bytes.data(), 1, bytes.size(), stdout); }
+// UTF-8 with or without a byte-order mark, or UTF-16 LE after its mark.
+String DecodeText(std::string_view b) {
+  if (b.size() >= 2 && static_cast<unsigned char>(b[0]) == 0xFF && static_cast<unsigned char>(b[1]) == 0xFE) {
+    std::u16string u((b.size() - 2) / 2, u'\0');
+    for (size_t k = 0; k < u.size(); ++k)
+      u[k] = static_cast<char16_t>(static_cast<unsigned char>(b[2 + 2 * k]) |
+                                   (static_cast<unsigned char>(b[3 + 2 * k]) << 8));
+    return String(u);
+  }
+  if (b.starts_with("\xEF\xBB\xBF")) b.remove_prefix(3);
+  return String::fromUtf8(b);
+}
+
+// The options run and il share.
+struct TOptions {
+  std::string File;
+  std::vector<std::string> IncludeDirs;
+  bool IL = false;      // run: build from IL
+  bool Indent = false;  // il: indented output
+};
+
+// False when the arguments do not fit: a FILE, "-I DIR" (or "-IDIR") any number
+// of times, and the flags the subcommand allows.
+bool ParseOptions(const std::vector<std::string>& args, bool allowIL, bool allowIndent, TOptions& o) {
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    if (a == "-I") {
+      if (++i == args.size()) return false;
+      o.IncludeDirs.push_back(args[i]);
+    } else if (a.starts_with("-I")) {
+      o.IncludeDirs.push_back(a.substr(2));
+    } else if (allowIL && a == "--il") {
+      o.IL = true;
+    } else if (allowIndent && a == "--indent") {
+      o.Indent = true;
+    } else if (o.File.empty() && (a == "-" || !a.starts_with("-"))) {
+      o.File = a;
+    } else {
+      return false;
+    }
+  }
+  return !o.File.empty();
+}
+
+void AddIncludeDirs(TvxScript& script, const TOptions& o) {
+  for (const std::string& d : o.IncludeDirs) script.IncludePath()->Add(String::fromUtf8(d));
+}
+
+// ShowMessage writes its text and one line feed to standard output.
+void ShowOnStdout(const String& text) {
+  std::string bytes = text.toUtf8();
+  bytes += '\n';
+  WriteOut(bytes);
+}
+
+int RunScript(const std::vector<std::string>& args) {
+  TOptions o;
+  if (!ParseOptions(args, true, false, o)) return -1;
+  const std::string name = DisplayName(o.File);
+  std::string bytes;
+  if (!ReadBytes(o.File, bytes)) return kExitFailure;
+
+  vxSetShowMessageHandler(ShowOnStdout);
+  TvxHeadlessSurface surface;
+  TvxHost host(surface);
+  TvxScript& script = host.Script();
+  try {
+    bool ok;
+    if (o.IL) {
+      host.Prepare(String());
+      AddIncludeDirs(script, o);
+      TMemoryStream in;
+      in.Write(bytes.data(), static_cast<std::int64_t>(bytes.size()));
+      in.SetPosition(0);
+      ok = script.SetILCode(&in);
+    } else {
+      host.Prepare(DecodeText(bytes));
+      AddIncludeDirs(script, o);
+      ok = script.Compile();
+    }
+    if (!ok) {
+      ReportCompileError(name, script);
+      return kExitFailure;
+    }
+  } catch (const Exception& e) {  // an unknown language
+    Error(name, e.Message().toUtf8());
+    return kExitFailure;
+  }
+
+  try {
+    script.Execute();
+  } catch (const Exception& e) {
+    ReportRuntimeError(name, script.ErrorPos(), e.Message().toUtf8());
+    return kExitRuntime;
+  } catch (const std::bad_alloc&) {
+    ReportRuntimeError(name, script.ErrorPos(), "Out of memory");
+    return kExitRuntime;
+  } catch (const std::exception& e) {
+    ReportRuntimeError(name, script.ErrorPos(), e.what());
+    return kExitRuntime;
+  }
+  std::fflush(stdout);
+  return 0;
+}
 
 int RunIL(const std::vector<std::string>& args) {
-  std::string file;
-  bool indent = false;
-  for (const std::string& a : args) {
-    if (a == "--indent")
-      indent = true;
-    else if (file.empty() && !a.starts_with("--"))
-      file = a;
-    else
-      return -1;
-  }
-  if (file.empty()) return -1;
+  TOptions o;
+  if (!ParseOptions(args, false, true, o)) return -1;
+  const std::string name = DisplayName(o.File);
+  std::string bytes;
+  if (!ReadBytes(o.File, bytes)) return kExitFailure;
 
   TvxScript script;
-  if (!LoadScript(file, script)) return kExitFailure;
+  script.Lines()->SetText(DecodeText(bytes));
+  AddIncludeDirs(script, o);
   try {
     TvxILParser translator(&script);
     translator.SelectLanguage(script.SyntaxType());
     if (!translator.MakeILScript(script.Lines()->Text())) {
-      ReportCompileError(file, script);
+      ReportCompileError(name, script);
       return kExitFailure;
     }
     TMemoryStream out;
-    translator.ILScript()->SetAutoIndent(indent);
+    translator.ILScript()->SetAutoIndent(o.Indent);
     translator.ILScript()->SaveToStream(&out);
     WriteOut(out.Bytes());
     if (!out.Bytes().ends_with('\n')) WriteOut("\n");  // the unindented document is one line
   } catch (const Exception& e) {
-    Error(file, e.Message().toUtf8());
+    Error(name, e.Message().toUtf8());
     return kExitFailure;
   }
+  return 0;
+}
+
+// The text eval prints for a value: arrays element by element in brackets,
+// Null as "Null", everything else as its text.
+String ValueText(const Variant& v) {
+  if (v.IsNull()) return u"Null";
+  if (v.IsEmpty()) return String();
+  if (v.IsArray() && v.DimCount() == 1) {
+    String s = u"[";
+    for (std::int32_t i = v.LowBound(); i <= v.HighBound(); ++i) {
+      if (i > v.LowBound()) s += u", ";
+      s += ValueText(v.GetElement({i}));
+    }
+    return s + u"]";
+  }
+  return v.AsString();
+}
+
+int RunEval(const std::vector<std::string>& args) {
+  if (args.size() != 1) return -1;
+  vxSetShowMessageHandler(ShowOnStdout);
+  TvxHeadlessSurface surface;
+  TvxHost host(surface);
+  host.Prepare(String());
+  TvxScript& script = host.Script();
+  try {
+    const Variant v = script.Evaluate(String::fromUtf8(args[0]));
+    if (script.EvaluteRiseError()) {
+      Error("eval", v.AsString().toUtf8());
+      return kExitFailure;
+    }
+    ShowOnStdout(ValueText(v));
+  } catch (const Exception& e) {
+    ReportRuntimeError("eval", String(), e.Message().toUtf8());
+    return kExitRuntime;
+  } catch (const std::exception& e) {
+    ReportRuntimeError("eval", String(), e.what());
+    return kExitRuntime;
+  }
+  return 0;
+}
+
+int RunDemo(const std::vector<std::string>& args) {
+  if (!args.empty()) return -1;
+  WriteOut(vxDefaultScriptText().toUtf8());
   return 0;
 }
 
@@ -93,20 +284,35 @@ struct TCommand {
 };
 
 const TCommand kCommands[] = {
-    {"il", "vexlang il FILE [--indent]   print the intermediate program of FILE", RunIL},
+    {"run", "vexlang run [-I DIR]... [--il] FILE     run a script (--il: FILE holds IL)", RunScript},
+    {"il", "vexlang il [-I DIR]... [--indent] FILE   print the intermediate program of FILE", RunIL},
+    {"eval", "vexlang eval EXPR                       print the value of an expression", RunEval},
+    {"demo", "vexlang demo                            print the demonstration script", RunDemo},
 };
 
+void PrintUsage(std::FILE* to) {
+  std::fprintf(to, "usage:\n");
+  for (const TCommand& c : kCommands) std::fprintf(to, "  %s\n", c.Usage);
+  std::fprintf(to, "FILE \"-\" reads standard input. Exit status: 0 success, 1 not read or not compiled,\n"
+                   "2 failed while running, 64 wrong arguments.\n");
+}
+
 int Usage() {
-  std::fprintf(stderr, "usage:\n");
-  for (const TCommand& c : kCommands) std::fprintf(stderr, "  %s\n", c.Usage);
+  PrintUsage(stderr);
   return kExitUsage;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Number and date formats, and upper-casing of names, follow the user's locale.
+  std::setlocale(LC_ALL, "");
   if (argc < 2) return Usage();
   const std::string name = argv[1];
+  if (name == "--help" || name == "-h" || name == "help") {
+    PrintUsage(stdout);
+    return 0;
+  }
   for (const TCommand& c : kCommands)
     if (name == c.Name) {
       int rc = c.Run(std::vector<std::string>(argv + 2, argv + argc));

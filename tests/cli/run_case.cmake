@@ -1,8 +1,12 @@
 # Runs EXE with ARGS ("|"-separated) and checks its exit code against EXIT and
-# its output against the golden files STDOUT and STDERR (when given).
+# its output against the golden files STDOUT and STDERR (when given); INPUT (when
+# given) is the file standard input reads.
 cmake_minimum_required(VERSION 3.25)
 string(REPLACE "|" ";" args "${ARGS}")
-execute_process(COMMAND ${EXE} ${args} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(INPUT)
+  set(input INPUT_FILE ${INPUT})
+endif()
+execute_process(COMMAND ${EXE} ${args} ${input} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
 if(NOT rc STREQUAL EXIT)
   message(FATAL_ERROR "exit code ${rc}, expected ${EXIT}\nstdout:\n${out}\nstderr:\n${err}")
 endif()

@@ -1,0 +1,49 @@
+// vx_ilbuild: what the builder's files share and nothing outside them needs.
+//
+// The builder is split by IL family (declarations, expressions and designators,
+// statements); the pieces here are the one error funnel, the nesting guard and
+// the case-blind comparison of element names.
+#pragma once
+
+#include <string_view>
+
+#include "frontend/vx_iilparser.h"
+#include "frontend/vx_xml.h"
+#include "rtl/vx_exception.h"
+#include "rtl/vx_string.h"
+
+namespace vx {
+
+// Every build error leaves through here: a general Exception with Message,
+// reported by ParseILScript at the position last stored with ErrorPos.
+[[noreturn]] void vxBuildFail(std::u16string_view Message);
+// Message followed by the quoted name: «Undeclared identifier: 'x'».
+[[noreturn]] void vxBuildFailName(std::u16string_view Message, const String& Name);
+
+// IL element and attribute names are matched without regard to case; the
+// vocabulary is ASCII, so the comparison is too.
+bool vxNameIs(const TvxXMLItem* xi, std::u16string_view Name) noexcept;
+
+// A finalised designator of the kind variable, string element or array
+// element moved into the class that short-cuts it (D is freed then); any other
+// comes back as it is.
+TvxDesignator* vxSpecialiseDesignator(TvxDesignator* D);
+
+// One level of builder nesting for as long as it lives.
+class TvxBuildDepth {
+public:
+  explicit TvxBuildDepth(TvxILParser& P) : FDepth(P.FBuildDepth) {
+    if (++FDepth > vxMaxBuildDepth) {
+      --FDepth;
+      throw EStackOverflow(String(SNestingTooDeep));
+    }
+  }
+  ~TvxBuildDepth() { --FDepth; }
+  TvxBuildDepth(const TvxBuildDepth&) = delete;
+  TvxBuildDepth& operator=(const TvxBuildDepth&) = delete;
+
+private:
+  int& FDepth;
+};
+
+}  // namespace vx

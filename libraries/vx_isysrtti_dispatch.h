@@ -1,0 +1,32 @@
+// vx_isysrtti_dispatch: what the system library's dispatch routines share.
+//
+// Internal to the library: each routine looks the called name up among its
+// keys and switches on the index it finds.
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+#include "engine/vx_helpers.h"
+#include "rtl/vx_string.h"
+#include "rtl/vx_variant.h"
+
+namespace vx::isysrtti {
+
+// The index of the first key equal to Name (exactly, case-sensitively), in
+// table order; -1 when none is. Every call of a library function passes
+// here, so a key that differs in length or first letter is passed over
+// without comparing its characters.
+template <std::size_t N>
+int KeyIndex(const String& Name, const std::u16string_view (&Keys)[N]) noexcept {
+  const std::u16string_view n = Name.view();
+  if (n.empty()) return -1;
+  for (std::size_t i = 0; i < N; ++i)
+    if (Keys[i].size() == n.size() && Keys[i][0] == n[0] && Keys[i] == n) return static_cast<int>(i);
+  return -1;
+}
+
+// Argument i of the call.
+inline Variant Arg(TvxMethodHelper* Caller, int i) { return Caller->GetVParam(i); }
+
+}  // namespace vx::isysrtti

@@ -1,0 +1,4 @@
+uses 'greet.pas';
+begin
+  Greet('unit')
+end.

@@ -1,0 +1,3 @@
+uses 'badunit.pas';  // expect error in badunit.pas: 4:14: ')' expected
+begin
+end.

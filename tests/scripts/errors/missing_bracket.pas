@@ -1,0 +1,3 @@
+begin
+  ShowMessage((1 + 2)  // expect error: 3:1: ')' expected
+end.

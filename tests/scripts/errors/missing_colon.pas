@@ -1,0 +1,3 @@
+var a Integer;  // expect error: 1:7: ':' expected
+begin
+end.

@@ -1,0 +1,2 @@
+begin
+end;  // expect error: 2:4: '.' expected

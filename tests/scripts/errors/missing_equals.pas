@@ -1,0 +1,3 @@
+const C 5;  // expect error: 1:9: '=' expected
+begin
+end.

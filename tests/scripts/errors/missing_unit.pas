@@ -1,0 +1,3 @@
+uses 'nounit.pas';  // expect error: Cannot open file "../units/nounit.pas"
+begin
+end.

@@ -1,0 +1,4 @@
+var a: Integer;
+    a: String;  // expect error: 2:6: Identifier redeclared: 'a'
+begin
+end.

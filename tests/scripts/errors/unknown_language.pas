@@ -1,0 +1,4 @@
+#language Basic
+begin
+end.
+// expect error: Language 'Basic' not found
