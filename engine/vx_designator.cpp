@@ -226,6 +226,9 @@ Variant TvxDesignator::DoCalc(const Variant& AValue, bool AWrite) {
         auto* helper = static_cast<TvxCustomHelper*>(item);
         helper->SetParentRef(ref);
         helper->SetParentValue(val);
+        // A write through the last step edits the parent's stored value: a
+        // second reference held here would make it copy the whole array.
+        if (AWrite && last) val = Variant::Null();
         helper->SetProg(FProgram);
         if (helper->IsAutoReference()) {
           if (autoCount < 4)

@@ -141,6 +141,7 @@ void TvxAssignmentStmt::Optimize() {
   FExpr = single ? single : FExpression.get();
   FVarPlain = IsPlainVariable(FVar);
   FExprPlain = IsPlainVariable(FExpr);
+  FVarText = FVar && FVar->ClassType() == TvxStringVariable::StaticClass() && FVar->Typ() == fvtString;
 }
 
 // The value is computed before the target is touched.
@@ -157,10 +158,36 @@ void TvxAssignmentStmt::ExecuteCompound(TVarOp Op) {
   RunLine();
   if (Terminated()) return;
   if (!FVar || !FExpr) Optimize();
-  Variant v = Read(FVar, FVarPlain);
-  Variant e = Read(FExpr, FExprPlain);
+  Variant v, e;
+  if (Op == TVarOp::Add && FVarText && !FVar->OnGetVarValue && !FVar->OnSetVarValue) {
+    if (AppendInPlace(v, e)) return;
+  } else {
+    v = Read(FVar, FVarPlain);
+    e = Read(FExpr, FExprPlain);
+  }
   VarOp(v, e, Op);
   Write(FVar, FVarPlain, std::move(v));
+}
+
+// Reading the target into a value and adding to it would share the variable's
+// buffer and copy the whole text on every append. The target is held while the
+// value is computed (so it is still read first); when the value is a text and
+// the variable still holds that very buffer, the held copy is dropped and the
+// text appended in place, with geometric growth.
+bool TvxAssignmentStmt::AppendInPlace(Variant& V, Variant& E) {
+  auto* target = static_cast<TvxStringVariable*>(FVar);
+  String before = target->Str();
+  E = Read(FExpr, FExprPlain);
+  const TVarType vt = E.VarType();
+  const String& now = target->Str();
+  const bool unchanged = now.data() == before.data() && now.size() == before.size();
+  if (!unchanged || (vt != varUString && vt != varString && vt != varOleStr)) {
+    V = Variant(std::move(before));
+    return false;
+  }
+  before.clear();
+  target->PStr().append(E.AsString().view());
+  return true;
 }
 
 void TvxAssignPlusStmt::Execute() { ExecuteCompound(TVarOp::Add); }

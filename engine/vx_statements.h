@@ -84,6 +84,9 @@ public:
 protected:
   // Reads the target, combines it with the value and writes it back.
   void ExecuteCompound(TVarOp Op);
+  // «s := s + text» on a text variable without hooks: the text grows where it
+  // stands. False when the value is not a text; V then holds the target as read.
+  bool AppendInPlace(Variant& V, Variant& E);
 
   std::unique_ptr<TvxDesignator> FDesignator;
   std::unique_ptr<TvxCustomExpression> FExpression;
@@ -93,6 +96,7 @@ protected:
   // no hook and no conversion is in the way.
   bool FVarPlain = false;
   bool FExprPlain = false;
+  bool FVarText = false;  // FVar is a text variable (TvxStringVariable of kind String)
 };
 
 // «x += e», «x -= e», «x *= e», «x /= e» (written so, or made by Optimize).
