@@ -1,0 +1,183 @@
+// The host window: its components, the Qt surface and the run command.
+#include "host/vx_mainform.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QFrame>
+#include <QGroupBox>
+#include <QMessageBox>
+#include <QScreen>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "editor/vx_synmemo.h"
+
+namespace vx {
+
+namespace {
+
+Qt::CursorShape ShapeOf(TvxCursor Cursor) {
+  switch (Cursor) {
+    case crHourGlass:
+    case crSQLWait: return Qt::WaitCursor;
+    case crAppStart: return Qt::BusyCursor;
+    case crHandPoint: return Qt::PointingHandCursor;
+    case crNo: return Qt::ForbiddenCursor;
+    case crArrow:
+    case crDefault: break;
+  }
+  return Qt::ArrowCursor;
+}
+
+QFrame* LoweredPanel(QWidget* Parent) {
+  auto* f = new QFrame(Parent);
+  f->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+  f->setLineWidth(1);
+  return f;
+}
+
+QFont PixelFont(const char* Family, int Pixels) {
+  QFont f(QString::fromLatin1(Family));
+  f.setPixelSize(Pixels);
+  return f;
+}
+
+}  // namespace
+
+// --- The Qt surface ----------------------------------------------------------------------
+
+TvxQtSurface::~TvxQtSurface() {
+  if (FOverridden) QApplication::restoreOverrideCursor();
+}
+
+void TvxQtSurface::ShowMessageBox(const String& Text) {
+  QMessageBox::information(FOwner, QApplication::applicationName(), ToQString(Text));
+}
+
+// The default cursor is the application's own: ours is taken off the stack.
+// Any other shape replaces the one we set before rather than stacking on it.
+void TvxQtSurface::SetScreenCursor(TvxCursor Cursor) {
+  if (Cursor == crDefault) {
+    if (FOverridden) QApplication::restoreOverrideCursor();
+    FOverridden = false;
+    return;
+  }
+  const QCursor c(ShapeOf(Cursor));
+  if (FOverridden)
+    QApplication::changeOverrideCursor(c);
+  else
+    QApplication::setOverrideCursor(c);
+  FOverridden = true;
+}
+
+void TvxQtSurface::ProcessMessages() { QCoreApplication::processEvents(); }
+
+// --- The window --------------------------------------------------------------------------
+
+TForm1::TForm1(TvxHostSurface* Surface, QWidget* Parent) : QWidget(Parent) {
+  if (!Surface) {
+    FOwnSurface = std::make_unique<TvxQtSurface>(this);
+    Surface = FOwnSurface.get();
+  }
+  FSurface = Surface;
+  FHost = std::make_unique<TvxHost>(*FSurface);
+  FPreviousShowMessage = vxSetShowMessageHandler([this](const String& Msg) { FSurface->ShowMessageBox(Msg); });
+
+  setObjectName(QStringLiteral("Form1"));
+  setWindowTitle(QStringLiteral("Form1"));
+  setFont(PixelFont("Tahoma", 16));
+  resize(903, 677);
+
+  auto* formLayout = new QVBoxLayout(this);
+  formLayout->setContentsMargins(0, 0, 0, 0);
+  formLayout->setSpacing(0);
+
+  FPanel1 = new QFrame(this);
+  FPanel1->setFixedHeight(41);
+  FPanel1->hide();
+  formLayout->addWidget(FPanel1);
+
+  FPanel2 = LoweredPanel(this);
+  formLayout->addWidget(FPanel2, 1);
+  auto* panel2Layout = new QVBoxLayout(FPanel2);
+  panel2Layout->setContentsMargins(1, 1, 1, 1);
+  panel2Layout->setSpacing(0);
+
+  FPanel3 = LoweredPanel(FPanel2);
+  FPanel3->setFixedHeight(33);
+  panel2Layout->addWidget(FPanel3);
+  FSpeedButton1 = new QToolButton(FPanel3);
+  FSpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
+  FSpeedButton1->setAutoRaise(true);  // flat
+  FSpeedButton1->setText(QStringLiteral("Выполнить скрипт"));
+  FSpeedButton1->setGeometry(2, 2, 199, 29);
+  connect(FSpeedButton1, &QToolButton::clicked, this, [this] { SpeedButton1Click(); });
+
+  FGroupBox1 = new QGroupBox(QStringLiteral("Скрипт: "), FPanel2);
+  panel2Layout->addWidget(FGroupBox1, 1);
+  auto* groupLayout = new QVBoxLayout(FGroupBox1);
+  groupLayout->setContentsMargins(2, 2, 2, 2);
+
+  FPanel_vxSyntMemo = LoweredPanel(FGroupBox1);
+  groupLayout->addWidget(FPanel_vxSyntMemo);
+
+  FMemo = new TvxSyntaxMemo(FPanel_vxSyntMemo);
+  const QFont courier = PixelFont("Courier New", 15);
+  QFont italic = courier;
+  italic.setItalic(true);
+  QFont bold = courier;
+  bold.setBold(true);
+  const QColor windowText = palette().color(QPalette::WindowText);
+  FMemo->setFont(courier);
+  FMemo->setCursor(Qt::IBeamCursor);
+  FMemo->SetCommentAttr({italic, QColor(0, 128, 128)});  // teal
+  FMemo->SetKeywordAttr({bold, windowText});
+  FMemo->SetStringAttr({courier, QColor(0, 0, 255)});
+  FMemo->SetTextAttr({courier, windowText});
+  FMemo->SetBlockColor(palette().color(QPalette::Highlight));
+  FMemo->SetBlockFontColor(palette().color(QPalette::HighlightedText));
+  FMemo->SetSyntaxType(stPascal);
+  FMemo->SetShowGutter(true);
+  FMemo->SetShowFooter(true);
+  FMemo->SetReadOnly(false);
+  QStringList lines;
+  for (const String& line : vxDefaultScriptLines()) lines.append(ToQString(line));
+  FMemo->SetLines(lines);
+  FormCreate();
+
+  if (QScreen* screen = QGuiApplication::primaryScreen()) {
+    QRect r = frameGeometry();
+    r.moveCenter(screen->availableGeometry().center());
+    move(r.topLeft());
+  }
+}
+
+TForm1::~TForm1() { vxSetShowMessageHandler(std::move(FPreviousShowMessage)); }
+
+// The editor gets its panel as parent and fills it.
+void TForm1::FormCreate() {
+  auto* layout = new QVBoxLayout(FPanel_vxSyntMemo);
+  layout->setContentsMargins(1, 1, 1, 1);
+  layout->addWidget(FMemo);
+}
+
+void TForm1::SpeedButton1Click() {
+  // The event pump inside a run may deliver another click: one run at a time.
+  if (FRunning) return;
+  FRunning = true;
+  struct Done {
+    bool& running;
+    ~Done() { running = false; }
+  } done{FRunning};
+  FSurface->ProcessMessages();
+  const QString text = FMemo->Lines().join(QLatin1Char('\n'));
+  try {
+    FHost->RunCommand(ToVxString(text));
+  } catch (const Exception& e) {
+    FSurface->ShowMessageBox(e.Message());
+  } catch (const std::exception& e) {
+    FSurface->ShowMessageBox(String::fromUtf8(e.what()));
+  }
+}
+
+}  // namespace vx

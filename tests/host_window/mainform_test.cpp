@@ -1,0 +1,110 @@
+// The host window on the offscreen platform: its components, the run button
+// through a recording surface (messages, cursor changes, compile and run-time
+// errors), and the Qt surface's cursor handling.
+#include <QApplication>
+#include <QFrame>
+#include <QToolButton>
+#include <QtTest>
+
+#include "editor/vx_synmemo.h"
+#include "host/vx_mainform.h"
+
+using namespace vx;
+
+namespace {
+
+// Message boxes and cursor changes, in the order they happened.
+class TRecordingSurface : public TvxHostSurface {
+public:
+  QStringList Events;
+  void ShowMessageBox(const String& Text) override { Events << QStringLiteral("box:") + ToQString(Text); }
+  void SetScreenCursor(TvxCursor Cursor) override { Events << QStringLiteral("cursor:%1").arg(int(Cursor)); }
+  void ProcessMessages() override {}
+};
+
+void RunScript(TForm1& form, const QString& text) {
+  form.vxSyntaxMemo1()->SetLines(text.split(QLatin1Char('\n')));
+  QTest::mouseClick(form.SpeedButton1(), Qt::LeftButton);
+}
+
+}  // namespace
+
+class MainFormTest : public QObject {
+  Q_OBJECT
+
+private slots:
+  void ComponentsAndDefaultScript() {
+    TRecordingSurface surface;
+    TForm1 form(&surface);
+    form.show();
+    QCOMPARE(form.windowTitle(), QStringLiteral("Form1"));
+    QCOMPARE(form.size(), QSize(903, 677));
+    QCOMPARE(form.SpeedButton1()->text(), QStringLiteral("Выполнить скрипт"));
+    QCOMPARE(form.SpeedButton1()->size(), QSize(199, 29));
+    QVERIFY(form.SpeedButton1()->autoRaise());
+    QVERIFY(form.SpeedButton1()->isVisible());
+    QVERIFY(form.vxSyntaxMemo1()->isVisible());
+    // The editor fills most of the window below the tool strip.
+    QVERIFY(form.vxSyntaxMemo1()->height() > 677 - 33 - 60);
+    const QStringList lines = form.vxSyntaxMemo1()->Lines();
+    QCOMPARE(lines.size(), 43);
+    QCOMPARE(lines[0], QStringLiteral("#language PascalScript"));
+    QCOMPARE(lines[6], QStringLiteral("  МаскаФайлов = 'D:\\vx_test\\*.*'; //Эта папка должна существовать на момент "
+                                      "выполнения скрипта"));
+    QCOMPARE(lines[41], QStringLiteral("END."));
+  }
+
+  void RunButtonRunsTheEditorsText() {
+    TRecordingSurface surface;
+    TForm1 form(&surface);
+    RunScript(form, QStringLiteral("begin\n  screen_cursor('crHourGlass');\n  ShowMessage('Привет ' + "
+                                   "FloatToStr(Speed_of_light));\n  Экран_Курсор\nend."));
+    QCOMPARE(surface.Events, (QStringList{QStringLiteral("cursor:-11"), QStringLiteral("box:Привет 299792458"),
+                                          QStringLiteral("cursor:0")}));
+    // Every press starts from a cleared script: the second run sees only its own text.
+    surface.Events.clear();
+    RunScript(form, QStringLiteral("var x: Integer;\nbegin x := 2; ShowMessage(x * 21) end."));
+    QCOMPARE(surface.Events, QStringList{QStringLiteral("box:42")});
+  }
+
+  void ErrorsEndInAMessageBox() {
+    const struct {
+      const char* Script;
+      const char* Box;
+    } cases[] = {
+        {"begin\n  x := 1\nend.", "box:Ошибка компиляции скрипта: "},
+        {"var a: Integer;\nbegin a := 0; a := 1 div a end.", "box:Division by zero"},
+        {"begin RaiseException('broken') end.", "box:broken"},
+    };
+    for (const auto& c : cases) {
+      TRecordingSurface surface;
+      TForm1 form(&surface);
+      RunScript(form, QString::fromUtf8(c.Script));
+      QCOMPARE(surface.Events.size(), 1);
+      QVERIFY2(surface.Events[0].startsWith(QString::fromUtf8(c.Box)), qPrintable(surface.Events[0]));
+    }
+  }
+
+  void QtSurfaceSetsAndRestoresTheApplicationCursor() {
+    QWidget owner;
+    {
+      TvxQtSurface surface(&owner);
+      surface.SetScreenCursor(crHourGlass);
+      QVERIFY(QApplication::overrideCursor());
+      QCOMPARE(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+      // A second shape replaces the first rather than stacking on it.
+      surface.SetScreenCursor(crHandPoint);
+      QCOMPARE(QApplication::overrideCursor()->shape(), Qt::PointingHandCursor);
+      surface.SetScreenCursor(crDefault);
+      QVERIFY(!QApplication::overrideCursor());
+      surface.SetScreenCursor(crDefault);
+      QVERIFY(!QApplication::overrideCursor());
+      surface.SetScreenCursor(crNo);
+    }
+    // A surface that goes away takes its cursor with it.
+    QVERIFY(!QApplication::overrideCursor());
+  }
+};
+
+QTEST_MAIN(MainFormTest)
+#include "mainform_test.moc"
