@@ -46,6 +46,15 @@ private:
   Variant* FData;
 };
 
+// An argument goes into its parameter as the parameter's SetValue would store
+// it: a TvxParamItem without a write hook stores it as it is.
+inline void WriteParam(TvxParamItem* p, bool plain, Variant&& v) {
+  if (plain && !p->OnSetVarValue && !p->IsReadOnly())
+    p->PValue() = std::move(v);
+  else
+    p->SetValue(v);
+}
+
 }  // namespace
 
 void vxSetLateBindingCompiler(TvxLateBindingCompiler Compiler) { gLateBindingCompiler = Compiler; }
@@ -62,12 +71,15 @@ void TvxDesignatorItem::Classify() {
   FClassified = FRef;
   FParams.clear();
   FHasVarParams = false;
+  FPlainParams = true;
   if (dynamic_cast<TvxDesignator*>(FRef))
     FKind = Kind::Designator;
   else if (dynamic_cast<TvxProcVariable*>(FRef))
     FKind = Kind::Proc;
   else if (dynamic_cast<TvxCustomHelper*>(FRef))
     FKind = Kind::Helper;
+  else if (FRef && FRef->ClassType() == TvxParamItem::StaticClass())
+    FKind = Kind::Param;
   else
     FKind = Kind::Plain;
   if (!FRef || FKind == Kind::Designator) return;
@@ -75,6 +87,7 @@ void TvxDesignatorItem::Classify() {
     TvxParamItem* p = FRef->Params(i);
     FParams.push_back(p);
     if (p->IsVarParam()) FHasVarParams = true;
+    if (p->ClassType() != TvxParamItem::StaticClass()) FPlainParams = false;
   }
 }
 
@@ -163,13 +176,37 @@ void TvxDesignator::CheckLateBinding() {
   if (compiled) Borrow(compiled.get());
 }
 
+TvxParamItem* TvxDesignator::LoneParam() {
+  if (FLateBindingXmlSource || FItems.size() != 1) return nullptr;
+  auto* step = static_cast<TvxDesignatorItem*>(FItems[0]);
+  if (!step->FRef || !step->FItems.empty()) return nullptr;
+  if (step->FClassified != step->FRef) step->Classify();
+  return step->FKind == TvxDesignatorItem::Kind::Param ? static_cast<TvxParamItem*>(step->FRef) : nullptr;
+}
+
+// A lone parameter, and a lone call of a script procedure, are read as the
+// walk would do it, without the walk.
 Variant TvxDesignator::GetValue() {
   if (FLateBindingXmlSource) CheckLateBinding();
+  if (FItems.size() == 1) {
+    auto* step = static_cast<TvxDesignatorItem*>(FItems[0]);
+    TvxCustomVariable* item = step->FRef;
+    if (item && step->FClassified == item && step->FParams.size() == static_cast<std::size_t>(item->Count())) {
+      if (step->FKind == TvxDesignatorItem::Kind::Param && step->FItems.empty()) return item->PValue();
+      if (step->FKind == TvxDesignatorItem::Kind::Proc && !item->IsMacro())
+        return CallProc(step, static_cast<TvxProcVariable*>(item), FNeedResult);
+    }
+  }
   return DoCalc(Variant::Null(), false);
 }
 
 void TvxDesignator::SetValue(const Variant& Value) {
   if (FLateBindingXmlSource) CheckLateBinding();
+  TvxParamItem* p = LoneParam();
+  if (p && !p->OnSetVarValue && !p->IsReadOnly()) {
+    p->PValue() = Value;
+    return;
+  }
   DoCalc(Value, true);
 }
 
@@ -202,6 +239,11 @@ Variant TvxDesignator::DoCalc(const Variant& AValue, bool AWrite) {
 
     TvxProcVariable* proc =
         step->FKind == TvxDesignatorItem::Kind::Proc ? static_cast<TvxProcVariable*>(item) : nullptr;
+    if (proc && !(AWrite && last) && !item->IsMacro()) {
+      val = CallProc(step, proc, !last || FNeedResult);
+      ref = item;
+      continue;
+    }
     const int stackIndex = proc && proc->Executing() ? proc->SaveLocalVariables() : -1;
     try {
       const std::size_t argCount = std::min(step->FParams.size(), step->FItems.size());
@@ -219,7 +261,8 @@ Variant TvxDesignator::DoCalc(const Variant& AValue, bool AWrite) {
             if (e) args[k] = e->GetValue();
           }
         }
-        for (std::size_t k = 0; k < argCount; ++k) step->FParams[k]->SetValue(args[k]);
+        for (std::size_t k = 0; k < argCount; ++k)
+          WriteParam(step->FParams[k], step->FPlainParams, std::move(args[k]));
       }
 
       if (step->FKind == TvxDesignatorItem::Kind::Helper) {
@@ -263,6 +306,42 @@ Variant TvxDesignator::DoCalc(const Variant& AValue, bool AWrite) {
   // Auto-reference helpers drop what they hold, last remembered first.
   for (std::size_t k = autoCount; k-- > 0;)
     (k < 4 ? autoInline[k] : autoMore[k - 4])->ClearInternalReferences();
+  return val;
+}
+
+// The walk's steps for a procedure step, without the parts that serve helpers
+// and macros: a lone argument needs no buffer, as nothing can read the
+// parameter between its evaluation and its write.
+Variant TvxDesignator::CallProc(TvxDesignatorItem* Step, TvxProcVariable* Proc, bool NeedResult) {
+  const int stackIndex = Proc->Executing() ? Proc->SaveLocalVariables() : -1;
+  Variant val;
+  try {
+    const std::size_t argCount = std::min(Step->FParams.size(), Step->FItems.size());
+    if (argCount == 1) {
+      auto* e = static_cast<TvxCustomExpression*>(Step->FItems[0]);
+      WriteParam(Step->FParams[0], Step->FPlainParams, e ? e->GetValue() : Variant());
+    } else if (argCount > 1) {
+      ArgBuffer args(argCount);
+      for (std::size_t k = 0; k < argCount; ++k) {
+        auto* e = static_cast<TvxCustomExpression*>(Step->FItems[k]);
+        if (e) args[k] = e->GetValue();
+      }
+      for (std::size_t k = 0; k < argCount; ++k)
+        WriteParam(Step->FParams[k], Step->FPlainParams, std::move(args[k]));
+    }
+    Proc->SetNeedResult(NeedResult);
+    val = Proc->GetValue();
+    if (Step->FHasVarParams) {
+      for (std::size_t k = 0; k < argCount; ++k) {
+        if (!Step->FParams[k]->IsVarParam()) continue;
+        if (auto* e = static_cast<TvxCustomExpression*>(Step->FItems[k])) e->SetValue(Step->FParams[k]->GetValue());
+      }
+    }
+  } catch (...) {
+    if (stackIndex >= 0) Proc->RestoreLocalVariables(stackIndex, false, Step);
+    throw;
+  }
+  if (stackIndex >= 0) Proc->RestoreLocalVariables(stackIndex, false, Step);
   return val;
 }
 

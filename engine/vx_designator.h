@@ -29,6 +29,7 @@ class TvxScript;
 class TvxXMLItem;
 class TvxDesignator;
 class TvxParamItem;
+class TvxProcVariable;
 
 // One step of a path: the item it invokes and its argument expressions (owned,
 // one per parameter of the item).
@@ -53,11 +54,13 @@ private:
   friend class TvxProcVariable;
 
   // What the walk does with FRef, worked out once per item (and again when FRef changes).
-  enum class Kind : std::uint8_t { Plain, Designator, Proc, Helper };
+  // Param: a TvxParamItem itself, whose value is its storage (no hook, no conversion on read).
+  enum class Kind : std::uint8_t { Plain, Param, Designator, Proc, Helper };
   void Classify();
   Kind FKind = Kind::Plain;
   TvxCustomVariable* FClassified = nullptr;  // the FRef the cache below describes
   bool FHasVarParams = false;
+  bool FPlainParams = false;  // every parameter is a TvxParamItem itself: its write stores as is
   std::vector<TvxParamItem*> FParams;
 };
 
@@ -104,8 +107,14 @@ public:
   // The saved intermediate form of a path to resolve at run time (owned).
   void SetLateBindingXmlSource(TvxXMLItem* Source);
 
+  // The parameter this designator names alone (one step, no arguments), or
+  // nullptr: such a path is read and written in the parameter's storage.
+  TvxParamItem* LoneParam();
+
 protected:
   Variant DoCalc(const Variant& AValue, bool AWrite);
+  // A step calling a script procedure, read: the call protocol of vx_procs.h.
+  Variant CallProc(TvxDesignatorItem* Step, TvxProcVariable* Proc, bool NeedResult);
 
   TvxDesignatorKind FKind = dkOther;
   TvxScript* FMainProg;

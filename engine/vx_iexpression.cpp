@@ -74,6 +74,7 @@ TvxVarType KindOfValue(const Variant& v) {
 TvxOperandNode::TvxOperandNode(const Variant& Value) {
   FValue = Value;
   FTyp = KindOfValue(Value);
+  FLeaf = LeafKind::Const;
 }
 
 TvxDesignatorNode::TvxDesignatorNode(TvxDesignator* ADesignator) : TvxOperandNode(Variant::Null()) {
@@ -82,6 +83,12 @@ TvxDesignatorNode::TvxDesignatorNode(TvxDesignator* ADesignator) : TvxOperandNod
   FTypeName = ADesignator->TypeName();
   FVar = dynamic_cast<TvxVariableDesignator*>(ADesignator) ? ADesignator->RefItem() : ADesignator;
   FDirect = FVar && FVar->ClassType() == TvxVariable::StaticClass();
+  // A parameter's read is its stored value, hook or not.
+  if (TvxParamItem* p = FVar == ADesignator ? ADesignator->LoneParam() : nullptr) {
+    FVar = p;
+    FDirect = true;
+  }
+  FLeaf = FDirect ? LeafKind::Var : LeafKind::None;
 }
 
 TvxDesignatorNode::~TvxDesignatorNode() { delete FDesignator; }
@@ -89,6 +96,7 @@ TvxDesignatorNode::~TvxDesignatorNode() { delete FDesignator; }
 TvxSetNode::TvxSetNode(TvxSetExpression* ASetExpression)
     : TvxOperandNode(Variant::Null()), FSetExpression(ASetExpression) {
   FTyp = fvtVariant;
+  FLeaf = LeafKind::None;
 }
 
 TvxSetNode::~TvxSetNode() { delete FSetExpression; }
@@ -378,8 +386,7 @@ String TvxExpression::Optimize(TvxDesignator* Designator) {
 
 TvxCustomVariable* TvxExpression::SingleItem() const {
   if (auto* dn = dynamic_cast<TvxDesignatorNode*>(FNode)) {
-    TvxDesignator* d = dn->Designator();
-    return dynamic_cast<TvxVariableDesignator*>(d) ? d->RefItem() : d;
+    return dn->Var();
   }
   if (dynamic_cast<TvxOperandNode*>(FNode)) return FNode;
   return nullptr;

@@ -76,11 +76,18 @@ public:
   TvxExpressionNode* Right() const noexcept { return FRight; }
   TvxExpressionNode* Parent() const noexcept { return FParent; }
 
+  // A leaf whose value can be read in place: a constant, or a plain variable
+  // or parameter (in place unless it has a read hook). Reading such a leaf
+  // has no side effect.
+  enum class LeafKind : std::uint8_t { None, Const, Var };
+  LeafKind Leaf() const noexcept { return FLeaf; }
+
 protected:
   friend class TvxExpression;
   TvxExpressionNode* FLeft = nullptr;
   TvxExpressionNode* FRight = nullptr;
   TvxExpressionNode* FParent = nullptr;
+  LeafKind FLeaf = LeafKind::None;
 };
 
 // A leaf holding a constant; its kind follows the constant's value kind.
@@ -94,7 +101,7 @@ public:
 };
 
 // A leaf reading a designator. FVar is what is read at run time: the variable
-// itself for a lone plain variable, else the designator.
+// or parameter itself when the designator names one alone, else the designator.
 class TvxDesignatorNode : public TvxOperandNode {
   VX_CLASS(TvxDesignatorNode, TvxOperandNode)
 
@@ -109,7 +116,8 @@ public:
 private:
   TvxDesignator* FDesignator;
   TvxCustomVariable* FVar;
-  // FVar is a plain TvxVariable: read its stored value directly unless it has a read hook.
+  // FVar is a plain TvxVariable or a parameter: read its stored value directly
+  // unless it has a read hook.
   bool FDirect;
 };
 

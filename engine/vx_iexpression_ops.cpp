@@ -24,17 +24,57 @@ Variant TvxSetNode::GetValue() { return FSetExpression->GetValue(); }
 
 namespace {
 
+// A leaf's value in place when it can be read so, else the node's value in Tmp.
+inline const Variant& ValueOf(TvxExpressionNode* n, Variant& Tmp) {
+  switch (n->Leaf()) {
+    case TvxExpressionNode::LeafKind::Const: return n->PValue();
+    case TvxExpressionNode::LeafKind::Var: {
+      TvxCustomVariable* v = static_cast<TvxDesignatorNode*>(n)->Var();
+      if (!v->OnGetVarValue) return v->PValue();
+      break;
+    }
+    default: break;
+  }
+  Tmp = n->GetValue();
+  return Tmp;
+}
+
+// A node's value; a leaf's without the virtual call.
+inline Variant Eval(TvxExpressionNode* n) {
+  switch (n->Leaf()) {
+    case TvxExpressionNode::LeafKind::Const: return n->PValue();
+    case TvxExpressionNode::LeafKind::Var: {
+      TvxCustomVariable* v = static_cast<TvxDesignatorNode*>(n)->Var();
+      if (!v->OnGetVarValue) return v->PValue();
+      break;
+    }
+    default: break;
+  }
+  return n->GetValue();
+}
+
+inline bool IsLeaf(TvxExpressionNode* n) { return n->Leaf() != TvxExpressionNode::LeafKind::None; }
+
+// The right operand is evaluated after the left one has been copied, so it may
+// be read in place.
 inline Variant Binary(TvxExpressionNode* l, TvxExpressionNode* r, TVarOp op) {
-  Variant a = l->GetValue();
-  Variant b = r->GetValue();
-  VarOp(a, b, op);
+  Variant a = Eval(l);
+  Variant tmp;
+  VarOp(a, ValueOf(r, tmp), op);
   return a;
 }
 
+// The left operand is read in place only when evaluating the right one cannot
+// change it (the right one is a leaf too).
 inline TVarCompare Compare(TvxExpressionNode* l, TvxExpressionNode* r) {
-  Variant a = l->GetValue();
-  Variant b = r->GetValue();
-  return VarCompare(a, b);
+  if (IsLeaf(r)) {
+    Variant ta, tb;
+    const Variant& a = ValueOf(l, ta);
+    return VarCompare(a, ValueOf(r, tb));
+  }
+  Variant a = Eval(l);
+  Variant tb;
+  return VarCompare(a, ValueOf(r, tb));
 }
 
 }  // namespace

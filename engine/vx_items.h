@@ -144,6 +144,19 @@ public:
   using TvxCustomVariable::TvxCustomVariable;
   void SetValue(const Variant& Value) override;
   Variant GetValue() override;
+
+  // Whether a variable of kind Typ stores a value of kind VT unchanged (the
+  // typed write would convert nothing).
+  static bool StoresAsIs(TvxVarType Typ, TVarType VT) noexcept {
+    switch (Typ) {
+      case fvtInt: return VT == varInteger;
+      case fvtBool: return VT == varBoolean;
+      case fvtFloat: return VT == varDouble || VT == varDate;
+      case fvtString: return VT == varUString;
+      case fvtInt64: return VT == varInt64;
+      default: return true;
+    }
+  }
 };
 
 // A text or character variable: the value lives in FStr.

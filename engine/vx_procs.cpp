@@ -20,6 +20,7 @@ TvxProcVariable::TvxProcVariable(const String& AName, TvxVarType ATyp, const Str
   if (AIsFunc) {
     auto* result = new TvxVariable(u"Result", ATyp, ATypeName);
     FRefItem = result;
+    FResult = result;
     FProgram->Add(u"Result", result);
   }
 }
@@ -28,7 +29,7 @@ TvxProcVariable::TvxProcVariable(const String& AName, TvxVarType ATyp, const Str
 // the scope goes first, then the frames, then (with the item) the parameters.
 TvxProcVariable::~TvxProcVariable() {
   FProgram.reset();
-  FVarsStack.clear();
+  FFrameValues.clear();
 }
 
 void TvxProcVariable::AddParam(TvxParamItem* Param) {
@@ -44,8 +45,7 @@ Variant TvxProcVariable::GetValue() {
   const bool wasExecuting = FExecuting;
   FExecuting = true;
 
-  TvxScript* main = local->Parent();
-  while (main && !main->MainProg()) main = main->Parent();
+  TvxScript* main = MainProgram();
   TvxScript* wasRunning = main ? main->FProgRunning : nullptr;
 
   // Steps 5, 7 and 8 of the call run on every way out.
@@ -73,7 +73,7 @@ Variant TvxProcVariable::GetValue() {
   };
 
   CleanUp cleanUp{this, local, main, wasRunning, wasExecuting};
-  if (FIsFunc) FRefItem->SetValue(Variant());  // the typed write makes it the kind's zero
+  if (FIsFunc) ResetResult();
   if (main) main->FProgRunning = local;
   local->FExitCalled = false;
   local->FTerminated = false;
@@ -84,7 +84,38 @@ Variant TvxProcVariable::GetValue() {
   local->ResolveRunLine();
   local->Statement()->Execute();
   local->FExitCalled = false;
-  return FIsFunc ? FRefItem->GetValue() : Variant::Null();
+  if (!FIsFunc) return Variant::Null();
+  if (FRefItem == FResult && !FResult->OnGetVarValue) return FResult->PValue();
+  return FRefItem->GetValue();
+}
+
+// The main program is found once per parent scope; a scope becomes the main
+// program when it first runs, so a miss is not remembered.
+TvxScript* TvxProcVariable::MainProgram() {
+  TvxScript* parent = FProgram->Parent();
+  if (FMain && FMainOf == parent) return FMain;
+  TvxScript* main = parent;
+  while (main && !main->MainProg()) main = main->Parent();
+  FMain = main;
+  FMainOf = parent;
+  return main;
+}
+
+// Result starts as the zero of its kind, as the typed write of Empty makes it;
+// a plain Result without a write hook gets that zero directly.
+void TvxProcVariable::ResetResult() {
+  TvxCustomVariable* r = FRefItem;
+  if (r == FResult && !r->OnSetVarValue && !r->IsReadOnly()) {
+    switch (r->Typ()) {
+      case fvtInt: r->PValue() = Variant(std::int32_t{0}); return;
+      case fvtBool: r->PValue() = Variant(false); return;
+      case fvtFloat: r->PValue() = Variant(0.0); return;
+      case fvtString: r->PValue() = Variant(String()); return;
+      case fvtInt64: r->PValue() = Variant(std::int64_t{0}); return;
+      default: r->PValue() = Variant(); return;
+    }
+  }
+  r->SetValue(Variant());
 }
 
 // Every local variable but Result whose value is not Empty goes back to the
@@ -108,39 +139,48 @@ void TvxProcVariable::ResetLocals() {
 
 // --- Frames ------------------------------------------------------------------------------
 
-const std::vector<TvxCustomVariable*>& TvxProcVariable::FrameItems() {
+const std::vector<TvxProcVariable::FrameItem>& TvxProcVariable::FrameItems() {
   TvxScript* local = FProgram.get();
   if (FFrameItemsOf != local->Count()) {
     FFrameItems.clear();
     for (int i = 0; i < local->Count(); ++i) {
       TObject* o = local->Items(i);
-      if (dynamic_cast<TvxVariable*>(o) || dynamic_cast<TvxParamItem*>(o))
-        FFrameItems.push_back(static_cast<TvxCustomVariable*>(o));
+      if (!dynamic_cast<TvxVariable*>(o) && !dynamic_cast<TvxParamItem*>(o)) continue;
+      FrameKind kind = FrameKind::Other;
+      if (o->ClassType() == TvxParamItem::StaticClass())
+        kind = static_cast<TvxParamItem*>(o)->IsVarParam() ? FrameKind::VarParam : FrameKind::Param;
+      else if (o->ClassType() == TvxVariable::StaticClass())
+        kind = FrameKind::Variable;
+      FFrameItems.push_back({static_cast<TvxCustomVariable*>(o), kind});
     }
     FFrameItemsOf = local->Count();
   }
   return FFrameItems;
 }
 
-// Frame storage is kept for reuse, so a recursion that goes up and down the
-// same depths allocates nothing after the first descent. Frames are reached by
-// index, never by a held reference: a read or write hook may call the
-// procedure again and grow the stack meanwhile.
+// Frames are reached by index, never by a held reference: a read or write
+// hook may call the procedure again and grow the storage meanwhile. Such a
+// nested call's frame comes and goes above the one being saved or restored.
 int TvxProcVariable::SaveLocalVariables() {
   const std::size_t count = FrameItems().size();
   const int index = FFrameCount;
-  if (static_cast<std::size_t>(index) == FVarsStack.size()) FVarsStack.emplace_back();
-  FVarsStack[static_cast<std::size_t>(index)].clear();
-  FVarsStack[static_cast<std::size_t>(index)].reserve(count);
+  const std::size_t start = FFrameValues.size();
+  FFrameStarts.push_back(start);
   ++FFrameCount;
   try {
     for (std::size_t k = 0; k < count && k < FFrameItems.size(); ++k) {
-      TvxCustomVariable* item = FFrameItems[k];
-      Variant v = item->GetValue();
-      FVarsStack[static_cast<std::size_t>(index)].push_back({std::move(v), item});
+      const FrameItem fi = FFrameItems[k];
+      // A parameter's GetValue is its stored value whatever its hooks.
+      if (fi.Kind != FrameKind::Other && (fi.Kind != FrameKind::Variable || !fi.Item->OnGetVarValue)) {
+        FFrameValues.push_back({fi.Item->PValue(), fi.Item});
+      } else {
+        Variant v = fi.Item->GetValue();
+        FFrameValues.push_back({std::move(v), fi.Item});
+      }
     }
   } catch (...) {
-    FVarsStack[static_cast<std::size_t>(index)].clear();
+    FFrameValues.erase(FFrameValues.begin() + static_cast<std::ptrdiff_t>(start), FFrameValues.end());
+    FFrameStarts.pop_back();
     --FFrameCount;
     throw;
   }
@@ -151,50 +191,98 @@ void TvxProcVariable::RestoreLocalVariables(int StackIndex, bool bSkipVarParams,
   if (StackIndex < 0 || StackIndex >= FFrameCount) return;
   const auto index = static_cast<std::size_t>(StackIndex);
 
-  // Whatever happens below, the frame leaves the stack.
+  // Whatever happens below, the frame leaves the stack; a frame that is not
+  // the top (calls returned out of order) is cut out and the ones above move down.
   struct DropFrame {
     TvxProcVariable* self;
     std::size_t index;
     ~DropFrame() {
-      auto& stack = self->FVarsStack;
-      if (index + 1 != static_cast<std::size_t>(self->FFrameCount)) {
-        // Not the top (calls returned out of order): move the frame's storage to the spare end.
-        std::vector<TvxLocalVariablesHelper> frame = std::move(stack[index]);
-        stack.erase(stack.begin() + static_cast<std::ptrdiff_t>(index));
-        stack.push_back(std::move(frame));
-        index = stack.size() - 1;
-      }
-      stack[index].clear();
+      auto& values = self->FFrameValues;
+      auto& starts = self->FFrameStarts;
       --self->FFrameCount;
+      const std::size_t start = starts[index];
+      if (index + 1 == starts.size()) {
+        while (values.size() > start) values.pop_back();
+        starts.pop_back();
+        return;
+      }
+      const std::size_t end = starts[index + 1];
+      values.erase(values.begin() + static_cast<std::ptrdiff_t>(start),
+                   values.begin() + static_cast<std::ptrdiff_t>(end));
+      for (std::size_t j = index + 1; j < starts.size(); ++j) starts[j] -= end - start;
+      starts.erase(starts.begin() + static_cast<std::ptrdiff_t>(index));
     }
   } drop{this, index};
 
-  // The values the finished call left in the var parameters.
+  // The values the finished call left in the var parameters (the call site's
+  // classification says when there are none).
   const int argCount = dItem ? std::min(Count(), dItem->Count()) : 0;
   bool varParams = false;
-  for (int i = 0; i < argCount && !varParams; ++i) varParams = Params(i)->IsVarParam();
-  std::vector<Variant> results;
-  if (varParams) {
-    results.resize(static_cast<std::size_t>(argCount));
-    for (int i = 0; i < argCount; ++i)
-      if (Params(i)->IsVarParam()) results[static_cast<std::size_t>(i)] = Params(i)->GetValue();
+  if (!(dItem && dItem->FClassified == this && !dItem->FHasVarParams))
+    for (int i = 0; i < argCount && !varParams; ++i) varParams = Params(i)->IsVarParam();
+  if (!varParams) {
+    RestoreFrame(index, bSkipVarParams);
+    return;
   }
+  constexpr int kInline = 4;
+  Variant resultsInline[kInline];
+  std::vector<Variant> resultsMore;
+  Variant* results = resultsInline;
+  if (argCount > kInline) {
+    resultsMore.resize(static_cast<std::size_t>(argCount));
+    results = resultsMore.data();
+  }
+  for (int i = 0; i < argCount; ++i)
+    if (Params(i)->IsVarParam()) results[i] = Params(i)->GetValue();
 
-  for (std::size_t k = 0; k < FVarsStack[index].size(); ++k) {
-    TvxCustomVariable* item = FVarsStack[index][k].FVariableLink;
-    if (bSkipVarParams) {
-      auto* p = dynamic_cast<TvxParamItem*>(item);
-      if (p && p->IsVarParam()) continue;
-    }
-    Variant v = FVarsStack[index][k].FValue;
-    item->SetValue(v);
-  }
+  RestoreFrame(index, bSkipVarParams);
 
   // After the restore, which may have reset that very variable when the
   // argument is a local of this procedure.
-  if (!varParams) return;
   for (int i = 0; i < argCount; ++i)
-    if (Params(i)->IsVarParam()) dItem->Items(i)->SetValue(results[static_cast<std::size_t>(i)]);
+    if (Params(i)->IsVarParam()) dItem->Items(i)->SetValue(results[i]);
+}
+
+// Each saved value goes back as the item's SetValue would store it; where that
+// is a plain store, the saved value is moved in (the frame is dropped after).
+// A SetValue may run a hook that calls the procedure again: the frame is
+// looked up afresh after each.
+void TvxProcVariable::RestoreFrame(std::size_t Index, bool bSkipVarParams) {
+  const std::size_t start = FFrameStarts[Index];
+  std::size_t end = FrameEnd(Index);
+  for (std::size_t k = 0; start + k < end; ++k) {
+    TvxLocalVariablesHelper& saved = FFrameValues[start + k];
+    TvxCustomVariable* item = saved.FVariableLink;
+    const FrameKind kind = k < FFrameItems.size() && FFrameItems[k].Item == item ? FFrameItems[k].Kind
+                                                                                 : FrameKind::Other;
+    switch (kind) {
+      case FrameKind::VarParam:
+        if (bSkipVarParams) continue;
+        [[fallthrough]];
+      case FrameKind::Param:
+        if (!item->OnSetVarValue && !item->IsReadOnly()) {
+          item->PValue() = std::move(saved.FValue);
+          continue;
+        }
+        break;
+      case FrameKind::Variable:
+        if (!item->OnSetVarValue && !item->IsReadOnly() &&
+            TvxVariable::StoresAsIs(item->Typ(), saved.FValue.VarType())) {
+          item->PValue() = std::move(saved.FValue);
+          continue;
+        }
+        break;
+      case FrameKind::Other:
+        if (bSkipVarParams) {
+          auto* p = dynamic_cast<TvxParamItem*>(item);
+          if (p && p->IsVarParam()) continue;
+        }
+        break;
+    }
+    Variant v = saved.FValue;
+    item->SetValue(v);
+    end = FrameEnd(Index);
+  }
 }
 
 }  // namespace vx

@@ -16,6 +16,7 @@
 //   5. RestoreLocalVariables(index, ...) when an index was saved.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -66,18 +67,41 @@ public:
   int FrameCount() const noexcept { return FFrameCount; }
 
 private:
+  // How a frame item is saved and restored: a parameter or a plain variable is
+  // read and written in its storage when no hook (or conversion) is in the
+  // way; anything else goes through its GetValue / SetValue.
+  enum class FrameKind : std::uint8_t { Param, VarParam, Variable, Other };
+  struct FrameItem {
+    TvxCustomVariable* Item;
+    FrameKind Kind;
+  };
   // The items a frame saves, in registry order (recomputed when the registry changes size).
-  const std::vector<TvxCustomVariable*>& FrameItems();
+  const std::vector<FrameItem>& FrameItems();
+  // The main program this procedure runs under (nullptr when there is none yet).
+  TvxScript* MainProgram();
+  void ResetResult();
   void ResetLocals();
+  // Writes frame Index's values back into their items.
+  void RestoreFrame(std::size_t Index, bool bSkipVarParams);
 
   bool FExecuting = false;
   bool FIsFunc;
   std::unique_ptr<TvxScript> FProgram;
-  // Frames 0..FFrameCount-1 are in use; the rest keep their capacity for reuse.
-  std::vector<std::vector<TvxLocalVariablesHelper>> FVarsStack;
+  // The values of all saved frames, bottom frame first; frame i starts at
+  // FFrameStarts[i] and ends where the next one starts (the top at the end).
+  // The storage keeps its capacity, so a recursion allocates only on its
+  // first descent.
+  std::vector<TvxLocalVariablesHelper> FFrameValues;
+  std::vector<std::size_t> FFrameStarts;
   int FFrameCount = 0;
-  std::vector<TvxCustomVariable*> FFrameItems;
+  std::size_t FrameEnd(std::size_t Index) const noexcept {
+    return Index + 1 < FFrameStarts.size() ? FFrameStarts[Index + 1] : FFrameValues.size();
+  }
+  std::vector<FrameItem> FFrameItems;
   int FFrameItemsOf = -1;  // the registry size FFrameItems was computed for
+  TvxVariable* FResult = nullptr;  // the Result variable made with the item (a plain TvxVariable)
+  TvxScript* FMain = nullptr;        // found for the parent scope FMainOf
+  TvxScript* FMainOf = nullptr;
 };
 
 }  // namespace vx

@@ -293,17 +293,42 @@ private:
 
 enum class TVarOp : std::uint8_t { Add, Subtract, Multiply, Divide, IntDivide, Modulus, Shl, Shr, And, Or, Xor };
 
-// Left := Left op Right. The hot path (two Integers, +, -, *) is inline; the
-// rest is in vx_variant_ops.cpp.
+// Left := Left op Right. The hot paths are inline: two Integers with + - * div
+// mod, and Integers mixed with Doubles under + - * / when the result is finite
+// and needs no error. Everything else (overflow, division by zero, the integer
+// boundary cases, other kinds) goes to vx_variant_ops.cpp.
 void VarOpSlow(Variant& left, const Variant& right, TVarOp op);
 inline void VarOp(Variant& left, const Variant& right, TVarOp op) {
-  if (left.VarType() == varInteger && right.VarType() == varInteger) {
+  const TVarType ta = left.VarType(), tb = right.VarType();
+  if (ta == varInteger && tb == varInteger) {
     std::int32_t a = left.RawInteger(), b = right.RawInteger(), r;
     switch (op) {
       case TVarOp::Add: if (!__builtin_add_overflow(a, b, &r)) { left = Variant(r); return; } break;
       case TVarOp::Subtract: if (!__builtin_sub_overflow(a, b, &r)) { left = Variant(r); return; } break;
       case TVarOp::Multiply: if (!__builtin_mul_overflow(a, b, &r)) { left = Variant(r); return; } break;
+      // A divisor of 0 raises and -1 has its own rules (INT32_MIN div -1 is a real).
+      case TVarOp::IntDivide: if (b != 0 && b != -1) { left = Variant(a / b); return; } break;
+      case TVarOp::Modulus: if (b != 0 && b != -1) { left = Variant(a % b); return; } break;
+      case TVarOp::Divide:
+        if (b != 0) { left = Variant(static_cast<double>(a) / static_cast<double>(b)); return; }
+        break;
       default: break;
+    }
+  } else if ((ta == varDouble || ta == varInteger) && (tb == varDouble || tb == varInteger) &&
+             op <= TVarOp::Divide) {
+    const double x = ta == varDouble ? left.RawDouble() : left.RawInteger();
+    const double y = tb == varDouble ? right.RawDouble() : right.RawInteger();
+    double r;
+    switch (op) {
+      case TVarOp::Add: r = x + y; break;
+      case TVarOp::Subtract: r = x - y; break;
+      case TVarOp::Multiply: r = x * y; break;
+      default: r = y != 0 ? x / y : __builtin_inf(); break;
+    }
+    // Not finite: an overflow to raise, or an infinite or NaN operand to carry on.
+    if (__builtin_isfinite(r)) {
+      left = Variant(r);
+      return;
     }
   }
   VarOpSlow(left, right, op);
@@ -319,9 +344,17 @@ inline Variant VarOp(const Variant& left, const Variant& right, TVarOp op) {
 enum class TVarCompare : std::int8_t { Less = -1, Equal = 0, Greater = 1, NotEqual = 2 /* unordered, e.g. NaN */ };
 TVarCompare VarCompareSlow(const Variant& a, const Variant& b);
 inline TVarCompare VarCompare(const Variant& a, const Variant& b) {
-  if (a.VarType() == varInteger && b.VarType() == varInteger) {
+  const TVarType ta = a.VarType(), tb = b.VarType();
+  if (ta == varInteger && tb == varInteger) {
     std::int32_t x = a.RawInteger(), y = b.RawInteger();
     return x < y ? TVarCompare::Less : (x > y ? TVarCompare::Greater : TVarCompare::Equal);
+  }
+  if ((ta == varDouble || ta == varInteger) && (tb == varDouble || tb == varInteger)) {
+    const double x = ta == varDouble ? a.RawDouble() : a.RawInteger();
+    const double y = tb == varDouble ? b.RawDouble() : b.RawInteger();
+    if (x < y) return TVarCompare::Less;
+    if (x > y) return TVarCompare::Greater;
+    return x == y ? TVarCompare::Equal : TVarCompare::NotEqual;  // NaN is unordered
   }
   return VarCompareSlow(a, b);
 }

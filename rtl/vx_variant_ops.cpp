@@ -24,8 +24,8 @@
 //            counting as -1.
 //   Null     Null, except the three-valued and/or with a Boolean.
 //
-// The pair Integer/Integer with + - * is also inlined in the header (VarOp);
-// this file handles everything else.
+// Integers and Doubles whose result needs no error are also handled inline in
+// the header (VarOp, VarCompare); this file handles everything else.
 #include <cmath>
 #include <limits>
 
@@ -283,18 +283,6 @@ TVarCompare orderReal(double x, double y) {
 }  // namespace
 
 void VarOpSlow(Variant& left, const Variant& right, TVarOp op) {
-  // Reals mixed with Integers are the next most common case after two
-  // Integers: + - * straight on doubles (the result is finite unless it overflows).
-  TVarType ta = left.VarType(), tb = right.VarType();
-  if ((ta == varDouble || ta == varInteger) && (tb == varDouble || tb == varInteger) && op <= TVarOp::Multiply) {
-    double x = ta == varDouble ? left.RawDouble() : left.RawInteger();
-    double y = tb == varDouble ? right.RawDouble() : right.RawInteger();
-    double r = op == TVarOp::Add ? x + y : (op == TVarOp::Subtract ? x - y : x * y);
-    if (std::isfinite(r) && (ta == varDouble || tb == varDouble)) {
-      left = Variant(r);
-      return;
-    }
-  }
   Variant r = compute(left.Deref(), right.Deref(), op);
   left = std::move(r);
 }
