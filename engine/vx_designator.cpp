@@ -194,7 +194,7 @@ Variant TvxDesignator::GetValue() {
     if (item && step->FClassified == item && step->FParams.size() == static_cast<std::size_t>(item->Count())) {
       if (step->FKind == TvxDesignatorItem::Kind::Param && step->FItems.empty()) return item->PValue();
       if (step->FKind == TvxDesignatorItem::Kind::Proc && !item->IsMacro())
-        return CallProc(step, static_cast<TvxProcVariable*>(item), FNeedResult);
+        return static_cast<TvxProcVariable*>(item)->Call(step, FNeedResult);
     }
   }
   return DoCalc(Variant::Null(), false);
@@ -240,7 +240,7 @@ Variant TvxDesignator::DoCalc(const Variant& AValue, bool AWrite) {
     TvxProcVariable* proc =
         step->FKind == TvxDesignatorItem::Kind::Proc ? static_cast<TvxProcVariable*>(item) : nullptr;
     if (proc && !(AWrite && last) && !item->IsMacro()) {
-      val = CallProc(step, proc, !last || FNeedResult);
+      val = proc->Call(step, !last || FNeedResult);
       ref = item;
       continue;
     }
@@ -306,42 +306,6 @@ Variant TvxDesignator::DoCalc(const Variant& AValue, bool AWrite) {
   // Auto-reference helpers drop what they hold, last remembered first.
   for (std::size_t k = autoCount; k-- > 0;)
     (k < 4 ? autoInline[k] : autoMore[k - 4])->ClearInternalReferences();
-  return val;
-}
-
-// The walk's steps for a procedure step, without the parts that serve helpers
-// and macros: a lone argument needs no buffer, as nothing can read the
-// parameter between its evaluation and its write.
-Variant TvxDesignator::CallProc(TvxDesignatorItem* Step, TvxProcVariable* Proc, bool NeedResult) {
-  const int stackIndex = Proc->Executing() ? Proc->SaveLocalVariables() : -1;
-  Variant val;
-  try {
-    const std::size_t argCount = std::min(Step->FParams.size(), Step->FItems.size());
-    if (argCount == 1) {
-      auto* e = static_cast<TvxCustomExpression*>(Step->FItems[0]);
-      WriteParam(Step->FParams[0], Step->FPlainParams, e ? e->GetValue() : Variant());
-    } else if (argCount > 1) {
-      ArgBuffer args(argCount);
-      for (std::size_t k = 0; k < argCount; ++k) {
-        auto* e = static_cast<TvxCustomExpression*>(Step->FItems[k]);
-        if (e) args[k] = e->GetValue();
-      }
-      for (std::size_t k = 0; k < argCount; ++k)
-        WriteParam(Step->FParams[k], Step->FPlainParams, std::move(args[k]));
-    }
-    Proc->SetNeedResult(NeedResult);
-    val = Proc->GetValue();
-    if (Step->FHasVarParams) {
-      for (std::size_t k = 0; k < argCount; ++k) {
-        if (!Step->FParams[k]->IsVarParam()) continue;
-        if (auto* e = static_cast<TvxCustomExpression*>(Step->FItems[k])) e->SetValue(Step->FParams[k]->GetValue());
-      }
-    }
-  } catch (...) {
-    if (stackIndex >= 0) Proc->RestoreLocalVariables(stackIndex, false, Step);
-    throw;
-  }
-  if (stackIndex >= 0) Proc->RestoreLocalVariables(stackIndex, false, Step);
   return val;
 }
 

@@ -113,8 +113,6 @@ public:
 
 protected:
   Variant DoCalc(const Variant& AValue, bool AWrite);
-  // A step calling a script procedure, read: the call protocol of vx_procs.h.
-  Variant CallProc(TvxDesignatorItem* Step, TvxProcVariable* Proc, bool NeedResult);
 
   TvxDesignatorKind FKind = dkOther;
   TvxScript* FMainProg;

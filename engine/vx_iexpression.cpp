@@ -88,7 +88,7 @@ TvxDesignatorNode::TvxDesignatorNode(TvxDesignator* ADesignator) : TvxOperandNod
     FVar = p;
     FDirect = true;
   }
-  FLeaf = FDirect ? LeafKind::Var : LeafKind::None;
+  FLeaf = FDirect ? LeafKind::Var : LeafKind::Path;
 }
 
 TvxDesignatorNode::~TvxDesignatorNode() { delete FDesignator; }

@@ -76,10 +76,11 @@ public:
   TvxExpressionNode* Right() const noexcept { return FRight; }
   TvxExpressionNode* Parent() const noexcept { return FParent; }
 
-  // A leaf whose value can be read in place: a constant, or a plain variable
-  // or parameter (in place unless it has a read hook). Reading such a leaf
-  // has no side effect.
-  enum class LeafKind : std::uint8_t { None, Const, Var };
+  // How the operator nodes read a leaf without its virtual GetValue: Const
+  // and Var in place (a constant; a plain variable or parameter, unless it
+  // has a read hook), which has no side effect; Path through the designator
+  // node's item (any other designator leaf).
+  enum class LeafKind : std::uint8_t { None, Const, Var, Path };
   LeafKind Leaf() const noexcept { return FLeaf; }
 
 protected:

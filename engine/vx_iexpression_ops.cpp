@@ -33,6 +33,9 @@ inline const Variant& ValueOf(TvxExpressionNode* n, Variant& Tmp) {
       if (!v->OnGetVarValue) return v->PValue();
       break;
     }
+    case TvxExpressionNode::LeafKind::Path:
+      Tmp = static_cast<TvxDesignatorNode*>(n)->Var()->GetValue();
+      return Tmp;
     default: break;
   }
   Tmp = n->GetValue();
@@ -48,12 +51,16 @@ inline Variant Eval(TvxExpressionNode* n) {
       if (!v->OnGetVarValue) return v->PValue();
       break;
     }
+    case TvxExpressionNode::LeafKind::Path: return static_cast<TvxDesignatorNode*>(n)->Var()->GetValue();
     default: break;
   }
   return n->GetValue();
 }
 
-inline bool IsLeaf(TvxExpressionNode* n) { return n->Leaf() != TvxExpressionNode::LeafKind::None; }
+// A leaf whose reading has no side effect.
+inline bool IsLeaf(TvxExpressionNode* n) {
+  return n->Leaf() == TvxExpressionNode::LeafKind::Const || n->Leaf() == TvxExpressionNode::LeafKind::Var;
+}
 
 // The right operand is evaluated after the left one has been copied, so it may
 // be read in place.

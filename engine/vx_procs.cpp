@@ -2,6 +2,7 @@
 #include "engine/vx_procs.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "engine/vx_designator.h"
 #include "engine/vx_rundepth.h"
@@ -137,6 +138,73 @@ void TvxProcVariable::ResetLocals() {
   }
 }
 
+// --- The call from a designator -------------------------------------------------------
+
+namespace {
+
+// Argument values of a call: on the stack for the common few.
+class ArgBuffer {
+public:
+  explicit ArgBuffer(std::size_t n) : FData(n <= kInline ? FInline : (FHeap = std::make_unique<Variant[]>(n)).get()) {}
+  Variant& operator[](std::size_t i) noexcept { return FData[i]; }
+
+private:
+  static constexpr std::size_t kInline = 4;
+  Variant FInline[kInline];
+  std::unique_ptr<Variant[]> FHeap;
+  Variant* FData;
+};
+
+// An argument goes into its parameter as the parameter's SetValue would store
+// it: a TvxParamItem without a write hook stores it as it is.
+inline void WriteParam(TvxParamItem* p, bool plain, Variant&& v) {
+  if (plain && !p->OnSetVarValue && !p->IsReadOnly())
+    p->PValue() = std::move(v);
+  else
+    p->SetValue(v);
+}
+
+}  // namespace
+
+// Every argument is evaluated before any is written (a lone one needs no
+// buffer: nothing can read the parameter between its evaluation and its write).
+Variant TvxProcVariable::Call(TvxDesignatorItem* Step, bool NeedResult) {
+  int stackIndex = -1;
+  if (FExecuting && !TrySaveFast(stackIndex)) stackIndex = SaveLocalVariables();
+  Variant val;
+  try {
+    const std::size_t argCount = std::min(Step->FParams.size(), Step->FItems.size());
+    if (argCount == 1) {
+      auto* e = static_cast<TvxCustomExpression*>(Step->FItems[0]);
+      WriteParam(Step->FParams[0], Step->FPlainParams, e ? e->GetValue() : Variant());
+    } else if (argCount > 1) {
+      ArgBuffer args(argCount);
+      for (std::size_t k = 0; k < argCount; ++k) {
+        auto* e = static_cast<TvxCustomExpression*>(Step->FItems[k]);
+        if (e) args[k] = e->GetValue();
+      }
+      for (std::size_t k = 0; k < argCount; ++k)
+        WriteParam(Step->FParams[k], Step->FPlainParams, std::move(args[k]));
+    }
+    SetNeedResult(NeedResult);
+    val = TvxProcVariable::GetValue();
+    if (Step->FHasVarParams) {
+      for (std::size_t k = 0; k < argCount; ++k) {
+        if (!Step->FParams[k]->IsVarParam()) continue;
+        if (auto* e = static_cast<TvxCustomExpression*>(Step->FItems[k])) e->SetValue(Step->FParams[k]->GetValue());
+      }
+    }
+  } catch (...) {
+    if (stackIndex >= 0) RestoreLocalVariables(stackIndex, false, Step);
+    throw;
+  }
+  if (stackIndex >= 0) {
+    const bool noVarParams = Step->FClassified == this && !Step->FHasVarParams;
+    if (!noVarParams || !TryRestoreTopFast(stackIndex)) RestoreLocalVariables(stackIndex, false, Step);
+  }
+  return val;
+}
+
 // --- Frames ------------------------------------------------------------------------------
 
 const std::vector<TvxProcVariable::FrameItem>& TvxProcVariable::FrameItems() {
@@ -156,6 +224,40 @@ const std::vector<TvxProcVariable::FrameItem>& TvxProcVariable::FrameItems() {
     FFrameItemsOf = local->Count();
   }
   return FFrameItems;
+}
+
+bool TvxProcVariable::TrySaveFast(int& Index) {
+  if (FFrameItemsOf != FProgram->Count()) return false;
+  for (const FrameItem& fi : FFrameItems)
+    if (fi.Kind == FrameKind::Other || (fi.Kind == FrameKind::Variable && fi.Item->OnGetVarValue)) return false;
+  const std::size_t start = FFrameValues.size(), count = FFrameItems.size();
+  if (FFrameValues.capacity() < start + count)
+    FFrameValues.reserve(std::max(start + count, 2 * FFrameValues.capacity()));
+  for (const FrameItem& fi : FFrameItems) FFrameValues.push_back({fi.Item->PValue(), fi.Item});
+  FFrameStarts.push_back(start);
+  Index = FFrameCount++;
+  return true;
+}
+
+bool TvxProcVariable::TryRestoreTopFast(int Index) {
+  const auto index = static_cast<std::size_t>(Index);
+  if (index + 1 != FFrameStarts.size()) return false;
+  const std::size_t start = FFrameStarts[index], count = FFrameItems.size();
+  if (FFrameValues.size() - start != count) return false;
+  TvxLocalVariablesHelper* saved = FFrameValues.data() + start;
+  for (std::size_t k = 0; k < count; ++k) {
+    const FrameItem& fi = FFrameItems[k];
+    TvxCustomVariable* item = fi.Item;
+    if (saved[k].FVariableLink != item || fi.Kind == FrameKind::Other || item->OnSetVarValue || item->IsReadOnly())
+      return false;
+    if (fi.Kind == FrameKind::Variable && !TvxVariable::StoresAsIs(item->Typ(), saved[k].FValue.VarType()))
+      return false;
+  }
+  for (std::size_t k = 0; k < count; ++k) FFrameItems[k].Item->PValue() = std::move(saved[k].FValue);
+  FFrameValues.resize(start);
+  FFrameStarts.pop_back();
+  --FFrameCount;
+  return true;
 }
 
 // Frames are reached by index, never by a held reference: a read or write

@@ -60,6 +60,10 @@ public:
   // left it is written into the matching argument after the restore.
   void RestoreLocalVariables(int StackIndex, bool bSkipVarParams, TvxDesignatorItem* dItem);
 
+  // The whole call protocol for a designator step that calls this procedure
+  // (arguments from the step's expressions); the value of the call.
+  Variant Call(TvxDesignatorItem* Step, bool NeedResult);
+
   bool Executing() const noexcept { return FExecuting; }
   bool IsFunc() const noexcept { return FIsFunc; }
   TvxScript* Prog() const noexcept { return FProgram.get(); }
@@ -83,6 +87,11 @@ private:
   void ResetLocals();
   // Writes frame Index's values back into their items.
   void RestoreFrame(std::size_t Index, bool bSkipVarParams);
+  // The common case of a save and of a restore without var parameters, when
+  // every frame item is stored plainly and has no hook: false (nothing done)
+  // otherwise.
+  bool TrySaveFast(int& Index);
+  bool TryRestoreTopFast(int Index);
 
   bool FExecuting = false;
   bool FIsFunc;
