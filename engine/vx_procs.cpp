@@ -166,6 +166,40 @@ inline void WriteParam(TvxParamItem* p, bool plain, Variant&& v) {
 
 }  // namespace
 
+inline bool TvxProcVariable::TrySaveFast(int& Index) {
+  if (FFrameItemsOf != FProgram->Count()) return false;
+  for (const FrameItem& fi : FFrameItems)
+    if (fi.Kind == FrameKind::Other || (fi.Kind == FrameKind::Variable && fi.Item->OnGetVarValue)) return false;
+  const std::size_t start = FFrameValues.size(), count = FFrameItems.size();
+  if (FFrameValues.capacity() < start + count)
+    FFrameValues.reserve(std::max(start + count, 2 * FFrameValues.capacity()));
+  for (const FrameItem& fi : FFrameItems) FFrameValues.push_back({fi.Item->PValue(), fi.Item});
+  FFrameStarts.push_back(start);
+  Index = FFrameCount++;
+  return true;
+}
+
+inline bool TvxProcVariable::TryRestoreTopFast(int Index) {
+  const auto index = static_cast<std::size_t>(Index);
+  if (index + 1 != FFrameStarts.size()) return false;
+  const std::size_t start = FFrameStarts[index], count = FFrameItems.size();
+  if (FFrameValues.size() - start != count) return false;
+  TvxLocalVariablesHelper* saved = FFrameValues.data() + start;
+  for (std::size_t k = 0; k < count; ++k) {
+    const FrameItem& fi = FFrameItems[k];
+    TvxCustomVariable* item = fi.Item;
+    if (saved[k].FVariableLink != item || fi.Kind == FrameKind::Other || item->OnSetVarValue || item->IsReadOnly())
+      return false;
+    if (fi.Kind == FrameKind::Variable && !TvxVariable::StoresAsIs(item->Typ(), saved[k].FValue.VarType()))
+      return false;
+  }
+  for (std::size_t k = 0; k < count; ++k) FFrameItems[k].Item->PValue() = std::move(saved[k].FValue);
+  FFrameValues.resize(start);
+  FFrameStarts.pop_back();
+  --FFrameCount;
+  return true;
+}
+
 // Every argument is evaluated before any is written (a lone one needs no
 // buffer: nothing can read the parameter between its evaluation and its write).
 Variant TvxProcVariable::Call(TvxDesignatorItem* Step, bool NeedResult) {
@@ -224,40 +258,6 @@ const std::vector<TvxProcVariable::FrameItem>& TvxProcVariable::FrameItems() {
     FFrameItemsOf = local->Count();
   }
   return FFrameItems;
-}
-
-bool TvxProcVariable::TrySaveFast(int& Index) {
-  if (FFrameItemsOf != FProgram->Count()) return false;
-  for (const FrameItem& fi : FFrameItems)
-    if (fi.Kind == FrameKind::Other || (fi.Kind == FrameKind::Variable && fi.Item->OnGetVarValue)) return false;
-  const std::size_t start = FFrameValues.size(), count = FFrameItems.size();
-  if (FFrameValues.capacity() < start + count)
-    FFrameValues.reserve(std::max(start + count, 2 * FFrameValues.capacity()));
-  for (const FrameItem& fi : FFrameItems) FFrameValues.push_back({fi.Item->PValue(), fi.Item});
-  FFrameStarts.push_back(start);
-  Index = FFrameCount++;
-  return true;
-}
-
-bool TvxProcVariable::TryRestoreTopFast(int Index) {
-  const auto index = static_cast<std::size_t>(Index);
-  if (index + 1 != FFrameStarts.size()) return false;
-  const std::size_t start = FFrameStarts[index], count = FFrameItems.size();
-  if (FFrameValues.size() - start != count) return false;
-  TvxLocalVariablesHelper* saved = FFrameValues.data() + start;
-  for (std::size_t k = 0; k < count; ++k) {
-    const FrameItem& fi = FFrameItems[k];
-    TvxCustomVariable* item = fi.Item;
-    if (saved[k].FVariableLink != item || fi.Kind == FrameKind::Other || item->OnSetVarValue || item->IsReadOnly())
-      return false;
-    if (fi.Kind == FrameKind::Variable && !TvxVariable::StoresAsIs(item->Typ(), saved[k].FValue.VarType()))
-      return false;
-  }
-  for (std::size_t k = 0; k < count; ++k) FFrameItems[k].Item->PValue() = std::move(saved[k].FValue);
-  FFrameValues.resize(start);
-  FFrameStarts.pop_back();
-  --FFrameCount;
-  return true;
 }
 
 // Frames are reached by index, never by a held reference: a read or write

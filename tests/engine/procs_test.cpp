@@ -47,6 +47,30 @@ TEST(Procs, RecursionRestoresEachFrame) {
   EXPECT_EQ(Int(fact->Prog()->Find(u"n")), 10);  // the outermost call's value is back
 }
 
+// A local with hooks is saved and restored through them: the save reads it
+// through its read hook, the restore writes it through its write hook.
+TEST(Procs, HookedLocalIsSavedAndRestoredThroughItsHooks) {
+  Program p;
+  TvxProcVariable* fact = Factorial(p.main);
+  TvxCustomVariable* t = fact->Prog()->Find(u"t");
+  std::vector<int> writes;
+  int reads = 0;
+  t->OnSetVarValue = [&](const String&, TvxVarType, const Variant&, Variant& nv, bool&) {
+    writes.push_back(nv.AsInteger());
+  };
+  t->OnGetVarValue = [&](const String&, TvxVarType, const Variant&) {
+    ++reads;
+    return Variant::Null();
+  };
+  std::unique_ptr<TvxDesignator> call(CallD(&p.main, fact, {E(&p.main, {4})}));
+  EXPECT_EQ(call->GetValue().AsInteger(), 24);
+  // t := n in each of the four calls, then the restores after the three inner calls.
+  EXPECT_EQ(writes, (std::vector<int>{4, 3, 2, 1, 2, 3, 4}));
+  EXPECT_EQ(reads, 6);  // «t * fact(..)» and the save before each inner call
+  EXPECT_EQ(Int(t), 4);
+  EXPECT_EQ(fact->FrameCount(), 0);
+}
+
 // P(var v; d): loc := 100 + d; other := 200 + d;
 //   if d > 0 then begin P(loc, d - 1); rec := loc; rec2 := other end;
 //   v := d * 1000 + 7

@@ -82,6 +82,10 @@ TEST_F(Ops, ResultsByOperandClass) {
       {I(65536), Op::Multiply, I(65536), D(4294967296.0)},
       {I(-2147483647 - 1), Op::IntDivide, I(-1), D(2147483648.0)},
       {I(-2147483647 - 1), Op::Modulus, I(-1), I(0)},
+      {I(-2147483647 - 1), Op::IntDivide, I(1), I(-2147483647 - 1)},
+      {I(-2147483647 - 1), Op::Modulus, I(3), I(-2)},
+      {I(-7), Op::Modulus, I(-2), I(-1)},
+      {I(7), Op::Divide, I(-2), D(-3.5)},
       {Variant::FromByte(200), Op::Add, Variant::FromByte(100), I(300)},  // small kinds give Integer
       // Boolean: true is -1; with Boolean + - * / are real, and/or/xor logical.
       {B(true), Op::Add, B(true), D(-2)},
@@ -101,6 +105,12 @@ TEST_F(Ops, ResultsByOperandClass) {
       {S(u"0"), Op::Or, B(false), B(false)},
       // Reals: integral operators on rounded operands.
       {D(1.5), Op::Add, I(1), D(2.5)},
+      {I(3), Op::Divide, D(0.5), D(6)},
+      {D(-0.5), Op::Multiply, D(4), D(-2)},
+      {D(1e308), Op::Subtract, D(-1e307), D(1.1e308)},
+      // Infinite operands carry on; only an overflow of finite ones raises.
+      {D(HUGE_VAL), Op::Add, I(1), D(HUGE_VAL)},
+      {D(1), Op::Divide, D(HUGE_VAL), D(0)},
       {D(7.5), Op::IntDivide, I(2), I(4)},
       {D(6.5), Op::Modulus, I(4), I(2)},
       {D(2.5), Op::Shl, I(1), I(4)},
@@ -166,6 +176,13 @@ TEST_F(Ops, Errors) {
       {D(-1), Op::Divide, D(0), "EZeroDivide: Floating point division by zero"},
       {I(0), Op::Divide, I(0), "EInvalidOp: Invalid floating point operation"},
       {D(1e308), Op::Multiply, D(10), "EOverflow: Floating point overflow"},
+      {D(1e308), Op::Add, D(1e308), "EOverflow: Floating point overflow"},
+      {I(-2147483647), Op::Multiply, D(1e300), "EOverflow: Floating point overflow"},
+      {D(1e300), Op::Divide, D(1e-300), "EOverflow: Floating point overflow"},
+      {D(1), Op::Divide, I(0), "EZeroDivide: Floating point division by zero"},
+      {I(0), Op::Divide, D(0), "EInvalidOp: Invalid floating point operation"},
+      {D(HUGE_VAL), Op::Subtract, D(HUGE_VAL), "EInvalidOp: Invalid floating point operation"},
+      {I(-2147483647 - 1), Op::Modulus, I(0), "EDivByZero: Division by zero"},
       {Variant::FromCurrency(1), Op::Divide, I(0), "EZeroDivide: Floating point division by zero"},
       {S(u"abc"), Op::Add, I(1),
        "EVariantTypeCastError: Could not convert variant of type (UnicodeString) into type (Double)"},
@@ -213,6 +230,12 @@ TEST_F(Ops, Comparisons) {
       {Variant::FromDate(45306), S(u"2024-01-15"), C::Equal},
       {Variant::FromCurrency(1.5), D(1.5), C::Equal},
       {D(std::nan("")), D(1), C::NotEqual},
+      {I(1), D(std::nan("")), C::NotEqual},
+      {D(std::nan("")), D(std::nan("")), C::NotEqual},
+      {I(2), D(2.0), C::Equal},
+      {D(-0.0), I(0), C::Equal},
+      {D(2.5), I(2), C::Greater},
+      {I(-2147483647 - 1), D(-2147483648.5), C::Greater},
   };
   for (const Case& c : cases)
     EXPECT_EQ(static_cast<int>(VarCompare(c.a, c.b)), static_cast<int>(c.expected)) << show(c.a) << " ? " << show(c.b);

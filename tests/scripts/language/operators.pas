@@ -13,6 +13,12 @@ begin
   Result := r
 end;
 
+function NextI: Integer;
+begin
+  i := i + 1;
+  Result := i
+end;
+
 begin
   ShowMessage(2 * 3 + 4);          // expect: 10
   ShowMessage(2 + 3 * 4);          // expect: 14
@@ -38,11 +44,24 @@ begin
   ShowMessage(not True and False); // expect: False
   ShowMessage(not (1 > 2));        // expect: True
   ShowMessage(2147483647 + 1);     // expect: 2147483648
+  i := -2147483647 - 1;
+  ShowMessage(i div (-1));         // expect: 2147483648
+  ShowMessage(i mod (-1));         // expect: 0
+  ShowMessage(i div 2);            // expect: -1073741824
+  ShowMessage(i mod 7);            // expect: -2
   ShowMessage(1 + 2.5);            // expect: 3.5
   e := 1.5;
   ShowMessage(e * 2);              // expect: 3
   ShowMessage(1e3 + 0.5);          // expect: 1000.5
   ShowMessage($FF);                // expect: 255
+
+  // the left operand is read before the right one runs
+  i := 1;
+  ShowMessage(i < NextI);          // expect: True
+  i := 1;
+  ShowMessage(i - NextI);          // expect: -1
+  i := 1;
+  ShowMessage(NextI - i);          // expect: 0
 
   // comparisons
   ShowMessage(3 > 2);              // expect: True

@@ -60,6 +60,16 @@ begin
   Result := local
 end;
 
+// A parameter written in the body; the inner calls must not see or undo the writes.
+function Nodes(n: Integer): Integer;
+begin
+  Result := 1;
+  while n > 0 do begin
+    n := n - 1;
+    Result := Result + Nodes(n)
+  end
+end;
+
 procedure Early(n: Integer);
 begin
   s := s + 'a';
@@ -101,6 +111,7 @@ begin
   ShowMessage(a);                           // expect: 5
   ShowMessage(Swapped(1, 2, 2));               // expect: 12/21/12
   ShowMessage(Keep(3));                     // expect: 30
+  ShowMessage(Nodes(5));                    // expect: 32
   s := '';
   Early(1); Early(0);
   ShowMessage(s);                           // expect: aab
