@@ -133,29 +133,29 @@ Variant TStrCatNode::GetValue() {
 // With two Boolean operands the right one is evaluated only when the left does
 // not decide; the result is then the right operand's value as it is.
 Variant TOrNode::GetValue() {
-  Variant a = FLeft->GetValue();
-  if (FOptimizeBool) return a.AsBoolean() ? a : FRight->GetValue();
-  Variant b = FRight->GetValue();
-  VarOp(a, b, TVarOp::Or);
+  Variant a = Eval(FLeft);
+  if (FOptimizeBool) return a.AsBoolean() ? a : Eval(FRight);
+  Variant tmp;
+  VarOp(a, ValueOf(FRight, tmp), TVarOp::Or);
   return a;
 }
 
 Variant TAndNode::GetValue() {
-  Variant a = FLeft->GetValue();
-  if (FOptimizeBool) return a.AsBoolean() ? FRight->GetValue() : a;
-  Variant b = FRight->GetValue();
-  VarOp(a, b, TVarOp::And);
+  Variant a = Eval(FLeft);
+  if (FOptimizeBool) return a.AsBoolean() ? Eval(FRight) : a;
+  Variant tmp;
+  VarOp(a, ValueOf(FRight, tmp), TVarOp::And);
   return a;
 }
 
 Variant TNotNode::GetValue() {
-  Variant a = FLeft->GetValue();
+  Variant a = Eval(FLeft);
   VarNot(a);
   return a;
 }
 
 Variant TUnMinusNode::GetValue() {
-  Variant a = FLeft->GetValue();
+  Variant a = Eval(FLeft);
   VarNeg(a);
   return a;
 }
