@@ -173,8 +173,8 @@ inline bool TvxProcVariable::TrySaveFast(int& Index) {
   const std::size_t start = FFrameValues.size(), count = FFrameItems.size();
   if (FFrameValues.capacity() < start + count)
     FFrameValues.reserve(std::max(start + count, 2 * FFrameValues.capacity()));
-  for (const FrameItem& fi : FFrameItems) FFrameValues.push_back({fi.Item->PValue(), fi.Item});
   FFrameStarts.push_back(start);
+  for (const FrameItem& fi : FFrameItems) FFrameValues.emplace_back(fi.Item->PValue(), fi.Item);  // no reallocation
   Index = FFrameCount++;
   return true;
 }

@@ -8,7 +8,7 @@
 // per-procedure frame stack before a nested call of a procedure that is running
 // already, and restoring them afterwards; ordinary calls copy no locals.
 //
-// Call protocol (the designator walk and CallFunction follow it):
+// Call protocol (Call, the designator walk and CallFunction follow it):
 //   1. if Executing(): index := SaveLocalVariables(), else -1;
 //   2. write the argument values into the parameters, in order;
 //   3. GetValue (runs the body);
