@@ -56,7 +56,7 @@ void roundTo(Decimal& d, int keep) {
   if (up) {
     while (!d.digits.empty() && d.digits.back() == '9') d.digits.pop_back();
     if (d.digits.empty()) {
-      d.digits.push_back('1');
+      d.digits = "1";
       d.exp += 1;
     } else {
       d.digits.back() = static_cast<char>(d.digits.back() + 1);
@@ -308,7 +308,7 @@ std::u16string fixedText(double v, int decimals, char16_t thousands, const TForm
   std::u16string out;
   if (d.negative && !d.isZero()) out += u'-';
   std::string ints = integerDigits(d);
-  if (ints.empty()) ints.push_back('0');
+  if (ints.empty()) ints = "0";
   appendGrouped(out, ints, thousands);
   if (decimals > 0) {
     out += fs.DecimalSeparator;
