@@ -16,6 +16,7 @@
 
 #include <memory>
 #include <string_view>
+#include <unordered_map>
 
 #include "engine/vx_iconst.h"
 #include "frontend/vx_iparser.h"
@@ -103,6 +104,8 @@ public:
   // Builds ILScript into the script object. A build error becomes the script
   // object's FErrorMsg, FErrorPos (the last position stored) and FErrorUnit (the
   // unit being built); nothing is raised but errors that are not Exceptions.
+  // The build consumes the IL: a routine's element is emptied once its body
+  // is built.
   void ParseILScript();
   // The attribute pos of an IL element.
   static String PropPos(const TvxXMLItem* xi);
@@ -136,6 +139,8 @@ public:
   // The kind of a type name after the alias tables; Name becomes the name the
   // alias stands for. A class kind must name a registered class.
   TvxVarType FindType(String& Name);
+  // The first child of Owner named «types» (its alias table), or nullptr.
+  TvxXMLItem* TypesOf(TvxXMLItem* Owner);
 
   // Expressions and designators (vx_ilbuild_expr.cpp). Each returns a new
   // object the caller owns; on an error nothing is left behind.
@@ -180,6 +185,9 @@ public:
   std::unique_ptr<TStringList> FWithList;
 
   int FBuildDepth = 0;                       // builder nesting (vxMaxBuildDepth)
+  // TypesOf's answers: the builder does not change the IL or the grammar.
+  std::unordered_map<const TvxXMLItem*, TvxXMLItem*> FTypesOf;
+  bool FReleaseBuilt = false;                // ParseILScript: built routines' IL is freed
 
 private:
   friend class TvxTranslation;

@@ -62,15 +62,14 @@ private:
   bool DoLoop(const TvxGrammarElement& E, int Start);
   bool DoOptional(const TvxGrammarElement& E, int Start);
 
-  bool Matches(const TvxGrammarElement& E, const String& Token) const;
-  String FirstTokenPos(int Start);
+  bool Matches(const TvxGrammarElement& E, std::u16string_view Token) const;
   void Wrap(const TvxGrammarElement& E, int Start, TvxMark Mark);
   String LeafAttrs(std::u16string_view Value, std::u16string_view Pos, std::u16string_view Quote = {});
-  void AppendLeaf(const String& Name, const String& Value);
-  void AppendGetCall(const String& Text);
+  void AppendLeaf(const String& Name, std::u16string_view Value);
+  void AppendGetCall(std::u16string_view Text);
   void RecordError(const TvxGrammarElement& E, int Start);
   void IncludeUnits(TvxMark Mark);
-  TvxMark IncludeUnit(TvxMark At, const String& Name);
+  void IncludeUnit(const String& Name);
   String UnitFileName(const String& Name) const;
 
   TvxILParser& FOwner;
@@ -126,10 +125,10 @@ void TvxTranslation::Abort(const String& Message) {
   FErrPos = FLex.GetXYPosition();
 }
 
-bool TvxTranslation::Matches(const TvxGrammarElement& E, const String& Token) const {
+bool TvxTranslation::Matches(const TvxGrammarElement& E, std::u16string_view Token) const {
   if (Token.empty()) return false;
   if (E.Text.empty()) return true;
-  return FCaseSensitive ? Token == E.Text : AnsiSameText(Token.view(), E.Text.view());
+  return FCaseSensitive ? Token == E.Text.view() : AnsiSameText(Token, E.Text.view());
 }
 
 // One grammar element. Token elements read from the lexer and are matched when
@@ -146,38 +145,54 @@ bool TvxTranslation::Interpret(const TvxGrammarElement& E) {
 
   const int start = FLex.Position();
   const TvxMark mark = FOut.Tail();
-  String token;
+  // Tokens are views into the source text; only a string token's value, which
+  // the lexer puts together, and a rewritten number need a text of their own.
+  std::u16string_view token;
+  String made;
   bool matched = true;
   switch (E.Kind) {
     case TvxGrammarKind::Rule:
     case TvxGrammarKind::Sequence:
       break;
-    case TvxGrammarKind::Char:
+    case TvxGrammarKind::Char: {
       if (E.SkipSpaces) FLex.SkipSpaces();
-      token = FLex.GetChar();
+      const int at = FLex.Position();
+      const char16_t c = FLex.GetCharCode();
+      if (c) token = std::u16string_view(FLex.Text().data() + at - 1, 1);
       matched = Matches(E, token) && !(E.MemberDot && FLex.Text()[FLex.Position() - 1] == u'.');
       break;
+    }
     case TvxGrammarKind::Keyword:
-      token = FLex.GetWord();
+      token = FLex.IdentView();
       matched = Matches(E, token);
       break;
     case TvxGrammarKind::Ident:
-      token = FLex.GetIdent();
+      token = FLex.IdentView();
+      if (!token.empty() && FLex.IsKeyWord(token)) token = {};
       matched = Matches(E, token);
       break;
     case TvxGrammarKind::Number:
-      token = FLex.GetNumber();
+      if (FLex.HexSequence() == u"$") {
+        token = FLex.NumberView();
+      } else {
+        made = FLex.GetNumber();
+        token = made.view();
+      }
       matched = Matches(E, token);
       break;
     case TvxGrammarKind::String:
-      token = FLex.GetString();
+      made = FLex.GetString();
+      token = made.view();
       matched = Matches(E, token);
       break;
-    case TvxGrammarKind::FRString:
-      token = FLex.GetFRString();
+    case TvxGrammarKind::FRString: {
+      const int at = FLex.Position();
+      FLex.GetFRString();
+      token = std::u16string_view(FLex.Text().data() + at - 1, FLex.Position() - at);
       AppendGetCall(token);
       matched = Matches(E, token);
       break;
+    }
     case TvxGrammarKind::EOL:
       matched = FLex.GetEOL();
       break;
@@ -199,7 +214,7 @@ bool TvxTranslation::Interpret(const TvxGrammarElement& E) {
   if (matched) {
     // A rule definition wraps at its end instead (below).
     if (!E.Node.empty() && E.Kind != TvxGrammarKind::Rule) Wrap(E, start, mark);
-    if (!E.Add.empty()) AppendLeaf(E.Add, E.AddText.empty() ? token : E.AddText);
+    if (!E.Add.empty()) AppendLeaf(E.Add, E.AddText.empty() ? token : E.AddText.view());
     for (const TvxGrammarElement* child : E.Children)
       if (!Interpret(*child)) {
         ok = false;
@@ -287,28 +302,22 @@ bool TvxTranslation::DoOptional(const TvxGrammarElement& E, int Start) {
   return true;
 }
 
-// The position of the first token at or after Start; the lexer stays where it is.
-String TvxTranslation::FirstTokenPos(int Start) {
+// Encloses everything produced since Mark in a node element: its position is
+// that of the first token at or after Start. An expression also records where
+// it ends (just after its last token).
+void TvxTranslation::Wrap(const TvxGrammarElement& E, int Start, TvxMark Mark) {
   const int here = FLex.Position();
+  FBuf.assign(u"pos=\"");
   FLex.SetPosition(Start);
   FLex.SkipSpaces();
-  String pos = FLex.GetXYPosition();
+  FLex.AppendXYPosition(FBuf);
   FLex.SetPosition(here);
-  return pos;
-}
-
-// Encloses everything produced since Mark in a node element. An expression also
-// records where it ends (just after its last token).
-void TvxTranslation::Wrap(const TvxGrammarElement& E, int Start, TvxMark Mark) {
-  FBuf.assign(u"pos=\"");
-  FBuf += FirstTokenPos(Start).view();
   if (E.NodeIsExpr) {
     FBuf += u"\" pos1=\"";
-    FBuf += FLex.GetXYPosition().view();
+    FLex.AppendXYPosition(FBuf);
   }
   FBuf += u'"';
-  FOut.InsertOpen(Mark, E.Node, String(FBuf));
-  FOut.AppendClose(E.Node);
+  FOut.Wrap(Mark, E.Node, String(FBuf));
 }
 
 // «text="VALUE" pos="P"», with Quote around the value.
@@ -323,22 +332,28 @@ String TvxTranslation::LeafAttrs(std::u16string_view Value, std::u16string_view 
   return String(FBuf);
 }
 
-void TvxTranslation::AppendLeaf(const String& Name, const String& Value) {
-  FOut.AppendLeaf(Name, LeafAttrs(Value.view(), FLex.GetXYPosition().view()));
+// The position is the lexer's, just after the token.
+void TvxTranslation::AppendLeaf(const String& Name, std::u16string_view Value) {
+  FBuf.assign(u"text=\"");
+  AppendEscaped(FBuf, Value);
+  FBuf += u"\" pos=\"";
+  FLex.AppendXYPosition(FBuf);
+  FBuf += u'"';
+  FOut.AppendLeaf(Name, String(FBuf));
 }
 
 // An angle-bracket expression «<T>» is a call of the script function Get with
 // the text T as its argument; every element carries the position of the closing
 // bracket, where the lexer now stands.
-void TvxTranslation::AppendGetCall(const String& Text) {
+void TvxTranslation::AppendGetCall(std::u16string_view Text) {
   const String pos = FLex.GetXYPosition();
   const String posAttr = u"pos=\"" + pos + u"\"";
-  FOut.InsertOpen(FOut.Tail(), u"dsgn", posAttr);
+  const TvxMark dsgn = FOut.Tail();
   FOut.AppendLeaf(u"node", LeafAttrs(u"Get", pos.view()));
-  FOut.InsertOpen(FOut.Tail(), u"expr", posAttr);
-  FOut.AppendLeaf(u"string", LeafAttrs(Text.view(), pos.view(), u"'"));
-  FOut.AppendClose(u"expr");
-  FOut.AppendClose(u"dsgn");
+  const TvxMark expr = FOut.Tail();
+  FOut.AppendLeaf(u"string", LeafAttrs(Text, pos.view(), u"'"));
+  FOut.Wrap(expr, u"expr", posAttr);
+  FOut.Wrap(dsgn, u"dsgn", posAttr);
 }
 
 void TvxTranslation::RecordError(const TvxGrammarElement& E, int Start) {
@@ -351,22 +366,21 @@ void TvxTranslation::RecordError(const TvxGrammarElement& E, int Start) {
 }
 
 // A uses clause has produced one file leaf per unit name. They are replaced by the
-// units, taken from the last name to the first, each inserted after the ones
+// units, taken from the last name to the first, each appended after the ones
 // before it: the units of one clause thus stand in the reverse of source order.
 void TvxTranslation::IncludeUnits(TvxMark Mark) {
   std::vector<String> names;
-  for (TvxMark leaf : FOut.LeavesAfter(Mark)) names.push_back(UnitNameOf(FOut.Attrs(leaf)));
+  for (const String& attrs : FOut.LeafAttrsAfter(Mark)) names.push_back(UnitNameOf(attrs));
   FOut.TruncateAfter(Mark);
-  TvxMark at = Mark;
-  for (auto it = names.rbegin(); it != names.rend(); ++it) at = IncludeUnit(at, *it);
+  for (auto it = names.rbegin(); it != names.rend(); ++it) IncludeUnit(*it);
 }
 
 // Translates one unit with a nested translator that shares the list of units
 // included so far, so that every unit comes in once per program and units that
 // use each other do not recurse.
-TvxMark TvxTranslation::IncludeUnit(TvxMark At, const String& Name) {
+void TvxTranslation::IncludeUnit(const String& Name) {
   TStringList* uses = FOwner.FUsesList.get();
-  if (uses->IndexOf(Name) >= 0) return At;
+  if (uses->IndexOf(Name) >= 0) return;
   uses->Add(Name);
 
   TvxScript* program = FOwner.FProgram;
@@ -397,7 +411,7 @@ TvxMark TvxTranslation::IncludeUnit(TvxMark At, const String& Name) {
       if (program->FErrorUnit.empty()) program->FErrorUnit = Name;
     }
   }
-  return FOut.InsertUnit(At, Name, std::move(unitProgram));
+  FOut.AppendUnit(Name, std::move(unitProgram));
 }
 
 // The first directory of the include path that holds the file; when none does,
@@ -433,6 +447,7 @@ void TvxILParser::SelectLanguage(const String& LangName) {
   FLangName = LangName;
   FRules.reset();
   FRoot = nullptr;
+  FTypesOf.clear();
   TStringStream text(vxGetLanguage(LangName));
   FGrammar->LoadFromStream(&text);
   FRoot = FGrammar->Root();

@@ -155,17 +155,17 @@ void TvxXMLItem::InsertItem(int Index, TvxXMLItem* Item) {
   std::rotate(FItems.begin() + Index, FItems.end() - 1, FItems.end());
 }
 
-int TvxXMLItem::Find(const String& Name) const {
+int TvxXMLItem::Find(std::u16string_view Name) const {
   for (std::size_t i = 0; i < FItems.size(); ++i)
-    if (AnsiSameText(FItems[i]->FName, Name)) return static_cast<int>(i);
+    if (AnsiSameText(FItems[i]->FName.view(), Name)) return static_cast<int>(i);
   return -1;
 }
 
-TvxXMLItem* TvxXMLItem::FindItem(const String& Name) {
+TvxXMLItem* TvxXMLItem::FindItem(std::u16string_view Name) {
   int i = Find(Name);
   if (i >= 0) return FItems[static_cast<std::size_t>(i)];
   TvxXMLItem* item = Add();
-  item->FName = Name;
+  item->FName = String(Name);
   return item;
 }
 
