@@ -36,6 +36,7 @@ class TvxStatement;
 class TvxExpression;
 class TvxSetExpression;
 class TvxDesignator;
+struct TvxLoadedGrammar;
 
 // How deep the grammar interpreter may nest (elements within elements, counted
 // across the units being included). PascalScript spends about a dozen levels on
@@ -89,7 +90,7 @@ public:
   const String& LangName() const noexcept { return FLangName; }
   bool NeedDeclareVars() const noexcept { return FNeedDeclareVars; }
   // The selected grammar's top element (null before SelectLanguage).
-  TvxXMLItem* GrammarRoot() const noexcept { return FRoot; }
+  const TvxXMLItem* GrammarRoot() const noexcept { return FRoot; }
   // Name of the unit being translated or built; empty for the main program.
   const String& UnitName() const noexcept { return FUnitName; }
   void SetUnitName(const String& Value) { FUnitName = Value; }
@@ -140,7 +141,7 @@ public:
   // alias stands for. A class kind must name a registered class.
   TvxVarType FindType(String& Name);
   // The first child of Owner named «types» (its alias table), or nullptr.
-  TvxXMLItem* TypesOf(TvxXMLItem* Owner);
+  const TvxXMLItem* TypesOf(const TvxXMLItem* Owner);
 
   // Expressions and designators (vx_ilbuild_expr.cpp). Each returns a new
   // object the caller owns; on an error nothing is left behind.
@@ -172,26 +173,25 @@ public:
   // ---- State --------------------------------------------------------------
   // Shared by both phases; the builder reads and writes these directly.
   String FErrorPos;                          // position of the IL node the builder last located
-  std::unique_ptr<TvxXMLDocument> FGrammar;  // the selected grammar, parsed
   std::unique_ptr<TvxXMLDocument> FILScript;
   String FLangName;
   bool FNeedDeclareVars = true;
   std::unique_ptr<TvxParser> FParser;
   TvxScript* FProgram;                       // not owned
   TvxXMLItem* FProgRoot = nullptr;           // building: the program element being built
-  TvxXMLItem* FRoot = nullptr;               // top element of FGrammar
+  const TvxXMLItem* FRoot = nullptr;         // top element of the selected grammar (shared, read-only)
   String FUnitName;
   std::unique_ptr<TStringList> FUsesList;
   std::unique_ptr<TStringList> FWithList;
 
   int FBuildDepth = 0;                       // builder nesting (vxMaxBuildDepth)
   // TypesOf's answers: the builder does not change the IL or the grammar.
-  std::unordered_map<const TvxXMLItem*, TvxXMLItem*> FTypesOf;
+  std::unordered_map<const TvxXMLItem*, const TvxXMLItem*> FTypesOf;
   bool FReleaseBuilt = false;                // ParseILScript: built routines' IL is freed
 
 private:
   friend class TvxTranslation;
-  std::unique_ptr<TvxGrammar> FRules;  // FGrammar made ready for interpretation
+  std::shared_ptr<const TvxLoadedGrammar> FLanguage;  // the selected grammar, read and made ready
   int FDepthBase = 0;                  // interpreter depth of the including translation
 };
 

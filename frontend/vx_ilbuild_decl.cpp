@@ -43,7 +43,7 @@ Variant InitialValue(TvxVarType Kind) {
 }
 
 // The child of Types named Name (ignoring case), or nullptr; Types may be nullptr.
-TvxXMLItem* AliasOf(TvxXMLItem* Types, const String& Name) {
+const TvxXMLItem* AliasOf(const TvxXMLItem* Types, const String& Name) {
   if (!Types) return nullptr;
   const int a = Types->Find(Name);
   return a < 0 ? nullptr : (*Types)[static_cast<std::size_t>(a)];
@@ -86,7 +86,7 @@ TvxCustomVariable* TvxILParser::FindVar(TvxScript* Prog, const String& Name) {
 
 // The program's own alias table first, then the grammar's.
 TvxVarType TvxILParser::FindType(String& Name) {
-  TvxXMLItem* alias = AliasOf(TypesOf(FProgRoot), Name);
+  const TvxXMLItem* alias = AliasOf(TypesOf(FProgRoot), Name);
   if (!alias) alias = AliasOf(TypesOf(FRoot), Name);
   if (alias) Name = alias->GetProp(u"type");
   const TvxVarType kind = StrToVarType(Name, FProgram);
@@ -96,7 +96,7 @@ TvxVarType TvxILParser::FindType(String& Name) {
 
 // A program element holds a declaration or statement per child, so its alias
 // table is looked for once per element and build.
-TvxXMLItem* TvxILParser::TypesOf(TvxXMLItem* Owner) {
+const TvxXMLItem* TvxILParser::TypesOf(const TvxXMLItem* Owner) {
   if (!Owner) return nullptr;
   auto [it, added] = FTypesOf.try_emplace(Owner, nullptr);
   if (added) {

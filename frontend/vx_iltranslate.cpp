@@ -18,8 +18,10 @@
 // where the clause stood.
 #include <algorithm>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 
 #include "engine/vx_iconst.h"
@@ -34,6 +36,45 @@
 namespace vx {
 
 using TvxMark = TvxILOutput::Mark;
+
+// A registered grammar read into a document and interpretable rules. Both are
+// immutable once made and shared by every translator that selects the
+// language, so a compile (an Evaluate, a unit) does not read the grammar again.
+struct TvxLoadedGrammar {
+  String Text;  // the registered text it was read from
+  TvxXMLDocument Document;
+  const TvxXMLItem* Root = nullptr;  // the document's top element
+  std::unique_ptr<TvxGrammar> Rules;
+};
+
+namespace {
+
+// The loaded grammar of a language, read again only when the text registered
+// under its name has changed. The engine runs on one thread (see the README).
+std::shared_ptr<const TvxLoadedGrammar> LoadGrammar(const String& LangName) {
+  static std::unordered_map<String, std::shared_ptr<const TvxLoadedGrammar>> loaded;  // by upper-case name
+  const String text = vxGetLanguage(LangName);
+  std::shared_ptr<const TvxLoadedGrammar>& slot = loaded[AnsiUpperCase(LangName.view())];
+  if (slot && slot->Text == text) return slot;
+  auto g = std::make_shared<TvxLoadedGrammar>();
+  g->Text = text;
+  TStringStream stream(text);
+  g->Document.LoadFromStream(&stream);
+  // A grammar without these sections gets empty ones, as rules like any other
+  // top-level element.
+  g->Document.Root()->FindItem(u"parser")->FindItem(u"keywords");
+  g->Root = g->Document.Root();
+  g->Rules = std::make_unique<TvxGrammar>(g->Document.Root());
+  slot = g;
+  return slot;
+}
+
+const TvxXMLItem* Section(const TvxXMLItem* Item, std::u16string_view Name) {
+  const int i = Item->Find(Name);
+  return i < 0 ? nullptr : (*Item)[static_cast<std::size_t>(i)];
+}
+
+}  // namespace
 
 // A unit included inside another keeps a translator and its own frames on the
 // stack for the whole inclusion: it counts as this many interpreter levels, so a
@@ -113,7 +154,7 @@ String TrimBlanks(std::u16string_view s) {
 }  // namespace
 
 bool TvxTranslation::Run(int Start) {
-  const TvxGrammarElement* program = FOwner.FRules->FindRule(u"program");
+  const TvxGrammarElement* program = FOwner.FLanguage->Rules->FindRule(u"program");
   if (!program) throw Exception(String(SInvalidLanguage));
   FLex.SetPosition(Start);
   return Interpret(*program);
@@ -433,8 +474,7 @@ String TvxTranslation::UnitFileName(const String& Name) const {
 // ---- TvxILParser: construction and language selection ----------------------
 
 TvxILParser::TvxILParser(TvxScript* AProgram)
-    : FGrammar(std::make_unique<TvxXMLDocument>()),
-      FILScript(std::make_unique<TvxXMLDocument>()),
+    : FILScript(std::make_unique<TvxXMLDocument>()),
       FParser(std::make_unique<TvxParser>()),
       FProgram(AProgram),
       FUsesList(std::make_unique<TStringList>()),
@@ -445,18 +485,17 @@ TvxILParser::~TvxILParser() = default;
 void TvxILParser::SelectLanguage(const String& LangName) {
   FParser->Clear();
   FLangName = LangName;
-  FRules.reset();
+  FLanguage.reset();
   FRoot = nullptr;
   FTypesOf.clear();
-  TStringStream text(vxGetLanguage(LangName));
-  FGrammar->LoadFromStream(&text);
-  FRoot = FGrammar->Root();
+  FLanguage = LoadGrammar(LangName);
+  FRoot = FLanguage->Root;
 
-  TvxXMLItem* parser = FRoot->FindItem(u"parser");
-  for (TvxXMLItem* keyword : parser->FindItem(u"keywords")->Children()) FParser->AddKeyword(keyword->Name());
+  const TvxXMLItem* parser = Section(FRoot, u"parser");
+  for (const TvxXMLItem* keyword : Section(parser, u"keywords")->Children()) FParser->AddKeyword(keyword->Name());
   // Settings switch the flags one way only: what an earlier grammar switched on
   // (case sensitivity) or off (declarations) stays so.
-  for (TvxXMLItem* setting : parser->Children()) {
+  for (const TvxXMLItem* setting : parser->Children()) {
     const String name = AnsiLowerCase(setting->Name().view());
     const String value = setting->GetProp(u"text");
     if (name == u"identchars")
@@ -490,13 +529,12 @@ void TvxILParser::SelectLanguage(const String& LangName) {
     chars.Include(128, 255);
     FParser->SetIdentifierCharset(chars);
   }
-  FRules = std::make_unique<TvxGrammar>(FRoot);
 }
 
 // ---- TvxILParser: translation -----------------------------------------------
 
 bool TvxILParser::MakeILScript(const String& Text) {
-  if (!FRules) throw Exception(String(SInvalidLanguage));  // no language selected
+  if (!FLanguage) throw Exception(String(SInvalidLanguage));  // no language selected
   FILScript->Clear();
   if (FUnitName.empty()) FProgram->FErrorUnit.clear();
   FParser->SetText(Text);
@@ -526,7 +564,11 @@ bool TvxILParser::MakeILScript(const String& Text) {
     root->SetName(u"program");
     root->SetText(String());
     t.FOut.Build(root);
-    root->Add()->Assign(FRoot->FindItem(u"types"));
+    TvxXMLItem* types = root->Add();
+    if (const TvxXMLItem* grammarTypes = Section(FRoot, u"types"))
+      types->Assign(grammarTypes);
+    else
+      types->SetName(u"types");
   }
   FProgram->FErrorMsg = t.FErrMsg;
   FProgram->FErrorPos = t.FErrMsg.empty() ? String() : t.FErrPos;
