@@ -130,9 +130,11 @@ int AnsiCompareText(std::u16string_view a, std::u16string_view b) {
       // difference there decides their order whatever follows.
       if (x != y) return x < y ? -1 : 1;
     }
-    // One text is an ASCII prefix of the other: the longer one's upper case
-    // is longer too.
-    if (i == n) return a.size() < b.size() ? -1 : (a.size() > b.size() ? 1 : 0);
+    // Equal, or one text is an ASCII prefix of the other and the rest is ASCII
+    // too (the upper case of other characters may vanish, as a Lithuanian dot
+    // above does after "i").
+    if (i == n && isAscii(a.substr(n)) && isAscii(b.substr(n)))
+      return a.size() < b.size() ? -1 : (a.size() > b.size() ? 1 : 0);
   }
   return CompareStr(AnsiUpperCase(a).view(), AnsiUpperCase(b).view());
 }

@@ -89,6 +89,10 @@ TEST(Unicode, CaseBlindComparisonFollowsUpperCaseForms) {
   vxSetCaseLocale("tr");
   EXPECT_FALSE(AnsiSameText(u"i", u"I"));
   EXPECT_NE(AnsiCompareText(u"dosyai", u"DOSYAI"), 0);
+  // In Lithuanian a dot above after "i" has no upper case of its own.
+  vxSetCaseLocale("lt");
+  EXPECT_EQ(AnsiCompareText(u"i\u0307", u"I"), 0);
+  EXPECT_TRUE(AnsiSameText(u"i\u0307", u"I"));
   vxSetCaseLocale(saved.c_str());
   EXPECT_TRUE(AnsiSameText(u"i", u"I"));
 }
