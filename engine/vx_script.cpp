@@ -69,6 +69,25 @@ void TvxScript::DestroyEntry(size_t Index) {
   if (e.Owned) delete e.Obj;
 }
 
+// One pass takes the chosen entries out (the others keep their order), then
+// their objects go in registry order, or in reverse: erasing entry by entry
+// would move the rest of a large scope once per entry.
+template <class Pred>
+void TvxScript::DestroyEntries(Pred Chosen, bool Backwards) {
+  std::vector<Entry> gone;
+  auto keep = FItems.begin();
+  for (auto it = FItems.begin(); it != FItems.end(); ++it) {
+    if (Chosen(*it))
+      gone.push_back(std::move(*it));
+    else
+      *keep++ = std::move(*it);
+  }
+  FItems.erase(keep, FItems.end());
+  if (Backwards) std::reverse(gone.begin(), gone.end());
+  for (Entry& e : gone)
+    if (e.Owned) delete e.Obj;
+}
+
 bool TvxScript::IsLibraryEntry(const Entry& E) const {
   if (dynamic_cast<TvxRTTIModule*>(E.Obj)) return true;
   auto* item = dynamic_cast<TvxCustomVariable*>(E.Obj);
@@ -76,13 +95,7 @@ bool TvxScript::IsLibraryEntry(const Entry& E) const {
 }
 
 void TvxScript::Clear() {
-  size_t i = 0;
-  while (i < FItems.size()) {
-    if (IsLibraryEntry(FItems[i]))
-      ++i;
-    else
-      DestroyEntry(i);
-  }
+  DestroyEntries([this](const Entry& e) { return !IsLibraryEntry(e); }, false);
   FStatement->Clear();
   FLastSourcePos = nullptr;
   FUnitLines.clear();
@@ -99,10 +112,12 @@ void TvxScript::ClearItems(TvxAddedBy Owner) {
 }
 
 void TvxScript::RemoveItems(TvxAddedBy Owner) {
-  for (size_t i = FItems.size(); i-- > 0;) {
-    auto* item = dynamic_cast<TvxCustomVariable*>(FItems[i].Obj);
-    if (item && item->AddedBy() == Owner) DestroyEntry(i);
-  }
+  DestroyEntries(
+      [Owner](const Entry& e) {
+        auto* item = dynamic_cast<TvxCustomVariable*>(e.Obj);
+        return item && item->AddedBy() == Owner;
+      },
+      true);
 }
 
 // Only the first entry of the name counts: a module object there hides later items.
@@ -216,13 +231,7 @@ void TvxScript::AddRTTI() {
 
 void TvxScript::ClearRTTI() {
   if (!FRTTIAdded) return;
-  size_t i = 0;
-  while (i < FItems.size()) {
-    if (IsLibraryEntry(FItems[i]))
-      DestroyEntry(i);
-    else
-      ++i;
-  }
+  DestroyEntries([this](const Entry& e) { return IsLibraryEntry(e); }, false);
   FRTTIAdded = false;
 }
 

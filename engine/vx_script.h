@@ -216,6 +216,9 @@ protected:
   size_t LowerBound(const String& Key) const;
   TvxCustomVariable* FindKey(const String& Key) const;
   void DestroyEntry(size_t Index);
+  // Destroys the entries Chosen picks, in registry order or Backwards.
+  template <class Pred>
+  void DestroyEntries(Pred Chosen, bool Backwards);
   bool IsLibraryEntry(const Entry& E) const;
 
   TvxAddedBy FAddedBy = vxAddedByNone;

@@ -16,6 +16,7 @@
 
 #include <memory>
 #include <string_view>
+#include <unordered_map>
 
 #include "engine/vx_iconst.h"
 #include "frontend/vx_iparser.h"
@@ -35,6 +36,7 @@ class TvxStatement;
 class TvxExpression;
 class TvxSetExpression;
 class TvxDesignator;
+struct TvxLoadedGrammar;
 
 // How deep the grammar interpreter may nest (elements within elements, counted
 // across the units being included). PascalScript spends about a dozen levels on
@@ -88,7 +90,7 @@ public:
   const String& LangName() const noexcept { return FLangName; }
   bool NeedDeclareVars() const noexcept { return FNeedDeclareVars; }
   // The selected grammar's top element (null before SelectLanguage).
-  TvxXMLItem* GrammarRoot() const noexcept { return FRoot; }
+  const TvxXMLItem* GrammarRoot() const noexcept { return FRoot; }
   // Name of the unit being translated or built; empty for the main program.
   const String& UnitName() const noexcept { return FUnitName; }
   void SetUnitName(const String& Value) { FUnitName = Value; }
@@ -103,6 +105,8 @@ public:
   // Builds ILScript into the script object. A build error becomes the script
   // object's FErrorMsg, FErrorPos (the last position stored) and FErrorUnit (the
   // unit being built); nothing is raised but errors that are not Exceptions.
+  // The build consumes the IL: a routine's element is emptied once its body
+  // is built.
   void ParseILScript();
   // The attribute pos of an IL element.
   static String PropPos(const TvxXMLItem* xi);
@@ -136,6 +140,8 @@ public:
   // The kind of a type name after the alias tables; Name becomes the name the
   // alias stands for. A class kind must name a registered class.
   TvxVarType FindType(String& Name);
+  // The first child of Owner named «types» (its alias table), or nullptr.
+  const TvxXMLItem* TypesOf(const TvxXMLItem* Owner);
 
   // Expressions and designators (vx_ilbuild_expr.cpp). Each returns a new
   // object the caller owns; on an error nothing is left behind.
@@ -167,23 +173,25 @@ public:
   // ---- State --------------------------------------------------------------
   // Shared by both phases; the builder reads and writes these directly.
   String FErrorPos;                          // position of the IL node the builder last located
-  std::unique_ptr<TvxXMLDocument> FGrammar;  // the selected grammar, parsed
   std::unique_ptr<TvxXMLDocument> FILScript;
   String FLangName;
   bool FNeedDeclareVars = true;
   std::unique_ptr<TvxParser> FParser;
   TvxScript* FProgram;                       // not owned
   TvxXMLItem* FProgRoot = nullptr;           // building: the program element being built
-  TvxXMLItem* FRoot = nullptr;               // top element of FGrammar
+  const TvxXMLItem* FRoot = nullptr;         // top element of the selected grammar (shared, read-only)
   String FUnitName;
   std::unique_ptr<TStringList> FUsesList;
   std::unique_ptr<TStringList> FWithList;
 
   int FBuildDepth = 0;                       // builder nesting (vxMaxBuildDepth)
+  // TypesOf's answers: the builder does not change the IL or the grammar.
+  std::unordered_map<const TvxXMLItem*, const TvxXMLItem*> FTypesOf;
+  bool FReleaseBuilt = false;                // ParseILScript: built routines' IL is freed
 
 private:
   friend class TvxTranslation;
-  std::unique_ptr<TvxGrammar> FRules;  // FGrammar made ready for interpretation
+  std::shared_ptr<const TvxLoadedGrammar> FLanguage;  // the selected grammar, read and made ready
   int FDepthBase = 0;                  // interpreter depth of the including translation
 };
 

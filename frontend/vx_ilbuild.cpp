@@ -67,6 +67,12 @@ void TvxILParser::ParseILScript() {
   FUsesList->Clear();
   FErrorPos.clear();
   FBuildDepth = 0;
+  FTypesOf.clear();
+  FReleaseBuilt = true;
+  struct Restore {
+    bool& Flag;
+    ~Restore() { Flag = false; }
+  } restore{FReleaseBuilt};
   try {
     DoProgram(FILScript->Root(), FProgram);
     FProgram->FErrorPos.clear();

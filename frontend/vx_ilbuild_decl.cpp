@@ -43,13 +43,10 @@ Variant InitialValue(TvxVarType Kind) {
 }
 
 // The child of Types named Name (ignoring case), or nullptr; Types may be nullptr.
-TvxXMLItem* AliasOf(TvxXMLItem* Owner, const String& Name) {
-  if (!Owner) return nullptr;
-  const int t = Owner->Find(u"types");
-  if (t < 0) return nullptr;
-  TvxXMLItem* types = (*Owner)[static_cast<std::size_t>(t)];
-  const int a = types->Find(Name);
-  return a < 0 ? nullptr : (*types)[static_cast<std::size_t>(a)];
+const TvxXMLItem* AliasOf(const TvxXMLItem* Types, const String& Name) {
+  if (!Types) return nullptr;
+  const int a = Types->Find(Name);
+  return a < 0 ? nullptr : (*Types)[static_cast<std::size_t>(a)];
 }
 
 }  // namespace
@@ -89,12 +86,24 @@ TvxCustomVariable* TvxILParser::FindVar(TvxScript* Prog, const String& Name) {
 
 // The program's own alias table first, then the grammar's.
 TvxVarType TvxILParser::FindType(String& Name) {
-  TvxXMLItem* alias = AliasOf(FProgRoot, Name);
-  if (!alias) alias = AliasOf(FRoot, Name);
+  const TvxXMLItem* alias = AliasOf(TypesOf(FProgRoot), Name);
+  if (!alias) alias = AliasOf(TypesOf(FRoot), Name);
   if (alias) Name = alias->GetProp(u"type");
   const TvxVarType kind = StrToVarType(Name, FProgram);
   if (kind == fvtClass) FindClass(Name);
   return kind;
+}
+
+// A program element holds a declaration or statement per child, so its alias
+// table is looked for once per element and build.
+const TvxXMLItem* TvxILParser::TypesOf(const TvxXMLItem* Owner) {
+  if (!Owner) return nullptr;
+  auto [it, added] = FTypesOf.try_emplace(Owner, nullptr);
+  if (added) {
+    const int t = Owner->Find(u"types");
+    if (t >= 0) it->second = (*Owner)[static_cast<std::size_t>(t)];
+  }
+  return it->second;
 }
 
 // --- Programs, units and routine bodies --------------------------------------------------
@@ -129,7 +138,17 @@ void TvxILParser::DoProgram(TvxXMLItem* xi, TvxScript* Prog) {
   } restore{FProgRoot, FProgRoot};
   FProgRoot = xi;
   DeclareRoutines(*this, xi, Prog);
-  for (std::size_t i = 0; i < xi->Children().size(); ++i) DoStmt((*xi)[i], Prog, Prog->Statement());
+  for (std::size_t i = 0; i < xi->Children().size(); ++i) {
+    TvxXMLItem* c = (*xi)[i];
+    DoStmt(c, Prog, Prog->Statement());
+    // Nothing reads a routine's IL once its body is built. Freeing it here
+    // keeps the IL of a large program and the objects built from it from
+    // being in memory together.
+    if (FReleaseBuilt && (vxNameIs(c, u"procedure") || vxNameIs(c, u"function"))) {
+      FTypesOf.erase(c);
+      c->Clear();
+    }
+  }
 }
 
 // A unit's declarations land in the scope of its uses clause, once per build.

@@ -7,6 +7,7 @@
 // or automation member — so that running a path looks nothing up by name. A
 // step that cannot be resolved yet (a member of a value that holds nothing while
 // the program is built) keeps a copy of the path's IL and is built on first use.
+#include <algorithm>
 #include <memory>
 
 #include "engine/vx_builtin_helpers.h"
@@ -84,7 +85,9 @@ String SourceText(const TvxParser& Lexer, const TvxXMLItem* xi) {
 
 // Operator texts are ASCII; they are matched in lower case.
 String LowerAscii(const String& s) {
-  std::u16string r(s.view());
+  const std::u16string_view v = s.view();
+  if (std::none_of(v.begin(), v.end(), [](char16_t ch) { return ch >= u'A' && ch <= u'Z'; })) return s;
+  std::u16string r(v);
   for (char16_t& ch : r)
     if (ch >= u'A' && ch <= u'Z') ch = static_cast<char16_t>(ch + 32);
   return String(r);

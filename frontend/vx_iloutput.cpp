@@ -1,111 +1,67 @@
-// The translator's output list (see vx_iloutput.h).
+// The translator's output (see vx_iloutput.h).
 #include "frontend/vx_iloutput.h"
 
 #include "frontend/vx_xml.h"
 
 namespace vx {
 
-TvxILOutput::TvxILOutput() { FEntries.emplace_back(); }
+TvxILOutput::~TvxILOutput() { TruncateAfter(0); }
 
-TvxILOutput::~TvxILOutput() = default;
-
-TvxILOutput::Mark TvxILOutput::Alloc(Kind K, const String& Name, const String& Attrs) {
-  Mark m;
-  if (FFree >= 0) {
-    m = FFree;
-    FFree = FEntries[m].Next;
-  } else {
-    m = static_cast<Mark>(FEntries.size());
-    FEntries.emplace_back();
-  }
-  Entry& e = FEntries[m];
-  e.K = K;
-  e.Next = -1;
-  e.UnitIndex = -1;
-  e.Name = Name;
-  e.Attrs = Attrs;
-  return m;
+void TvxILOutput::AppendLeaf(const String& Name, String Attrs) {
+  auto item = std::make_unique<TvxXMLItem>();
+  item->SetName(Name);
+  item->SetText(std::move(Attrs));
+  FItems.push_back(item.get());
+  item.release();
 }
 
-void TvxILOutput::Link(Mark After, Mark E) noexcept {
-  FEntries[E].Next = FEntries[After].Next;
-  FEntries[After].Next = E;
-  if (FTail == After) FTail = E;
+void TvxILOutput::Wrap(Mark At, const String& Name, String Attrs) {
+  auto item = std::make_unique<TvxXMLItem>();
+  item->SetName(Name);
+  item->SetText(std::move(Attrs));
+  FItems.reserve(FItems.size() + 1);
+  item->ReserveChildren(static_cast<int>(FItems.size()) - At);
+  for (auto it = FItems.begin() + At; it != FItems.end(); ++it) item->AddItem(*it);
+  FItems.resize(static_cast<std::size_t>(At));
+  FItems.push_back(item.release());
 }
 
-TvxILOutput::Mark TvxILOutput::InsertUnit(Mark At, const String& UnitName, std::unique_ptr<TvxXMLItem> UnitProgram) {
+void TvxILOutput::AppendUnit(const String& UnitName, std::unique_ptr<TvxXMLItem> UnitProgram) {
   // The name goes in as the source wrote it (already in escaped form).
-  Mark open = Alloc(Open, u"uses", u"unit=\"" + UnitName + u"\"");
-  Link(At, open);
-  Mark last = open;
-  if (UnitProgram) {
-    Mark unit = Alloc(Unit, u"program", String());
-    FEntries[unit].UnitIndex = static_cast<std::int32_t>(FUnits.size());
-    FUnits.push_back(std::move(UnitProgram));
-    Link(last, unit);
-    last = unit;
-  }
-  Mark close = Alloc(Close, u"uses", String());
-  Link(last, close);
-  return close;
+  auto item = std::make_unique<TvxXMLItem>();
+  item->SetName(u"uses");
+  item->SetText(u"unit=\"" + UnitName + u"\"");
+  if (UnitProgram) item->AddItem(UnitProgram.release());
+  FItems.push_back(item.get());
+  item.release();
 }
 
 void TvxILOutput::TruncateAfter(Mark At) {
-  Mark first = FEntries[At].Next;
-  if (first < 0) return;
-  // The cut-off chain runs from first to the old tail: hand it to the free list.
-  FEntries[FTail].Next = FFree;
-  FFree = first;
-  FEntries[At].Next = -1;
-  FTail = At;
+  while (FItems.size() > static_cast<std::size_t>(At)) {
+    delete FItems.back();
+    FItems.pop_back();
+  }
 }
 
-std::vector<TvxILOutput::Mark> TvxILOutput::LeavesAfter(Mark At) const {
-  std::vector<Mark> r;
-  for (Mark m = FEntries[At].Next; m >= 0; m = FEntries[m].Next)
-    if (FEntries[m].K == Leaf) r.push_back(m);
+// Only AppendLeaf makes an element whose attribute text begins with its text
+// attribute; wrapped nodes begin with pos and unit elements with unit, and
+// either may be empty.
+std::vector<String> TvxILOutput::LeafAttrsAfter(Mark At) const {
+  std::vector<String> r;
+  std::vector<const TvxXMLItem*> work(FItems.rbegin(), FItems.rend() - At);
+  while (!work.empty()) {
+    const TvxXMLItem* x = work.back();
+    work.pop_back();
+    if (x->Count() == 0 && x->Text().startsWith(u"text=\"")) r.push_back(x->Text());
+    work.insert(work.end(), x->Children().rbegin(), x->Children().rend());
+  }
   return r;
 }
 
 void TvxILOutput::Build(TvxXMLItem* Program) {
-  std::vector<TvxXMLItem*> open{Program};
-  for (Mark m = FEntries[0].Next; m >= 0; m = FEntries[m].Next) {
-    Entry& e = FEntries[m];
-    switch (e.K) {
-      case Open:
-      case Leaf: {
-        TvxXMLItem* item = open.back()->Add();
-        item->SetName(e.Name);
-        item->SetText(e.Attrs);
-        if (e.K == Open) open.push_back(item);
-        break;
-      }
-      case Close:
-        if (open.size() > 1) open.pop_back();
-        break;
-      case Unit:
-        open.back()->AddItem(FUnits[e.UnitIndex].release());
-        break;
-      case Head:
-        break;
-    }
-  }
-}
-
-std::vector<String> TvxILOutput::Lines() const {
-  std::vector<String> r;
-  for (Mark m = FEntries[0].Next; m >= 0; m = FEntries[m].Next) {
-    const Entry& e = FEntries[m];
-    String attrs = e.Attrs.empty() ? String() : u" " + e.Attrs;
-    switch (e.K) {
-      case Open: r.push_back(u"<" + e.Name + attrs + u">"); break;
-      case Leaf: r.push_back(u"<" + e.Name + attrs + u"/>"); break;
-      case Close: r.push_back(u"</" + e.Name + u">"); break;
-      case Unit: r.push_back(u"<program>…</program>"); break;
-      case Head: break;
-    }
-  }
-  return r;
+  Program->ReserveChildren(Program->Count() + static_cast<int>(FItems.size()) + 1);
+  for (TvxXMLItem* item : FItems) Program->AddItem(item);
+  FItems.clear();
 }
 
 }  // namespace vx

@@ -18,8 +18,10 @@
 // where the clause stood.
 #include <algorithm>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 
 #include "engine/vx_iconst.h"
@@ -34,6 +36,45 @@
 namespace vx {
 
 using TvxMark = TvxILOutput::Mark;
+
+// A registered grammar read into a document and interpretable rules. Both are
+// immutable once made and shared by every translator that selects the
+// language, so a compile (an Evaluate, a unit) does not read the grammar again.
+struct TvxLoadedGrammar {
+  String Text;  // the registered text it was read from
+  TvxXMLDocument Document;
+  const TvxXMLItem* Root = nullptr;  // the document's top element
+  std::unique_ptr<TvxGrammar> Rules;
+};
+
+namespace {
+
+// The loaded grammar of a language, read again only when the text registered
+// under its name has changed. The engine runs on one thread (see the README).
+std::shared_ptr<const TvxLoadedGrammar> LoadGrammar(const String& LangName) {
+  static std::unordered_map<String, std::shared_ptr<const TvxLoadedGrammar>> loaded;  // by upper-case name
+  const String text = vxGetLanguage(LangName);
+  std::shared_ptr<const TvxLoadedGrammar>& slot = loaded[AnsiUpperCase(LangName.view())];
+  if (slot && slot->Text == text) return slot;
+  auto g = std::make_shared<TvxLoadedGrammar>();
+  g->Text = text;
+  TStringStream stream(text);
+  g->Document.LoadFromStream(&stream);
+  // A grammar without these sections gets empty ones, as rules like any other
+  // top-level element.
+  g->Document.Root()->FindItem(u"parser")->FindItem(u"keywords");
+  g->Root = g->Document.Root();
+  g->Rules = std::make_unique<TvxGrammar>(g->Document.Root());
+  slot = g;
+  return slot;
+}
+
+const TvxXMLItem* Section(const TvxXMLItem* Item, std::u16string_view Name) {
+  const int i = Item->Find(Name);
+  return i < 0 ? nullptr : (*Item)[static_cast<std::size_t>(i)];
+}
+
+}  // namespace
 
 // A unit included inside another keeps a translator and its own frames on the
 // stack for the whole inclusion: it counts as this many interpreter levels, so a
@@ -62,15 +103,14 @@ private:
   bool DoLoop(const TvxGrammarElement& E, int Start);
   bool DoOptional(const TvxGrammarElement& E, int Start);
 
-  bool Matches(const TvxGrammarElement& E, const String& Token) const;
-  String FirstTokenPos(int Start);
+  bool Matches(const TvxGrammarElement& E, std::u16string_view Token) const;
   void Wrap(const TvxGrammarElement& E, int Start, TvxMark Mark);
   String LeafAttrs(std::u16string_view Value, std::u16string_view Pos, std::u16string_view Quote = {});
-  void AppendLeaf(const String& Name, const String& Value);
-  void AppendGetCall(const String& Text);
+  void AppendLeaf(const String& Name, std::u16string_view Value);
+  void AppendGetCall(std::u16string_view Text);
   void RecordError(const TvxGrammarElement& E, int Start);
   void IncludeUnits(TvxMark Mark);
-  TvxMark IncludeUnit(TvxMark At, const String& Name);
+  void IncludeUnit(const String& Name);
   String UnitFileName(const String& Name) const;
 
   TvxILParser& FOwner;
@@ -114,7 +154,7 @@ String TrimBlanks(std::u16string_view s) {
 }  // namespace
 
 bool TvxTranslation::Run(int Start) {
-  const TvxGrammarElement* program = FOwner.FRules->FindRule(u"program");
+  const TvxGrammarElement* program = FOwner.FLanguage->Rules->FindRule(u"program");
   if (!program) throw Exception(String(SInvalidLanguage));
   FLex.SetPosition(Start);
   return Interpret(*program);
@@ -126,10 +166,10 @@ void TvxTranslation::Abort(const String& Message) {
   FErrPos = FLex.GetXYPosition();
 }
 
-bool TvxTranslation::Matches(const TvxGrammarElement& E, const String& Token) const {
+bool TvxTranslation::Matches(const TvxGrammarElement& E, std::u16string_view Token) const {
   if (Token.empty()) return false;
   if (E.Text.empty()) return true;
-  return FCaseSensitive ? Token == E.Text : AnsiSameText(Token.view(), E.Text.view());
+  return FCaseSensitive ? Token == E.Text.view() : AnsiSameText(Token, E.Text.view());
 }
 
 // One grammar element. Token elements read from the lexer and are matched when
@@ -146,38 +186,54 @@ bool TvxTranslation::Interpret(const TvxGrammarElement& E) {
 
   const int start = FLex.Position();
   const TvxMark mark = FOut.Tail();
-  String token;
+  // Tokens are views into the source text; only a string token's value, which
+  // the lexer puts together, and a rewritten number need a text of their own.
+  std::u16string_view token;
+  String made;
   bool matched = true;
   switch (E.Kind) {
     case TvxGrammarKind::Rule:
     case TvxGrammarKind::Sequence:
       break;
-    case TvxGrammarKind::Char:
+    case TvxGrammarKind::Char: {
       if (E.SkipSpaces) FLex.SkipSpaces();
-      token = FLex.GetChar();
+      const int at = FLex.Position();
+      const char16_t c = FLex.GetCharCode();
+      if (c) token = std::u16string_view(FLex.Text().data() + at - 1, 1);
       matched = Matches(E, token) && !(E.MemberDot && FLex.Text()[FLex.Position() - 1] == u'.');
       break;
+    }
     case TvxGrammarKind::Keyword:
-      token = FLex.GetWord();
+      token = FLex.IdentView();
       matched = Matches(E, token);
       break;
     case TvxGrammarKind::Ident:
-      token = FLex.GetIdent();
+      token = FLex.IdentView();
+      if (!token.empty() && FLex.IsKeyWord(token)) token = {};
       matched = Matches(E, token);
       break;
     case TvxGrammarKind::Number:
-      token = FLex.GetNumber();
+      if (FLex.HexSequence() == u"$") {
+        token = FLex.NumberView();
+      } else {
+        made = FLex.GetNumber();
+        token = made.view();
+      }
       matched = Matches(E, token);
       break;
     case TvxGrammarKind::String:
-      token = FLex.GetString();
+      made = FLex.GetString();
+      token = made.view();
       matched = Matches(E, token);
       break;
-    case TvxGrammarKind::FRString:
-      token = FLex.GetFRString();
+    case TvxGrammarKind::FRString: {
+      const int at = FLex.Position();
+      FLex.GetFRString();
+      token = std::u16string_view(FLex.Text().data() + at - 1, FLex.Position() - at);
       AppendGetCall(token);
       matched = Matches(E, token);
       break;
+    }
     case TvxGrammarKind::EOL:
       matched = FLex.GetEOL();
       break;
@@ -199,7 +255,7 @@ bool TvxTranslation::Interpret(const TvxGrammarElement& E) {
   if (matched) {
     // A rule definition wraps at its end instead (below).
     if (!E.Node.empty() && E.Kind != TvxGrammarKind::Rule) Wrap(E, start, mark);
-    if (!E.Add.empty()) AppendLeaf(E.Add, E.AddText.empty() ? token : E.AddText);
+    if (!E.Add.empty()) AppendLeaf(E.Add, E.AddText.empty() ? token : E.AddText.view());
     for (const TvxGrammarElement* child : E.Children)
       if (!Interpret(*child)) {
         ok = false;
@@ -287,28 +343,22 @@ bool TvxTranslation::DoOptional(const TvxGrammarElement& E, int Start) {
   return true;
 }
 
-// The position of the first token at or after Start; the lexer stays where it is.
-String TvxTranslation::FirstTokenPos(int Start) {
+// Encloses everything produced since Mark in a node element: its position is
+// that of the first token at or after Start. An expression also records where
+// it ends (just after its last token).
+void TvxTranslation::Wrap(const TvxGrammarElement& E, int Start, TvxMark Mark) {
   const int here = FLex.Position();
+  FBuf.assign(u"pos=\"");
   FLex.SetPosition(Start);
   FLex.SkipSpaces();
-  String pos = FLex.GetXYPosition();
+  FLex.AppendXYPosition(FBuf);
   FLex.SetPosition(here);
-  return pos;
-}
-
-// Encloses everything produced since Mark in a node element. An expression also
-// records where it ends (just after its last token).
-void TvxTranslation::Wrap(const TvxGrammarElement& E, int Start, TvxMark Mark) {
-  FBuf.assign(u"pos=\"");
-  FBuf += FirstTokenPos(Start).view();
   if (E.NodeIsExpr) {
     FBuf += u"\" pos1=\"";
-    FBuf += FLex.GetXYPosition().view();
+    FLex.AppendXYPosition(FBuf);
   }
   FBuf += u'"';
-  FOut.InsertOpen(Mark, E.Node, String(FBuf));
-  FOut.AppendClose(E.Node);
+  FOut.Wrap(Mark, E.Node, String(FBuf));
 }
 
 // «text="VALUE" pos="P"», with Quote around the value.
@@ -323,22 +373,28 @@ String TvxTranslation::LeafAttrs(std::u16string_view Value, std::u16string_view 
   return String(FBuf);
 }
 
-void TvxTranslation::AppendLeaf(const String& Name, const String& Value) {
-  FOut.AppendLeaf(Name, LeafAttrs(Value.view(), FLex.GetXYPosition().view()));
+// The position is the lexer's, just after the token.
+void TvxTranslation::AppendLeaf(const String& Name, std::u16string_view Value) {
+  FBuf.assign(u"text=\"");
+  AppendEscaped(FBuf, Value);
+  FBuf += u"\" pos=\"";
+  FLex.AppendXYPosition(FBuf);
+  FBuf += u'"';
+  FOut.AppendLeaf(Name, String(FBuf));
 }
 
 // An angle-bracket expression «<T>» is a call of the script function Get with
 // the text T as its argument; every element carries the position of the closing
 // bracket, where the lexer now stands.
-void TvxTranslation::AppendGetCall(const String& Text) {
+void TvxTranslation::AppendGetCall(std::u16string_view Text) {
   const String pos = FLex.GetXYPosition();
   const String posAttr = u"pos=\"" + pos + u"\"";
-  FOut.InsertOpen(FOut.Tail(), u"dsgn", posAttr);
+  const TvxMark dsgn = FOut.Tail();
   FOut.AppendLeaf(u"node", LeafAttrs(u"Get", pos.view()));
-  FOut.InsertOpen(FOut.Tail(), u"expr", posAttr);
-  FOut.AppendLeaf(u"string", LeafAttrs(Text.view(), pos.view(), u"'"));
-  FOut.AppendClose(u"expr");
-  FOut.AppendClose(u"dsgn");
+  const TvxMark expr = FOut.Tail();
+  FOut.AppendLeaf(u"string", LeafAttrs(Text, pos.view(), u"'"));
+  FOut.Wrap(expr, u"expr", posAttr);
+  FOut.Wrap(dsgn, u"dsgn", posAttr);
 }
 
 void TvxTranslation::RecordError(const TvxGrammarElement& E, int Start) {
@@ -351,22 +407,21 @@ void TvxTranslation::RecordError(const TvxGrammarElement& E, int Start) {
 }
 
 // A uses clause has produced one file leaf per unit name. They are replaced by the
-// units, taken from the last name to the first, each inserted after the ones
+// units, taken from the last name to the first, each appended after the ones
 // before it: the units of one clause thus stand in the reverse of source order.
 void TvxTranslation::IncludeUnits(TvxMark Mark) {
   std::vector<String> names;
-  for (TvxMark leaf : FOut.LeavesAfter(Mark)) names.push_back(UnitNameOf(FOut.Attrs(leaf)));
+  for (const String& attrs : FOut.LeafAttrsAfter(Mark)) names.push_back(UnitNameOf(attrs));
   FOut.TruncateAfter(Mark);
-  TvxMark at = Mark;
-  for (auto it = names.rbegin(); it != names.rend(); ++it) at = IncludeUnit(at, *it);
+  for (auto it = names.rbegin(); it != names.rend(); ++it) IncludeUnit(*it);
 }
 
 // Translates one unit with a nested translator that shares the list of units
 // included so far, so that every unit comes in once per program and units that
 // use each other do not recurse.
-TvxMark TvxTranslation::IncludeUnit(TvxMark At, const String& Name) {
+void TvxTranslation::IncludeUnit(const String& Name) {
   TStringList* uses = FOwner.FUsesList.get();
-  if (uses->IndexOf(Name) >= 0) return At;
+  if (uses->IndexOf(Name) >= 0) return;
   uses->Add(Name);
 
   TvxScript* program = FOwner.FProgram;
@@ -397,7 +452,7 @@ TvxMark TvxTranslation::IncludeUnit(TvxMark At, const String& Name) {
       if (program->FErrorUnit.empty()) program->FErrorUnit = Name;
     }
   }
-  return FOut.InsertUnit(At, Name, std::move(unitProgram));
+  FOut.AppendUnit(Name, std::move(unitProgram));
 }
 
 // The first directory of the include path that holds the file; when none does,
@@ -419,8 +474,7 @@ String TvxTranslation::UnitFileName(const String& Name) const {
 // ---- TvxILParser: construction and language selection ----------------------
 
 TvxILParser::TvxILParser(TvxScript* AProgram)
-    : FGrammar(std::make_unique<TvxXMLDocument>()),
-      FILScript(std::make_unique<TvxXMLDocument>()),
+    : FILScript(std::make_unique<TvxXMLDocument>()),
       FParser(std::make_unique<TvxParser>()),
       FProgram(AProgram),
       FUsesList(std::make_unique<TStringList>()),
@@ -431,17 +485,17 @@ TvxILParser::~TvxILParser() = default;
 void TvxILParser::SelectLanguage(const String& LangName) {
   FParser->Clear();
   FLangName = LangName;
-  FRules.reset();
+  FLanguage.reset();
   FRoot = nullptr;
-  TStringStream text(vxGetLanguage(LangName));
-  FGrammar->LoadFromStream(&text);
-  FRoot = FGrammar->Root();
+  FTypesOf.clear();
+  FLanguage = LoadGrammar(LangName);
+  FRoot = FLanguage->Root;
 
-  TvxXMLItem* parser = FRoot->FindItem(u"parser");
-  for (TvxXMLItem* keyword : parser->FindItem(u"keywords")->Children()) FParser->AddKeyword(keyword->Name());
+  const TvxXMLItem* parser = Section(FRoot, u"parser");
+  for (const TvxXMLItem* keyword : Section(parser, u"keywords")->Children()) FParser->AddKeyword(keyword->Name());
   // Settings switch the flags one way only: what an earlier grammar switched on
   // (case sensitivity) or off (declarations) stays so.
-  for (TvxXMLItem* setting : parser->Children()) {
+  for (const TvxXMLItem* setting : parser->Children()) {
     const String name = AnsiLowerCase(setting->Name().view());
     const String value = setting->GetProp(u"text");
     if (name == u"identchars")
@@ -475,13 +529,12 @@ void TvxILParser::SelectLanguage(const String& LangName) {
     chars.Include(128, 255);
     FParser->SetIdentifierCharset(chars);
   }
-  FRules = std::make_unique<TvxGrammar>(FRoot);
 }
 
 // ---- TvxILParser: translation -----------------------------------------------
 
 bool TvxILParser::MakeILScript(const String& Text) {
-  if (!FRules) throw Exception(String(SInvalidLanguage));  // no language selected
+  if (!FLanguage) throw Exception(String(SInvalidLanguage));  // no language selected
   FILScript->Clear();
   if (FUnitName.empty()) FProgram->FErrorUnit.clear();
   FParser->SetText(Text);
@@ -511,7 +564,11 @@ bool TvxILParser::MakeILScript(const String& Text) {
     root->SetName(u"program");
     root->SetText(String());
     t.FOut.Build(root);
-    root->Add()->Assign(FRoot->FindItem(u"types"));
+    TvxXMLItem* types = root->Add();
+    if (const TvxXMLItem* grammarTypes = Section(FRoot, u"types"))
+      types->Assign(grammarTypes);
+    else
+      types->SetName(u"types");
   }
   FProgram->FErrorMsg = t.FErrMsg;
   FProgram->FErrorPos = t.FErrMsg.empty() ? String() : t.FErrPos;

@@ -247,7 +247,7 @@ void TvxParser::SetPosition(int Value) noexcept {
   FLastPosition = Value;
 }
 
-String TvxParser::GetXYPosition() const {
+void TvxParser::AppendXYPosition(std::u16string& Out) const {
   // The number of line-table entries below the position is its line: a line feed
   // belongs to the line it ends.
   auto it = std::lower_bound(FYList.begin(), FYList.end(), FPosition);
@@ -262,7 +262,13 @@ String TvxParser::GetXYPosition() const {
   put(col);
   *--p = u':';
   put(line);
-  return String(std::u16string_view(p, end - p));
+  Out.append(p, end);
+}
+
+String TvxParser::GetXYPosition() const {
+  std::u16string r;
+  AppendXYPosition(r);
+  return String(r);
 }
 
 int TvxParser::GetPlainPosition(const TPoint& Point) const noexcept {
@@ -358,18 +364,20 @@ bool TvxParser::GetEOL() {
 
 // ---- Identifiers, keywords and punctuation ----------------------------------
 
-String TvxParser::Ident() {
+std::u16string_view TvxParser::IdentView() {
   if (FSkipSpace) SkipSpaces();
   // The token starts here; when white space is not skipped this is still the
   // start of the word, not the stale start of an earlier token.
   const int start = FPosition;
   char16_t c = Ch(start);
-  if (!(c >= 127 || (FIdentifierCharset.Contains(c) && !IsDigit(c)))) return String();
+  if (!(c >= 127 || (FIdentifierCharset.Contains(c) && !IsDigit(c)))) return {};
   int p = start + 1;
   while (IsIdentChar(Ch(p))) ++p;
   FPosition = p;
-  return Slice(start, p);
+  return std::u16string_view(FChars + start - 1, p - start);
 }
+
+String TvxParser::Ident() { return String(IdentView()); }
 
 String TvxParser::GetIdent() {
   String s = Ident();
@@ -377,13 +385,18 @@ String TvxParser::GetIdent() {
   return s;
 }
 
-String TvxParser::GetChar() {
+char16_t TvxParser::GetCharCode() noexcept {
   char16_t c = Ch(FPosition);
   if ((c >= 33 && c <= 47) || (c >= 58 && c <= 64) || (c >= 91 && c <= 96) || (c >= 123 && c <= 126)) {
     ++FPosition;
-    return String(1, c);
+    return c;
   }
-  return String();
+  return 0;
+}
+
+String TvxParser::GetChar() {
+  char16_t c = GetCharCode();
+  return c ? String(1, c) : String();
 }
 
 // ---- Strings ----------------------------------------------------------------
@@ -535,11 +548,16 @@ bool TvxParser::DoUnsignedReal() {
   return true;
 }
 
-String TvxParser::GetNumber() {
+std::u16string_view TvxParser::NumberView() {
   if (FSkipSpace) SkipSpaces();
   const int start = FPosition;
-  if (!DoUnsignedReal() && !DoUnsignedInteger()) return String();
-  String r = Slice(start, FPosition);
+  if (!DoUnsignedReal() && !DoUnsignedInteger()) return {};
+  return std::u16string_view(FChars + start - 1, FPosition - start);
+}
+
+String TvxParser::GetNumber() {
+  String r(NumberView());
+  if (r.empty()) return r;
   // Later stages know "$" as the only hexadecimal prefix.
   if (!FHexSequence.empty() && FHexSequence != u"$") {
     String out;

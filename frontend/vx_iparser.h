@@ -103,6 +103,14 @@ public:
   // One printable ASCII character that is neither a letter nor a digit. Never
   // skips white space.
   String GetChar();
+  // The same readers without making a String, for the grammar interpreter's
+  // many tries: the views point into Text(); GetCharCode gives 0 for no
+  // character; NumberView keeps the hexadecimal prefix as written.
+  std::u16string_view IdentView();
+  char16_t GetCharCode() noexcept;
+  std::u16string_view NumberView();
+  // Appends the position text of the current position (see GetXYPosition).
+  void AppendXYPosition(std::u16string& Out) const;
   // One string made of touching quoted pieces and #nnn pieces, returned as "'" +
   // value + "'" (quotes inside the value are not doubled again). Raises
   // EConvertError for a #nnn or \x numeral beyond the 32-bit integer range.

@@ -155,17 +155,17 @@ void TvxXMLItem::InsertItem(int Index, TvxXMLItem* Item) {
   std::rotate(FItems.begin() + Index, FItems.end() - 1, FItems.end());
 }
 
-int TvxXMLItem::Find(const String& Name) const {
+int TvxXMLItem::Find(std::u16string_view Name) const {
   for (std::size_t i = 0; i < FItems.size(); ++i)
-    if (AnsiSameText(FItems[i]->FName, Name)) return static_cast<int>(i);
+    if (AnsiSameText(FItems[i]->FName.view(), Name)) return static_cast<int>(i);
   return -1;
 }
 
-TvxXMLItem* TvxXMLItem::FindItem(const String& Name) {
+TvxXMLItem* TvxXMLItem::FindItem(std::u16string_view Name) {
   int i = Find(Name);
   if (i >= 0) return FItems[static_cast<std::size_t>(i)];
   TvxXMLItem* item = Add();
-  item->FName = Name;
+  item->FName = String(Name);
   return item;
 }
 
@@ -268,15 +268,16 @@ bool TvxXMLItem::LocateProp(std::u16string_view Name, std::size_t& NameStart, st
   const std::u16string_view t = FText.view();
   const std::size_t n = Name.size();
   if (isAscii(Name) && std::none_of(t.begin(), t.end(), foldsToAscii)) {
-    if (t.size() < n + 2) return false;
-    for (std::size_t p = 0; p + n + 2 <= t.size(); ++p) {
+    // Every match ends in '="', and a text holds few of those: look for them
+    // and compare the name in front of each.
+    for (std::size_t q = t.find(u"=\"", n); q != std::u16string_view::npos; q = t.find(u"=\"", q + 1)) {
+      const std::size_t p = q - n;
       if (p > 0 && t[p - 1] != u' ') continue;
-      if (t[p + n] != u'=' || t[p + n + 1] != u'"') continue;
       std::size_t k = 0;
       while (k < n && asciiUpper(t[p + k]) == asciiUpper(Name[k])) ++k;
       if (k == n) {
         NameStart = p;
-        ValueStart = p + n + 2;
+        ValueStart = q + 2;
         return true;
       }
     }

@@ -13,9 +13,11 @@
 // a bounded depth.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "rtl/vx_object.h"
@@ -56,9 +58,9 @@ public:
   // resulting child range raises EListError before anything changes.
   void InsertItem(int Index, TvxXMLItem* Item);
   // Index of the first child named Name ignoring case (locale-aware), or -1.
-  int Find(const String& Name) const;
+  int Find(std::u16string_view Name) const;
   // That child; when there is none, a new empty child of that name is appended.
-  TvxXMLItem* FindItem(const String& Name);
+  TvxXMLItem* FindItem(std::u16string_view Name);
   int IndexOf(const TvxXMLItem* Item) const;
   // The topmost ancestor (this item when it has no parent).
   TvxXMLItem* Root();
@@ -86,11 +88,13 @@ public:
   // Unchecked child access for hot loops over 0..Count-1.
   TvxXMLItem* operator[](std::size_t Index) const noexcept { return FItems[Index]; }
   const std::vector<TvxXMLItem*>& Children() const noexcept { return FItems; }
+  // Room for Count children, for a caller that knows how many it will add.
+  void ReserveChildren(int Count) { FItems.reserve(static_cast<std::size_t>(std::max(Count, 0))); }
 
   void* Data() const noexcept { return FData; }
   void SetData(void* Value) noexcept { FData = Value; }
   const String& Name() const noexcept { return FName; }
-  void SetName(const String& Value) { FName = Value; }
+  void SetName(String Value) noexcept { FName = std::move(Value); }
   TvxXMLItem* Parent() const noexcept { return FParent; }
   // Leaves the old parent's child list and records the new parent without
   // adding this item to the new parent's list. The new parent does not own the
@@ -98,7 +102,7 @@ public:
   // that parent is destroyed.
   void SetParent(TvxXMLItem* Value);
   const String& Text() const noexcept { return FText; }
-  void SetText(const String& Value) { FText = Value; }
+  void SetText(String Value) noexcept { FText = std::move(Value); }
 
 private:
   friend class TvxXMLDocument;

@@ -19,10 +19,6 @@ String::Rep* String::allocate(size_type cap) {
   return r;
 }
 
-void String::release() noexcept {
-  if (FRep && --FRep->refs == 0) std::free(FRep);
-}
-
 // Ensures a buffer of our own with room for minCap units.
 void String::makeUnique(size_type minCap) {
   if (FRep && FRep->refs == 1 && FRep->cap >= minCap) return;

@@ -13,6 +13,7 @@
 #include <compare>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <string_view>
 
@@ -117,7 +118,10 @@ private:
   Rep* FRep = nullptr;
 
   static Rep* allocate(size_type cap);
-  void release() noexcept;
+  // Inline: every String destructor runs it.
+  void release() noexcept {
+    if (FRep && --FRep->refs == 0) std::free(FRep);
+  }
   void makeUnique(size_type minCap);
 };
 

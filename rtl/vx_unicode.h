@@ -19,7 +19,7 @@ String AnsiLowerCase(std::u16string_view s);
 // exactly when their upper-case forms are equal; the order is the ordinal order
 // of the upper-case forms, which is what sorted registries need.
 int AnsiCompareText(std::u16string_view a, std::u16string_view b);
-inline bool AnsiSameText(std::u16string_view a, std::u16string_view b) { return AnsiCompareText(a, b) == 0; }
+bool AnsiSameText(std::u16string_view a, std::u16string_view b);
 
 // Ordinal comparison by 16-bit code (case-sensitive): <0, 0 or >0.
 int CompareStr(std::u16string_view a, std::u16string_view b);

@@ -1,6 +1,7 @@
 // The translator with grammars of its own: dialect settings and line ends,
 // references to undefined rules, error names the grammar lacks, settings that
-// survive a second selection, and the «#language» directive.
+// survive a second selection, the «#language» directive, and a grammar
+// registered anew.
 #include <gtest/gtest.h>
 
 #include "engine/vx_itools.h"
@@ -169,3 +170,23 @@ TEST_F(OwnGrammar, LanguageDirective) {
 }
 
 }  // namespace
+
+// Translators share a language's grammar once read; registering a new text
+// under the name takes effect with the next selection. A grammar without an
+// alias table gives each program an empty one.
+TEST_F(OwnGrammar, ReregisteredGrammarIsReadAgain) {
+  const char16_t* kWord = uR"(<?xml version="1.0"?><language><program><keyword text="alpha" add="w"/></program></language>)";
+  const char16_t* kOther = uR"(<?xml version="1.0"?><language><program><keyword text="beta" add="w"/></program></language>)";
+  vxRegisterLanguage(u"Swapped", kWord);
+  for (int round = 0; round < 2; ++round) {
+    Translation t = In(u"Swapped", "alpha");
+    ASSERT_TRUE(t.Ok) << t.Msg;
+    EXPECT_NE(t.IL.find("<w text=\"alpha\" pos=\"1:6\"/>"), std::string::npos) << t.IL;
+    EXPECT_NE(t.IL.find("<types/>"), std::string::npos) << t.IL;
+  }
+  vxRegisterLanguage(u"Swapped", kOther);
+  EXPECT_FALSE(In(u"Swapped", "alpha").Ok);
+  Translation t = In(u"Swapped", "beta");
+  ASSERT_TRUE(t.Ok) << t.Msg;
+  EXPECT_NE(t.IL.find("<w text=\"beta\" pos=\"1:5\"/>"), std::string::npos) << t.IL;
+}

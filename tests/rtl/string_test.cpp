@@ -1,6 +1,8 @@
 // The shared UTF-16 text: O(1) copies, copy on write, amortised appends, UTF-8.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "rtl/vx_string.h"
 #include "rtl/vx_unicode.h"
 
@@ -63,4 +65,34 @@ TEST(Unicode, CaseMappingAndComparison) {
   EXPECT_EQ(UpperCase(u"abcж"), u"ABCж");  // ASCII folding leaves Cyrillic alone
   EXPECT_EQ(CompareText(u"Begin", u"BEGIN"), 0);
   EXPECT_NE(CompareText(u"ж", u"Ж"), 0);
+}
+
+// The comparison orders by the upper-case forms, whether the texts are ASCII,
+// start ASCII and go on otherwise, or fold to a different length.
+TEST(Unicode, CaseBlindComparisonFollowsUpperCaseForms) {
+  struct Case {
+    const char16_t* A;
+    const char16_t* B;
+    int Sign;
+  } cases[] = {
+      {u"abc", u"ABD", -1},   {u"ab", u"ABC", -1},      {u"ABC", u"ab", 1},        {u"", u"", 0},
+      {u"x_y", u"XZ", 1},     {u"[", u"a", 1},          {u"abcж", u"ABCЖ", 0},     {u"aж", u"B", -1},
+      {u"ab", u"abж", -1},    {u"straße", u"STRASSE", 0}, {u"ßa", u"SSB", -1},     {u"Ключ", u"КЛЮЧИ", -1},
+  };
+  for (const Case& c : cases) {
+    const int r = AnsiCompareText(c.A, c.B);
+    EXPECT_EQ((r > 0) - (r < 0), c.Sign) << String(c.A).toUtf8() << " / " << String(c.B).toUtf8();
+    EXPECT_EQ(AnsiSameText(c.A, c.B), c.Sign == 0) << String(c.A).toUtf8() << " / " << String(c.B).toUtf8();
+  }
+  // Where "i" upper-cases outside ASCII, ASCII texts are not folded as ASCII.
+  const std::string saved = vxCaseLocale();
+  vxSetCaseLocale("tr");
+  EXPECT_FALSE(AnsiSameText(u"i", u"I"));
+  EXPECT_NE(AnsiCompareText(u"dosyai", u"DOSYAI"), 0);
+  // In Lithuanian a dot above after "i" has no upper case of its own.
+  vxSetCaseLocale("lt");
+  EXPECT_EQ(AnsiCompareText(u"i\u0307", u"I"), 0);
+  EXPECT_TRUE(AnsiSameText(u"i\u0307", u"I"));
+  vxSetCaseLocale(saved.c_str());
+  EXPECT_TRUE(AnsiSameText(u"i", u"I"));
 }
