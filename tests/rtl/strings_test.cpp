@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "rtl/vx_classes.h"
+#include "rtl/vx_streams.h"
 #include "rtl/vx_exception.h"
 
 using namespace vx;
@@ -75,4 +76,42 @@ TEST(StringList, IndexErrorsAreListErrors) {
   l.Insert(1, u"y");
   l.Move(1, 0);
   EXPECT_EQ(l.Text(), u"y\r\nx\r\n");
+}
+
+// An attached object freed behind the list's back reads as nil and is never
+// touched again, also by a list that owns its objects.
+TEST(StringList, FreedObjectsReadAsNil) {
+  TStringList sl;
+  sl.SetOwnsObjects(true);
+  auto* kept = new TStringList;
+  auto* freed = new TStringList;
+  sl.AddObject(u"kept", kept);
+  sl.AddObject(u"freed", freed);
+  delete freed;
+  EXPECT_EQ(sl.Objects(0), kept);
+  EXPECT_EQ(sl.Objects(1), nullptr);
+  EXPECT_EQ(sl.IndexOfObject(nullptr), 1);
+  std::int32_t keptHandle = kept->Handle();
+  sl.Delete(1);
+  sl.Clear();  // destroys kept only
+  EXPECT_EQ(vxTryHandleToObject(keptHandle), nullptr);
+}
+
+TEST(StringList, StreamsCarryTheTextFromThePosition) {
+  TStringList sl;
+  sl.SetCommaText(u"a,\"b c\"");
+  TMemoryStream m;
+  m.WriteBuffer("xy", 2);
+  sl.SaveToStream(&m);
+  EXPECT_EQ(m.Bytes(), std::string_view("xya\r\nb c\r\n"));
+  m.SetPosition(2);
+  TStringList back;
+  back.LoadFromStream(&m);
+  EXPECT_EQ(back.CommaText(), u"a,\"b c\"");
+  EXPECT_EQ(m.Position(), m.Size());
+  // A byte-order mark is honoured as in files.
+  TStringStream bom(std::string_view("\xFF\xFE" "A\0\n\0B\0", 8));
+  back.LoadFromStream(&bom);
+  EXPECT_EQ(back.CommaText(), u"A,B");
+  EXPECT_THROW(back.LoadFromStream(nullptr), EInvalidPointer);
 }
