@@ -50,7 +50,8 @@ public:
   int AddObject(const String& S, TObject* AObject);
   void InsertObject(int Index, const String& S, TObject* AObject);
   void AddStrings(const TStrings& Other);
-  void Move(int CurIndex, int NewIndex);
+  // Both indexes must be 0..Count() - 1; a sorted list refuses.
+  virtual void Move(int CurIndex, int NewIndex);
   void Exchange(int Index1, int Index2);
   virtual int IndexOf(const String& S) const;
   int IndexOfName(const String& Name) const;
@@ -110,6 +111,7 @@ public:
   void Clear() override;
   int Add(const String& S) override;
   int IndexOf(const String& S) const override;
+  void Move(int CurIndex, int NewIndex) override;
   void SetText(const String& Value) override;
   void SetCaseSensitive(bool Value) override;
 

@@ -1,7 +1,6 @@
 // TStrings and TStringList.
 #include <algorithm>
-#include <fstream>
-#include <iterator>
+#include <memory>
 
 #include "rtl/vx_classes.h"
 #include "rtl/vx_streams.h"
@@ -57,8 +56,11 @@ void TStrings::AddStrings(const TStrings& Other) {
   EndUpdate();
 }
 
+// Both indexes are checked before anything changes, so a bad target cannot
+// lose the string on its way.
 void TStrings::Move(int CurIndex, int NewIndex) {
   if (CurIndex == NewIndex) return;
+  if (NewIndex < 0 || NewIndex >= Count()) IndexError(NewIndex);
   String s = Get(CurIndex);
   TObject* obj = GetObject(CurIndex);
   BeginUpdate();
@@ -247,19 +249,26 @@ String DecodeText(std::string_view b) {
 
 }  // namespace
 
+// A folder or anything else that cannot be read as a file is a file that cannot be opened.
 void TStrings::LoadFromFile(const String& FileName) {
-  std::ifstream in(FileName.toUtf8(), std::ios::binary);
-  if (!in) throw EFOpenError(u"Cannot open file \"" + FileName + u"\"");
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  SetText(DecodeText(bytes));
+  std::unique_ptr<TFileStream> in;
+  try {
+    in = std::make_unique<TFileStream>(FileName, fmOpenRead | fmShareDenyWrite);
+  } catch (const EInOutError&) {
+    throw EFOpenError(u"Cannot open file \"" + FileName + u"\"");
+  }
+  LoadFromStream(in.get());
 }
 
+// Writes unbuffered, so a full disk is reported here and not lost on closing.
 void TStrings::SaveToFile(const String& FileName) const {
-  std::ofstream out(FileName.toUtf8(), std::ios::binary | std::ios::trunc);
-  if (!out) throw EFCreateError(u"Cannot create file \"" + FileName + u"\"");
-  std::string bytes = Text().toUtf8();
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  if (!out) throw EWriteError(u"Cannot write file \"" + FileName + u"\"");
+  std::unique_ptr<TFileStream> out;
+  try {
+    out = std::make_unique<TFileStream>(FileName, fmCreate);
+  } catch (const EInOutError&) {
+    throw EFCreateError(u"Cannot create file \"" + FileName + u"\"");
+  }
+  SaveToStream(out.get());
 }
 
 void TStrings::LoadFromStream(TStream* Stream) {
@@ -362,6 +371,19 @@ int TStringList::IndexOf(const String& S) const {
   if (!FSorted) return TStrings::IndexOf(S);
   int index;
   return Find(S, index) ? index : -1;
+}
+
+void TStringList::Move(int CurIndex, int NewIndex) {
+  if (FSorted) throw EStringListError(u"Operation not allowed on sorted list");
+  CheckIndex(CurIndex, Count());
+  CheckIndex(NewIndex, Count());
+  if (CurIndex == NewIndex) return;
+  auto at = [this](int i) { return FList.begin() + i; };
+  if (CurIndex < NewIndex)
+    std::rotate(at(CurIndex), at(CurIndex + 1), at(NewIndex + 1));
+  else
+    std::rotate(at(NewIndex), at(CurIndex), at(CurIndex + 1));
+  Changed();
 }
 
 void TStringList::SetText(const String& Value) {

@@ -1,6 +1,8 @@
 // TStrings / TStringList: text, comma text, name=value pairs, sorting and duplicates.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "rtl/vx_classes.h"
 #include "rtl/vx_streams.h"
 #include "rtl/vx_exception.h"
@@ -114,4 +116,51 @@ TEST(StringList, StreamsCarryTheTextFromThePosition) {
   back.LoadFromStream(&bom);
   EXPECT_EQ(back.CommaText(), u"A,B");
   EXPECT_THROW(back.LoadFromStream(nullptr), EInvalidPointer);
+}
+
+// Whatever cannot be read as a file (a folder, a missing name) is one ordinary error.
+TEST(StringList, LoadFromWhatIsNoFileRaisesOpenError) {
+  TStringList sl;
+  for (const char16_t* name : {u".", u"", u"no/such/file.txt"}) {
+    try {
+      sl.LoadFromFile(name);
+      ADD_FAILURE() << String(name).toUtf8();
+    } catch (const EFOpenError& e) {
+      EXPECT_EQ(e.Message(), u"Cannot open file \"" + String(name) + u"\"");
+    }
+  }
+}
+
+// Move carries the object along and changes nothing when it refuses.
+TEST(StringList, MoveKeepsTheListWhenItFails) {
+  struct {
+    int from, to;
+    const char16_t* after;  // the comma text afterwards
+  } cases[] = {{0, 2, u"b,c,a"}, {2, 0, u"c,a,b"}, {1, 1, u"a,b,c"}, {0, 3, u"a,b,c"}, {0, -1, u"a,b,c"},
+               {3, 0, u"a,b,c"}};
+  for (const auto& c : cases) {
+    TStringList l;
+    l.SetCommaText(u"a,b,c");
+    l.PutObject(0, &l);
+    const bool valid = c.from >= 0 && c.from < 3 && c.to >= 0 && c.to < 3;
+    if (valid)
+      l.Move(c.from, c.to);
+    else
+      EXPECT_THROW(l.Move(c.from, c.to), EStringListError) << c.from << "->" << c.to;
+    EXPECT_EQ(l.CommaText(), c.after) << c.from << "->" << c.to;
+    EXPECT_EQ(l.IndexOfObject(&l), l.IndexOf(u"a"));
+  }
+  TStringList sorted;
+  sorted.SetCommaText(u"a,b");
+  sorted.SetSorted(true);
+  EXPECT_THROW(sorted.Move(0, 1), EStringListError);
+  EXPECT_EQ(sorted.CommaText(), u"a,b");
+}
+
+TEST(StringList, SaveToAFullDeviceRaises) {
+  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no full device";
+  TStringList l;
+  l.Add(u"x");
+  EXPECT_THROW(l.SaveToFile(u"/dev/full"), EWriteError);
+  EXPECT_THROW(l.SaveToFile(u"no/such/folder/x.txt"), EFCreateError);
 }
