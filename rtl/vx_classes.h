@@ -1,7 +1,10 @@
 // vx_classes: the platform's persistent objects and text lists.
 //
 // TStrings is a list of texts, each with an attached object; TStringList keeps
-// them in a vector and can keep them sorted. The script object uses a string list
+// them in a vector and can keep them sorted. The attached objects are not owned
+// (unless OwnsObjects is set) and a script may free one while the list still
+// refers to it: an entry remembers the object's handle, and an entry whose
+// object is gone reads as nil, so no freed object is ever touched. The script object uses a string list
 // for its source lines and include path; the classes library shows both classes
 // to scripts. Comparisons ignore case (locale-aware) unless CaseSensitive is set.
 #pragma once
@@ -13,6 +16,8 @@
 #include "rtl/vx_string.h"
 
 namespace vx {
+
+class TStream;
 
 class TPersistent : public TObject {
   VX_CLASS_EX(TPersistent, TObject, &::vx::vxDefaultCreate<TPersistent>, nullptr)
@@ -45,7 +50,8 @@ public:
   int AddObject(const String& S, TObject* AObject);
   void InsertObject(int Index, const String& S, TObject* AObject);
   void AddStrings(const TStrings& Other);
-  void Move(int CurIndex, int NewIndex);
+  // Both indexes must be 0..Count() - 1; a sorted list refuses.
+  virtual void Move(int CurIndex, int NewIndex);
   void Exchange(int Index1, int Index2);
   virtual int IndexOf(const String& S) const;
   int IndexOfName(const String& Name) const;
@@ -69,6 +75,9 @@ public:
   // UTF-8 (a UTF-8 or UTF-16 byte-order mark is honoured when reading).
   void LoadFromFile(const String& FileName);
   void SaveToFile(const String& FileName) const;
+  // The same encoding, from a stream's position to its end / at its position.
+  void LoadFromStream(TStream* Stream);
+  void SaveToStream(TStream* Stream) const;
 
   bool CaseSensitive() const { return FCaseSensitive; }
   virtual void SetCaseSensitive(bool Value) { FCaseSensitive = Value; }
@@ -102,6 +111,7 @@ public:
   void Clear() override;
   int Add(const String& S) override;
   int IndexOf(const String& S) const override;
+  void Move(int CurIndex, int NewIndex) override;
   void SetText(const String& Value) override;
   void SetCaseSensitive(bool Value) override;
 
@@ -126,7 +136,9 @@ private:
   struct Item {
     String S;
     TObject* Obj = nullptr;
+    std::int32_t Handle = 0;
   };
+  static TObject* Live(const Item& It) noexcept;
   void CheckIndex(int Index, int Limit) const;
   std::vector<Item> FList;
   bool FSorted = false;

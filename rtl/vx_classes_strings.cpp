@@ -1,9 +1,9 @@
 // TStrings and TStringList.
 #include <algorithm>
-#include <fstream>
-#include <iterator>
+#include <memory>
 
 #include "rtl/vx_classes.h"
+#include "rtl/vx_streams.h"
 #include "rtl/vx_exception.h"
 #include "rtl/vx_unicode.h"
 
@@ -56,8 +56,11 @@ void TStrings::AddStrings(const TStrings& Other) {
   EndUpdate();
 }
 
+// Both indexes are checked before anything changes, so a bad target cannot
+// lose the string on its way.
 void TStrings::Move(int CurIndex, int NewIndex) {
   if (CurIndex == NewIndex) return;
+  if (NewIndex < 0 || NewIndex >= Count()) IndexError(NewIndex);
   String s = Get(CurIndex);
   TObject* obj = GetObject(CurIndex);
   BeginUpdate();
@@ -228,31 +231,58 @@ void TStrings::EndUpdate() {
   if (--FUpdateCount == 0) Changed();
 }
 
-void TStrings::LoadFromFile(const String& FileName) {
-  std::ifstream in(FileName.toUtf8(), std::ios::binary);
-  if (!in) throw EFOpenError(u"Cannot open file \"" + FileName + u"\"");
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  String text;
-  if (bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFF && static_cast<unsigned char>(bytes[1]) == 0xFE) {
-    std::u16string u((bytes.size() - 2) / 2, u'\0');
+namespace {
+
+// The text of a file's or stream's bytes: UTF-16 (little-endian) after its
+// byte-order mark, else UTF-8 with or without one.
+String DecodeText(std::string_view b) {
+  if (b.size() >= 2 && static_cast<unsigned char>(b[0]) == 0xFF && static_cast<unsigned char>(b[1]) == 0xFE) {
+    std::u16string u((b.size() - 2) / 2, u'\0');
     for (size_t k = 0; k < u.size(); ++k)
-      u[k] = static_cast<char16_t>(static_cast<unsigned char>(bytes[2 + 2 * k]) |
-                                   (static_cast<unsigned char>(bytes[3 + 2 * k]) << 8));
-    text = String(u);
-  } else {
-    std::string_view b(bytes);
-    if (b.starts_with("\xEF\xBB\xBF")) b.remove_prefix(3);
-    text = String::fromUtf8(b);
+      u[k] = static_cast<char16_t>(static_cast<unsigned char>(b[2 + 2 * k]) |
+                                   (static_cast<unsigned char>(b[3 + 2 * k]) << 8));
+    return String(u);
   }
-  SetText(text);
+  if (b.starts_with("\xEF\xBB\xBF")) b.remove_prefix(3);
+  return String::fromUtf8(b);
 }
 
+}  // namespace
+
+// A folder or anything else that cannot be read as a file is a file that cannot be opened.
+void TStrings::LoadFromFile(const String& FileName) {
+  std::unique_ptr<TFileStream> in;
+  try {
+    in = std::make_unique<TFileStream>(FileName, fmOpenRead | fmShareDenyWrite);
+  } catch (const EInOutError&) {
+    throw EFOpenError(u"Cannot open file \"" + FileName + u"\"");
+  }
+  LoadFromStream(in.get());
+}
+
+// Writes unbuffered, so a full disk is reported here and not lost on closing.
 void TStrings::SaveToFile(const String& FileName) const {
-  std::ofstream out(FileName.toUtf8(), std::ios::binary | std::ios::trunc);
-  if (!out) throw EFCreateError(u"Cannot create file \"" + FileName + u"\"");
+  std::unique_ptr<TFileStream> out;
+  try {
+    out = std::make_unique<TFileStream>(FileName, fmCreate);
+  } catch (const EInOutError&) {
+    throw EFCreateError(u"Cannot create file \"" + FileName + u"\"");
+  }
+  SaveToStream(out.get());
+}
+
+void TStrings::LoadFromStream(TStream* Stream) {
+  if (!Stream) throw EInvalidPointer(u"Invalid pointer operation");
+  std::int64_t rest = Stream->Size() - Stream->Position();
+  std::string bytes(static_cast<size_t>(std::max<std::int64_t>(rest, 0)), '\0');
+  bytes.resize(static_cast<size_t>(Stream->Read(bytes.data(), static_cast<std::int64_t>(bytes.size()))));
+  SetText(DecodeText(bytes));
+}
+
+void TStrings::SaveToStream(TStream* Stream) const {
+  if (!Stream) throw EInvalidPointer(u"Invalid pointer operation");
   std::string bytes = Text().toUtf8();
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  if (!out) throw EWriteError(u"Cannot write file \"" + FileName + u"\"");
+  Stream->WriteBuffer(bytes.data(), static_cast<std::int64_t>(bytes.size()));
 }
 
 // --- TStringList -------------------------------------------------------------------------
@@ -260,7 +290,12 @@ void TStrings::SaveToFile(const String& FileName) const {
 TStringList::~TStringList() {
   OnChange = nullptr;
   if (FOwnsObjects)
-    for (auto& it : FList) delete it.Obj;
+    for (auto& it : FList) delete Live(it);
+}
+
+TObject* TStringList::Live(const Item& It) noexcept {
+  if (!It.Obj) return nullptr;
+  return vxTryHandleToObject(It.Handle) == It.Obj ? It.Obj : nullptr;
 }
 
 void TStringList::CheckIndex(int Index, int Limit) const {
@@ -281,12 +316,14 @@ void TStringList::Put(int Index, const String& S) {
 
 TObject* TStringList::GetObject(int Index) const {
   CheckIndex(Index, Count());
-  return FList[static_cast<size_t>(Index)].Obj;
+  return Live(FList[static_cast<size_t>(Index)]);
 }
 
 void TStringList::PutObject(int Index, TObject* AObject) {
   CheckIndex(Index, Count());
-  FList[static_cast<size_t>(Index)].Obj = AObject;
+  Item& it = FList[static_cast<size_t>(Index)];
+  it.Obj = AObject;
+  it.Handle = vxObjectToHandle(AObject);
   Changed();
 }
 
@@ -315,7 +352,7 @@ int TStringList::Add(const String& S) {
 
 void TStringList::Delete(int Index) {
   CheckIndex(Index, Count());
-  TObject* obj = FList[static_cast<size_t>(Index)].Obj;
+  TObject* obj = Live(FList[static_cast<size_t>(Index)]);
   FList.erase(FList.begin() + Index);
   if (FOwnsObjects) delete obj;
   Changed();
@@ -326,7 +363,7 @@ void TStringList::Clear() {
   std::vector<Item> old;
   old.swap(FList);
   if (FOwnsObjects)
-    for (auto& it : old) delete it.Obj;
+    for (auto& it : old) delete Live(it);
   Changed();
 }
 
@@ -334,6 +371,19 @@ int TStringList::IndexOf(const String& S) const {
   if (!FSorted) return TStrings::IndexOf(S);
   int index;
   return Find(S, index) ? index : -1;
+}
+
+void TStringList::Move(int CurIndex, int NewIndex) {
+  if (FSorted) throw EStringListError(u"Operation not allowed on sorted list");
+  CheckIndex(CurIndex, Count());
+  CheckIndex(NewIndex, Count());
+  if (CurIndex == NewIndex) return;
+  auto at = [this](int i) { return FList.begin() + i; };
+  if (CurIndex < NewIndex)
+    std::rotate(at(CurIndex), at(CurIndex + 1), at(NewIndex + 1));
+  else
+    std::rotate(at(NewIndex), at(CurIndex), at(CurIndex + 1));
+  Changed();
 }
 
 void TStringList::SetText(const String& Value) {

@@ -57,6 +57,7 @@ VX_DECLARE_ERROR(ERangeError, Exception)       // an index or value outside its 
 VX_DECLARE_ERROR(EListError, Exception)        // a list index outside its bounds
 VX_DECLARE_ERROR(EStringListError, Exception)
 VX_DECLARE_ERROR(EInvalidPointer, Exception)   // a stale or forged object reference
+VX_DECLARE_ERROR(EInvalidCast, Exception)      // an object of a class the operation does not take
 VX_DECLARE_ERROR(EStackOverflow, Exception)    // recursion or nesting past the depth limit
 VX_DECLARE_ERROR(EInOutError, Exception)       // file and stream errors
 VX_DECLARE_ERROR(EFOpenError, EInOutError)

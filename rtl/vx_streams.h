@@ -72,7 +72,7 @@ public:
 
 // A growable block of bytes in memory.
 class TMemoryStream : public TStream {
-  VX_CLASS(TMemoryStream, TStream)
+  VX_CLASS_EX(TMemoryStream, TStream, &::vx::vxDefaultCreate<TMemoryStream>, nullptr)
 
 public:
   TMemoryStream() = default;
@@ -140,7 +140,7 @@ private:
 
 // A memory stream made from text: the text is stored as its UTF-8 bytes.
 class TStringStream : public TMemoryStream {
-  VX_CLASS(TStringStream, TMemoryStream)
+  VX_CLASS_EX(TStringStream, TMemoryStream, &::vx::vxDefaultCreate<TStringStream>, nullptr)
 
 public:
   TStringStream() = default;

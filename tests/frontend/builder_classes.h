@@ -48,13 +48,15 @@ public:
 
 inline TCounter* AsCounter(TObject* o) { return dynamic_cast<TCounter*>(o); }
 
-// Registers the classes in Script (TObject with Free first).
+// Registers the classes in Script (TObject with Free first). Classes the
+// global unit's libraries already show (TObject, TPersistent, TComponent) are
+// not registered again: AddClass gives nullptr for a visible name.
 inline void AddTestClasses(TvxScript& Script) {
-  TvxClassVariable* object = Script.AddClass(TObject::StaticClass(), String());
-  object->AddMethod(u"procedure Free", [](TObject* inst, const TClass*, const String&, Variant&) {
-    delete inst;
-    return Variant();
-  });
+  if (TvxClassVariable* object = Script.AddClass(TObject::StaticClass(), String()))
+    object->AddMethod(u"procedure Free", [](TObject* inst, const TClass*, const String&, Variant&) {
+      delete inst;
+      return Variant();
+    });
   Script.AddClass(TPersistent::StaticClass(), u"TObject");
   TvxClassVariable* counter = Script.AddClass(TCounter::StaticClass(), u"TPersistent");
   counter->AddConstructor(u"constructor Create", [](TObject* inst, const TClass*, const String&, Variant&) {

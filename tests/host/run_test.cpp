@@ -7,6 +7,7 @@
 #include <random>
 
 #include "host_fixture.h"
+#include "libraries/vx_isysrtti_functions.h"
 
 namespace vx {
 namespace {
@@ -60,6 +61,21 @@ TEST_F(HostRun, FilesListGetWithDefaultsAndFullNames) {
   EXPECT_EQ(Var(u"m").AsInteger(), 2);
   EXPECT_EQ(Var(u"k").AsInteger(), 0);  // a mask without a folder lists nothing
   EXPECT_EQ(list.Count(), 0);
+}
+
+// The script the editor starts with compiles and runs to its end; without its
+// folder the file list is empty, and the string list it made is freed.
+TEST_F(HostRun, DemonstrationScriptRunsToTheEnd) {
+  std::vector<String> shown;
+  TvxShowMessageHandler saved = vxSetShowMessageHandler([&](const String& m) { shown.push_back(m); });
+  const bool compiled = Host.RunCommand(vxDefaultScriptText());
+  vxSetShowMessageHandler(saved);
+  ASSERT_TRUE(compiled) << (Surface.Messages.empty() ? String() : Surface.Messages[0]).toUtf8();
+  ASSERT_EQ(shown.size(), 4u);
+  EXPECT_EQ(shown[0], String(u"Список файлов:\n"));
+  EXPECT_EQ(shown[3], String(u"Speed of light= 299792458"));
+  EXPECT_EQ(Surface.Cursors, (std::vector<TvxCursor>{crHourGlass, crDefault, crDefault}));
+  EXPECT_EQ(Var(u"Список").AsInteger(), 0);
 }
 
 TEST_F(HostRun, ConstantsUnderEveryAlias) {

@@ -1,7 +1,10 @@
 // TStrings / TStringList: text, comma text, name=value pairs, sorting and duplicates.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "rtl/vx_classes.h"
+#include "rtl/vx_streams.h"
 #include "rtl/vx_exception.h"
 
 using namespace vx;
@@ -75,4 +78,89 @@ TEST(StringList, IndexErrorsAreListErrors) {
   l.Insert(1, u"y");
   l.Move(1, 0);
   EXPECT_EQ(l.Text(), u"y\r\nx\r\n");
+}
+
+// An attached object freed behind the list's back reads as nil and is never
+// touched again, also by a list that owns its objects.
+TEST(StringList, FreedObjectsReadAsNil) {
+  TStringList sl;
+  sl.SetOwnsObjects(true);
+  auto* kept = new TStringList;
+  auto* freed = new TStringList;
+  sl.AddObject(u"kept", kept);
+  sl.AddObject(u"freed", freed);
+  delete freed;
+  EXPECT_EQ(sl.Objects(0), kept);
+  EXPECT_EQ(sl.Objects(1), nullptr);
+  EXPECT_EQ(sl.IndexOfObject(nullptr), 1);
+  std::int32_t keptHandle = kept->Handle();
+  sl.Delete(1);
+  sl.Clear();  // destroys kept only
+  EXPECT_EQ(vxTryHandleToObject(keptHandle), nullptr);
+}
+
+TEST(StringList, StreamsCarryTheTextFromThePosition) {
+  TStringList sl;
+  sl.SetCommaText(u"a,\"b c\"");
+  TMemoryStream m;
+  m.WriteBuffer("xy", 2);
+  sl.SaveToStream(&m);
+  EXPECT_EQ(m.Bytes(), std::string_view("xya\r\nb c\r\n"));
+  m.SetPosition(2);
+  TStringList back;
+  back.LoadFromStream(&m);
+  EXPECT_EQ(back.CommaText(), u"a,\"b c\"");
+  EXPECT_EQ(m.Position(), m.Size());
+  // A byte-order mark is honoured as in files.
+  TStringStream bom(std::string_view("\xFF\xFE" "A\0\n\0B\0", 8));
+  back.LoadFromStream(&bom);
+  EXPECT_EQ(back.CommaText(), u"A,B");
+  EXPECT_THROW(back.LoadFromStream(nullptr), EInvalidPointer);
+}
+
+// Whatever cannot be read as a file (a folder, a missing name) is one ordinary error.
+TEST(StringList, LoadFromWhatIsNoFileRaisesOpenError) {
+  TStringList sl;
+  for (const char16_t* name : {u".", u"", u"no/such/file.txt"}) {
+    try {
+      sl.LoadFromFile(name);
+      ADD_FAILURE() << String(name).toUtf8();
+    } catch (const EFOpenError& e) {
+      EXPECT_EQ(e.Message(), u"Cannot open file \"" + String(name) + u"\"");
+    }
+  }
+}
+
+// Move carries the object along and changes nothing when it refuses.
+TEST(StringList, MoveKeepsTheListWhenItFails) {
+  struct {
+    int from, to;
+    const char16_t* after;  // the comma text afterwards
+  } cases[] = {{0, 2, u"b,c,a"}, {2, 0, u"c,a,b"}, {1, 1, u"a,b,c"}, {0, 3, u"a,b,c"}, {0, -1, u"a,b,c"},
+               {3, 0, u"a,b,c"}};
+  for (const auto& c : cases) {
+    TStringList l;
+    l.SetCommaText(u"a,b,c");
+    l.PutObject(0, &l);
+    const bool valid = c.from >= 0 && c.from < 3 && c.to >= 0 && c.to < 3;
+    if (valid)
+      l.Move(c.from, c.to);
+    else
+      EXPECT_THROW(l.Move(c.from, c.to), EStringListError) << c.from << "->" << c.to;
+    EXPECT_EQ(l.CommaText(), c.after) << c.from << "->" << c.to;
+    EXPECT_EQ(l.IndexOfObject(&l), l.IndexOf(u"a"));
+  }
+  TStringList sorted;
+  sorted.SetCommaText(u"a,b");
+  sorted.SetSorted(true);
+  EXPECT_THROW(sorted.Move(0, 1), EStringListError);
+  EXPECT_EQ(sorted.CommaText(), u"a,b");
+}
+
+TEST(StringList, SaveToAFullDeviceRaises) {
+  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no full device";
+  TStringList l;
+  l.Add(u"x");
+  EXPECT_THROW(l.SaveToFile(u"/dev/full"), EWriteError);
+  EXPECT_THROW(l.SaveToFile(u"no/such/folder/x.txt"), EFCreateError);
 }
