@@ -114,6 +114,14 @@ private:
 
 // --- Properties --------------------------------------------------------------------------
 
+// Where the property helpers' diagnostic lines go (the line without its line
+// feed). By default they are written to standard output, where hosts and their
+// logs expect them; a host whose standard output carries something else (the
+// command-line runner's ShowMessage texts) sends them elsewhere. Returns the
+// handler it replaces; an empty handler restores the default.
+using TvxDiagnosticHandler = std::function<void(const char* Line)>;
+TvxDiagnosticHandler vxSetDiagnosticHandler(TvxDiagnosticHandler Handler);
+
 class TvxPropertyHelper : public TvxCustomHelper {
   VX_CLASS(TvxPropertyHelper, TvxCustomHelper)
 

@@ -2,8 +2,9 @@
 //
 // Published properties are read and written through the platform's property
 // information (rtl/vx_typinfo.h), converted by the property's kind; other
-// properties call the host. The three diagnostic lines below go to standard
-// output exactly as written: hosts and their logs rely on the wording.
+// properties call the host. The three diagnostic lines below are written
+// exactly so (hosts and their logs rely on the wording), to standard output
+// unless the host set a diagnostic handler.
 #include <cstdio>
 
 #include "engine/vx_helpers.h"
@@ -17,10 +18,21 @@ namespace vx {
 
 namespace {
 
-void Diagnostic(const char* Line) {
+void WriteToStdout(const char* Line) {
   std::fputs(Line, stdout);
   std::fputc('\n', stdout);
   std::fflush(stdout);
+}
+
+TvxDiagnosticHandler& DiagnosticHandler() {
+  static TvxDiagnosticHandler handler = WriteToStdout;
+  return handler;
+}
+
+void Diagnostic(const char* Line) {
+  // A copy: the handler may replace itself while it runs.
+  TvxDiagnosticHandler handler = DiagnosticHandler();
+  handler(Line);
 }
 
 // The low 32 bits of a 64-bit value, else the value model's Integer conversion.
@@ -33,6 +45,12 @@ std::int32_t OrdinalOf(const Variant& Value) {
 }
 
 }  // namespace
+
+TvxDiagnosticHandler vxSetDiagnosticHandler(TvxDiagnosticHandler Handler) {
+  TvxDiagnosticHandler previous = std::move(DiagnosticHandler());
+  DiagnosticHandler() = Handler ? std::move(Handler) : TvxDiagnosticHandler(WriteToStdout);
+  return previous;
+}
 
 // --- TvxPropertyHelper -------------------------------------------------------------------
 

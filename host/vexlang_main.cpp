@@ -28,6 +28,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/vx_helpers.h"
 #include "engine/vx_iinterpreter.h"
 #include "frontend/vx_iilparser.h"
 #include "host/vx_hostlogic.h"
@@ -307,6 +308,8 @@ int Usage() {
 int main(int argc, char** argv) {
   // Number and date formats, and upper-casing of names, follow the user's locale.
   std::setlocale(LC_ALL, "");
+  // Standard output carries the scripts' ShowMessage texts and nothing else.
+  vxSetDiagnosticHandler([](const char* Line) { std::fprintf(stderr, "%s\n", Line); });
   if (argc < 2) return Usage();
   const std::string name = argv[1];
   if (name == "--help" || name == "-h" || name == "help") {

@@ -10,7 +10,9 @@
 #include <QWidget>
 #include <memory>
 
+#include "frontend/vx_ipascal.h"
 #include "host/vx_hostlogic.h"
+#include "libraries/vx_iclassesrtti.h"
 #include "libraries/vx_isysrtti_functions.h"
 
 class QFrame;
@@ -58,6 +60,10 @@ public:
 private:
   void FormCreate();
 
+  // The markers whose presence declares the PascalScript grammar and the
+  // classes library in use.
+  TvxPascal FvxPascal1;
+  TvxClassesRTTI FvxClassesRTTI1;
   std::unique_ptr<TvxQtSurface> FOwnSurface;
   TvxHostSurface* FSurface;
   std::unique_ptr<TvxHost> FHost;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "member_fixtures.h"
@@ -374,6 +375,15 @@ TEST_F(Properties, ErrorsWriteTheDiagnosticLineAndReachTheScript) {
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "Got exception in TvxPropertyHelper.SetValue\n");
   }
   EXPECT_EQ(g.Count(), 0);
+
+  // A host's handler receives the line instead of standard output.
+  std::vector<std::string> lines;
+  TvxDiagnosticHandler previous = vxSetDiagnosticHandler([&](const char* Line) { lines.emplace_back(Line); });
+  testing::internal::CaptureStdout();
+  EXPECT_THROW(get->GetValue(), EConvertError);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+  vxSetDiagnosticHandler(std::move(previous));
+  EXPECT_EQ(lines, std::vector<std::string>{"Got exception in TvxPropertyHelper.GetValue"});
 }
 
 TEST_F(Properties, NilParentWritesTheNullDiagnostic) {

@@ -67,6 +67,18 @@ private slots:
     QCOMPARE(surface.Events, QStringList{QStringLiteral("box:42")});
   }
 
+  void DefaultScriptRunsToItsEnd() {
+    TRecordingSurface surface;
+    TForm1 form(&surface);
+    QTest::mouseClick(form.SpeedButton1(), Qt::LeftButton);
+    // Its folder does not exist here, so the list is empty.
+    QCOMPARE(surface.Events,
+             (QStringList{QStringLiteral("cursor:-11"), QStringLiteral("cursor:0"),
+                          QStringLiteral("box:Список файлов:\n"), QStringLiteral("box:Ускор_своб_паден= 9.8"),
+                          QStringLiteral("box:Скорость света= 299792458"),
+                          QStringLiteral("box:Speed of light= 299792458"), QStringLiteral("cursor:0")}));
+  }
+
   void ErrorsEndInAMessageBox() {
     const struct {
       const char* Script;
