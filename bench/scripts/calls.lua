@@ -4,7 +4,7 @@ local function add(a, b)
 end
 
 local s = 0
-for i = 1, 2500000 do
+for i = 1, 4000000 do
   s = (add(s, i % 7) + #tostring(i) + math.floor(math.abs(-2.5))) % 1000003
 end
 print(s)

@@ -5,5 +5,5 @@ begin
 end;
 
 begin
-  ShowMessage(Fib(34))
+  ShowMessage(Fib(35))
 end.

@@ -1,9 +1,9 @@
--- Real arithmetic: the points of a 700 x 700 grid inside the Mandelbrot set.
+-- Real arithmetic: the points of a 900 x 900 grid inside the Mandelbrot set.
 local count = 0
-for y = 0, 699 do
-  for x = 0, 699 do
-    local cr = x / 350.0 - 2.0
-    local ci = y / 350.0 - 1.0
+for y = 0, 899 do
+  for x = 0, 899 do
+    local cr = x / 450.0 - 2.0
+    local ci = y / 450.0 - 1.0
     local zr, zi, i = 0.0, 0.0, 0
     while i < 100 and zr * zr + zi * zi <= 4.0 do
       local t = zr * zr - zi * zi + cr

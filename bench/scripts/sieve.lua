@@ -1,8 +1,8 @@
--- The sieve of Eratosthenes over an array of Booleans, five times.
+-- The sieve of Eratosthenes over an array of Booleans, eight times.
 local N = 1000000
 local flags = {}
 local count
-for rep = 1, 5 do
+for rep = 1, 8 do
   for i = 2, N do flags[i] = true end
   count = 0
   for i = 2, N do

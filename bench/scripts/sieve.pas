@@ -1,9 +1,9 @@
-// The sieve of Eratosthenes over an array of Booleans, five times.
+// The sieve of Eratosthenes over an array of Booleans, eight times.
 const N = 1000000;
 var flags: array[0..1000000] of Boolean;
     i, j, count, rep: Integer;
 begin
-  for rep := 1 to 5 do begin
+  for rep := 1 to 8 do begin
     for i := 2 to N do flags[i] := True;
     count := 0;
     for i := 2 to N do

@@ -1,6 +1,6 @@
 -- Strings built by appends, then scanned character by character and searched.
 local total = 0
-for k = 1, 40000 do
+for k = 1, 60000 do
   local s = ''
   for i = 1, 50 do s = s .. tostring((i * k) % 10) end
   local digits = 0

@@ -3,7 +3,7 @@ var s: String;
     i, k, digits, total: Integer;
 begin
   total := 0;
-  for k := 1 to 40000 do begin
+  for k := 1 to 60000 do begin
     s := '';
     for i := 1 to 50 do s := s + IntToStr((i * k) mod 10);
     digits := 0;
