@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/vx_callargs.h"
 #include "engine/vx_iconst.h"
 #include "engine/vx_iexpression.h"
 #include "engine/vx_procs.h"
@@ -31,28 +32,6 @@ String OneChar(char16_t ch) {
   String& s = cache[ch];
   if (s.empty()) s = String(1, ch);
   return s;
-}
-
-// Argument values of one step: on the stack for the common few.
-class ArgBuffer {
-public:
-  explicit ArgBuffer(std::size_t n) : FData(n <= kInline ? FInline : (FHeap = std::make_unique<Variant[]>(n)).get()) {}
-  Variant& operator[](std::size_t i) noexcept { return FData[i]; }
-
-private:
-  static constexpr std::size_t kInline = 4;
-  Variant FInline[kInline];
-  std::unique_ptr<Variant[]> FHeap;
-  Variant* FData;
-};
-
-// An argument goes into its parameter as the parameter's SetValue would store
-// it: a TvxParamItem without a write hook stores it as it is.
-inline void WriteParam(TvxParamItem* p, bool plain, Variant&& v) {
-  if (plain && !p->OnSetVarValue && !p->IsReadOnly())
-    p->PValue() = std::move(v);
-  else
-    p->SetValue(v);
 }
 
 }  // namespace
@@ -248,7 +227,7 @@ Variant TvxDesignator::DoCalc(const Variant& AValue, bool AWrite) {
     try {
       const std::size_t argCount = std::min(step->FParams.size(), step->FItems.size());
       if (argCount > 0) {
-        ArgBuffer args(argCount);
+        TvxArgBuffer args(argCount);
         if (item->IsMacro()) {
           // A macro receives its arguments' source texts.
           for (std::size_t k = 0; k < argCount; ++k) {
@@ -262,7 +241,7 @@ Variant TvxDesignator::DoCalc(const Variant& AValue, bool AWrite) {
           }
         }
         for (std::size_t k = 0; k < argCount; ++k)
-          WriteParam(step->FParams[k], step->FPlainParams, std::move(args[k]));
+          vxWriteParam(step->FParams[k], step->FPlainParams, std::move(args[k]));
       }
 
       if (step->FKind == TvxDesignatorItem::Kind::Helper) {
@@ -333,7 +312,7 @@ void TvxStringDesignator::SetValue(const Variant& Value) {
 TvxCustomHelper* TvxArrayDesignator::PrepareHelper() {
   auto* helper = static_cast<TvxCustomHelper*>(FRef1);
   const std::size_t n = std::min(static_cast<std::size_t>(FRef2->Count()), static_cast<std::size_t>(helper->Count()));
-  ArgBuffer idx(n);
+  TvxArgBuffer idx(n);
   for (std::size_t k = 0; k < n; ++k) idx[k] = FRef2->Items(static_cast<int>(k))->GetValue();
   for (std::size_t k = 0; k < n; ++k) helper->Params(static_cast<int>(k))->SetValue(idx[k]);
   helper->SetParentRef(FRefItem);

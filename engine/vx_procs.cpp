@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "engine/vx_callargs.h"
 #include "engine/vx_designator.h"
 #include "engine/vx_rundepth.h"
 #include "engine/vx_script.h"
@@ -140,32 +141,6 @@ void TvxProcVariable::ResetLocals() {
 
 // --- The call from a designator -------------------------------------------------------
 
-namespace {
-
-// Argument values of a call: on the stack for the common few.
-class ArgBuffer {
-public:
-  explicit ArgBuffer(std::size_t n) : FData(n <= kInline ? FInline : (FHeap = std::make_unique<Variant[]>(n)).get()) {}
-  Variant& operator[](std::size_t i) noexcept { return FData[i]; }
-
-private:
-  static constexpr std::size_t kInline = 4;
-  Variant FInline[kInline];
-  std::unique_ptr<Variant[]> FHeap;
-  Variant* FData;
-};
-
-// An argument goes into its parameter as the parameter's SetValue would store
-// it: a TvxParamItem without a write hook stores it as it is.
-inline void WriteParam(TvxParamItem* p, bool plain, Variant&& v) {
-  if (plain && !p->OnSetVarValue && !p->IsReadOnly())
-    p->PValue() = std::move(v);
-  else
-    p->SetValue(v);
-}
-
-}  // namespace
-
 inline bool TvxProcVariable::TrySaveFast(int& Index) {
   if (FFrameItemsOf != FProgram->Count()) return false;
   for (const FrameItem& fi : FFrameItems)
@@ -210,15 +185,15 @@ Variant TvxProcVariable::Call(TvxDesignatorItem* Step, bool NeedResult) {
     const std::size_t argCount = std::min(Step->FParams.size(), Step->FItems.size());
     if (argCount == 1) {
       auto* e = static_cast<TvxCustomExpression*>(Step->FItems[0]);
-      WriteParam(Step->FParams[0], Step->FPlainParams, e ? e->GetValue() : Variant());
+      vxWriteParam(Step->FParams[0], Step->FPlainParams, e ? e->GetValue() : Variant());
     } else if (argCount > 1) {
-      ArgBuffer args(argCount);
+      TvxArgBuffer args(argCount);
       for (std::size_t k = 0; k < argCount; ++k) {
         auto* e = static_cast<TvxCustomExpression*>(Step->FItems[k]);
         if (e) args[k] = e->GetValue();
       }
       for (std::size_t k = 0; k < argCount; ++k)
-        WriteParam(Step->FParams[k], Step->FPlainParams, std::move(args[k]));
+        vxWriteParam(Step->FParams[k], Step->FPlainParams, std::move(args[k]));
     }
     SetNeedResult(NeedResult);
     val = TvxProcVariable::GetValue();

@@ -97,22 +97,10 @@ inline Variant Read(TvxCustomVariable* v, bool plain) {
   return v->GetValue();
 }
 
-// Whether a plain variable of this kind stores a value of this kind unchanged.
-inline bool StoresAsIs(TvxVarType typ, TVarType vt) {
-  switch (typ) {
-    case fvtInt: return vt == varInteger;
-    case fvtBool: return vt == varBoolean;
-    case fvtFloat: return vt == varDouble || vt == varDate;
-    case fvtString: return vt == varUString;
-    case fvtInt64: return vt == varInt64;
-    default: return true;
-  }
-}
-
 // The typed write of a plain variable, short-cut when it would store the value
 // as it is and no write hook is set.
 inline void Write(TvxCustomVariable* v, bool plain, Variant&& value) {
-  if (plain && !v->OnSetVarValue && !v->IsReadOnly() && StoresAsIs(v->Typ(), value.VarType())) {
+  if (plain && !v->OnSetVarValue && !v->IsReadOnly() && TvxVariable::StoresAsIs(v->Typ(), value.VarType())) {
     v->PValue() = std::move(value);
     return;
   }

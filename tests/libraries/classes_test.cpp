@@ -11,30 +11,20 @@
 #include <string>
 #include <vector>
 
-#include "engine/vx_iinterpreter.h"
 #include "libraries/vx_iclassesrtti.h"
-#include "libraries/vx_isysrtti_functions.h"
 #include "rtl/vx_classes.h"
-#include "rtl/vx_exception.h"
-#include "rtl/vx_sysutils.h"
+#include "script_fixture.h"
 
 using namespace vx;
 
 namespace {
 
-class ClassesScript : public ::testing::Test {
+class ClassesScript : public testing_support::ScriptFixture {
 protected:
-  TFormatSettingsScope pin{DefaultFormatSettings()};
-  TvxScript script;
-  std::vector<std::string> shown;
-  TvxShowMessageHandler saved;
   std::string dir;
-  // Registers what a case needs after the script object is cleared.
-  std::function<void()> Prepare;
 
   void SetUp() override {
-    script.SetParent(vxGlobalUnit());
-    saved = vxSetShowMessageHandler([this](const String& m) { shown.push_back(m.toUtf8()); });
+    ScriptFixture::SetUp();
     dir = (std::filesystem::temp_directory_path() /
            ("vx_classes_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
             ::testing::UnitTest::GetInstance()->current_test_info()->name()))
@@ -42,36 +32,19 @@ protected:
     std::filesystem::create_directories(dir);
   }
   void TearDown() override {
-    vxSetShowMessageHandler(saved);
+    ScriptFixture::TearDown();
     std::filesystem::remove_all(dir);
   }
 
-  // Compiles and runs Source with every "$DIR" replaced by a scratch folder.
-  // A compile or run-time error ends the output with "error: " and its message.
+  // Runs Source with every "$DIR" replaced by a scratch folder.
   std::string Run(std::string Source) {
     for (auto at = Source.find("$DIR"); at != std::string::npos; at = Source.find("$DIR"))
       Source.replace(at, 4, dir);
-    script.Clear();
-    if (Prepare) Prepare();
-    shown.clear();
-    script.Lines()->SetText(String::fromUtf8(Source));
-    if (!script.Compile()) return "compile error at " + script.ErrorPos().toUtf8() + ": " + script.ErrorMsg().toUtf8();
-    try {
-      script.Execute();
-    } catch (const Exception& e) {
-      shown.push_back("error: " + e.ClassName().toUtf8() + ": " + e.Message().toUtf8());
-    }
-    std::string r;
-    for (const std::string& s : shown) r += (r.empty() ? "" : "|") + s;
-    return r;
+    return ScriptFixture::Run(Source);
   }
 };
 
-struct Case {
-  const char* name;
-  const char* source;
-  const char* output;
-};
+using Case = testing_support::ScriptCase;
 
 // A procedure that shows the class and message of what a statement raised.
 #define CATCH "except ShowMessage(ExceptionClassName + ': ' + ExceptionMessage) end;"

@@ -2,56 +2,16 @@
 // syntax, var arguments that land in script variables, defaults the builder
 // fills in, errors a script's try ... except catches. ShowMessage output is
 // collected through the message handler.
-#include <gtest/gtest.h>
-
 #include <string>
-#include <vector>
 
-#include "engine/vx_iinterpreter.h"
-#include "libraries/vx_isysrtti_functions.h"
-#include "rtl/vx_exception.h"
-#include "rtl/vx_sysutils.h"
+#include "script_fixture.h"
 
 using namespace vx;
 
 namespace {
 
-class SysScript : public ::testing::Test {
-protected:
-  TFormatSettingsScope pin{DefaultFormatSettings()};
-  TvxScript script;
-  std::vector<std::string> shown;
-  TvxShowMessageHandler saved;
-
-  void SetUp() override {
-    script.SetParent(vxGlobalUnit());
-    saved = vxSetShowMessageHandler([this](const String& m) { shown.push_back(m.toUtf8()); });
-  }
-  void TearDown() override { vxSetShowMessageHandler(saved); }
-
-  // Compiles and runs Source; what ShowMessage showed, joined by "|". A
-  // compile or run-time error gives "error: " and its message.
-  std::string Run(const char* Source) {
-    script.Clear();
-    shown.clear();
-    script.Lines()->SetText(String::fromUtf8(Source));
-    if (!script.Compile()) return "compile error at " + script.ErrorPos().toUtf8() + ": " + script.ErrorMsg().toUtf8();
-    try {
-      script.Execute();
-    } catch (const Exception& e) {
-      shown.push_back("error: " + e.ClassName().toUtf8() + ": " + e.Message().toUtf8());
-    }
-    std::string r;
-    for (const std::string& s : shown) r += (r.empty() ? "" : "|") + s;
-    return r;
-  }
-};
-
-struct Case {
-  const char* name;
-  const char* source;
-  const char* output;
-};
+using SysScript = testing_support::ScriptFixture;
+using Case = testing_support::ScriptCase;
 
 const Case kCases[] = {
     {"var arguments reach the variables",
