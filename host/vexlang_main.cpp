@@ -33,6 +33,7 @@
 #include "frontend/vx_iilparser.h"
 #include "host/vx_hostlogic.h"
 #include "libraries/vx_isysrtti_functions.h"
+#include "rtl/vx_classes.h"
 #include "rtl/vx_exception.h"
 #include "rtl/vx_streams.h"
 
@@ -98,19 +99,6 @@ bool ReadBytes(const std::string& file, std::string& bytes) {
   return true;
 }
 
-// UTF-8 with or without a byte-order mark, or UTF-16 LE after its mark.
-String DecodeText(std::string_view b) {
-  if (b.size() >= 2 && static_cast<unsigned char>(b[0]) == 0xFF && static_cast<unsigned char>(b[1]) == 0xFE) {
-    std::u16string u((b.size() - 2) / 2, u'\0');
-    for (size_t k = 0; k < u.size(); ++k)
-      u[k] = static_cast<char16_t>(static_cast<unsigned char>(b[2 + 2 * k]) |
-                                   (static_cast<unsigned char>(b[3 + 2 * k]) << 8));
-    return String(u);
-  }
-  if (b.starts_with("\xEF\xBB\xBF")) b.remove_prefix(3);
-  return String::fromUtf8(b);
-}
-
 // The options run and il share.
 struct TOptions {
   std::string File;
@@ -174,7 +162,7 @@ int RunScript(const std::vector<std::string>& args) {
       in.SetPosition(0);
       ok = script.SetILCode(&in);
     } else {
-      host.Prepare(DecodeText(bytes));
+      host.Prepare(vxDecodeText(bytes));
       AddIncludeDirs(script, o);
       ok = script.Compile();
     }
@@ -211,7 +199,7 @@ int RunIL(const std::vector<std::string>& args) {
   if (!ReadBytes(o.File, bytes)) return kExitFailure;
 
   TvxScript script;
-  script.Lines()->SetText(DecodeText(bytes));
+  script.Lines()->SetText(vxDecodeText(bytes));
   AddIncludeDirs(script, o);
   try {
     TvxILParser translator(&script);

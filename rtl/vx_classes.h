@@ -10,6 +10,7 @@
 #pragma once
 
 #include <functional>
+#include <string_view>
 #include <vector>
 
 #include "rtl/vx_object.h"
@@ -145,5 +146,9 @@ private:
   bool FOwnsObjects = false;
   TDuplicates FDuplicates = dupIgnore;
 };
+
+// The text of a file's or stream's bytes: UTF-16 (little-endian) after its
+// byte-order mark, else UTF-8 with or without one.
+String vxDecodeText(std::string_view Bytes);
 
 }  // namespace vx

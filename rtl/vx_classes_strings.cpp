@@ -231,11 +231,7 @@ void TStrings::EndUpdate() {
   if (--FUpdateCount == 0) Changed();
 }
 
-namespace {
-
-// The text of a file's or stream's bytes: UTF-16 (little-endian) after its
-// byte-order mark, else UTF-8 with or without one.
-String DecodeText(std::string_view b) {
+String vxDecodeText(std::string_view b) {
   if (b.size() >= 2 && static_cast<unsigned char>(b[0]) == 0xFF && static_cast<unsigned char>(b[1]) == 0xFE) {
     std::u16string u((b.size() - 2) / 2, u'\0');
     for (size_t k = 0; k < u.size(); ++k)
@@ -246,8 +242,6 @@ String DecodeText(std::string_view b) {
   if (b.starts_with("\xEF\xBB\xBF")) b.remove_prefix(3);
   return String::fromUtf8(b);
 }
-
-}  // namespace
 
 // A folder or anything else that cannot be read as a file is a file that cannot be opened.
 void TStrings::LoadFromFile(const String& FileName) {
@@ -276,7 +270,7 @@ void TStrings::LoadFromStream(TStream* Stream) {
   std::int64_t rest = Stream->Size() - Stream->Position();
   std::string bytes(static_cast<size_t>(std::max<std::int64_t>(rest, 0)), '\0');
   bytes.resize(static_cast<size_t>(Stream->Read(bytes.data(), static_cast<std::int64_t>(bytes.size()))));
-  SetText(DecodeText(bytes));
+  SetText(vxDecodeText(bytes));
 }
 
 void TStrings::SaveToStream(TStream* Stream) const {
