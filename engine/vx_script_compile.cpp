@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "engine/vx_procs.h"
+#include "engine/vx_runscope.h"
 #include "engine/vx_script.h"
 #include "frontend/vx_iilparser.h"
 #include "rtl/vx_exception.h"
@@ -15,7 +16,11 @@
 
 namespace vx {
 
+// Compiling computes constant expressions, bounds and default values, which
+// may call library functions: it is a run as far as budgets go, and a budget
+// or stop request that ends it makes it fail with its message.
 bool TvxScript::Compile() {
+  TvxRunScope scope(this);
   FErrorMsg.clear();
   {
     TvxILParser translator(this);
@@ -36,6 +41,7 @@ bool TvxScript::Run() {
 bool TvxScript::GetILCode(TStream* Stream) { return vxGetILCode(this, Stream); }
 
 bool TvxScript::SetILCode(TStream* Stream) {
+  TvxRunScope scope(this);
   FErrorMsg.clear();
   {
     TvxILParser translator(this);
@@ -97,6 +103,11 @@ bool SeesLibraries(const TvxScript* Script) {
 // this object. The libraries are added to the temporary scope only when the
 // context cannot see them through its parents already.
 Variant TvxScript::Evaluate(const String& Expression) {
+  // The compile and the call are one run.
+  return vxRunScoped(this, [&] { return EvaluateNow(Expression); });
+}
+
+Variant TvxScript::EvaluateNow(const String& Expression) {
   FEvaluteRiseError = false;
   TvxScript* context = FProgRunning ? FProgRunning : this;
 
