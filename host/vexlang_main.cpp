@@ -1,6 +1,7 @@
 // vexlang: the engine on the command line.
 //
-//   vexlang run [-I DIR]... [--il] FILE   run a script as the window's run command does
+//   vexlang run [-I DIR]... [--il] [--timeout SECONDS] FILE
+//                                         run a script as the window's run command does
 //   vexlang il [-I DIR]... [--indent] FILE  the intermediate program of FILE
 //   vexlang eval EXPR                     the value of an expression
 //   vexlang demo                          the demonstration script the window starts with
@@ -22,6 +23,7 @@
 #include <cerrno>
 #include <clocale>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <new>
 #include <string>
@@ -105,11 +107,21 @@ struct TOptions {
   std::vector<std::string> IncludeDirs;
   bool IL = false;      // run: build from IL
   bool Indent = false;  // il: indented output
+  double Timeout = 0;   // run: seconds the script may take (0: no limit)
 };
 
+// A positive number of seconds, as "--timeout" takes it.
+bool ParseSeconds(const std::string& text, double& seconds) {
+  if (text.empty()) return false;
+  char* end = nullptr;
+  errno = 0;
+  seconds = std::strtod(text.c_str(), &end);
+  return errno == 0 && end && *end == '\0' && seconds > 0 && seconds < 1e9;
+}
+
 // False when the arguments do not fit: a FILE, "-I DIR" (or "-IDIR") any number
-// of times, and the flags the subcommand allows.
-bool ParseOptions(const std::vector<std::string>& args, bool allowIL, bool allowIndent, TOptions& o) {
+// of times, and the flags the subcommand allows (forRun: --il and --timeout SECONDS).
+bool ParseOptions(const std::vector<std::string>& args, bool forRun, bool allowIndent, TOptions& o) {
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     if (a == "-I") {
@@ -117,10 +129,12 @@ bool ParseOptions(const std::vector<std::string>& args, bool allowIL, bool allow
       o.IncludeDirs.push_back(args[i]);
     } else if (a.starts_with("-I")) {
       o.IncludeDirs.push_back(a.substr(2));
-    } else if (allowIL && a == "--il") {
+    } else if (forRun && a == "--il") {
       o.IL = true;
     } else if (allowIndent && a == "--indent") {
       o.Indent = true;
+    } else if (forRun && a == "--timeout") {
+      if (++i == args.size() || !ParseSeconds(args[i], o.Timeout)) return false;
     } else if (o.File.empty() && (a == "-" || !a.starts_with("-"))) {
       o.File = a;
     } else {
@@ -152,6 +166,9 @@ int RunScript(const std::vector<std::string>& args) {
   TvxHeadlessSurface surface;
   TvxHost host(surface);
   TvxScript& script = host.Script();
+  // The time limit ends the script the way a host's Stop does, then reports
+  // "Time limit exceeded" at the statement it was on.
+  script.SetTimeLimit(o.Timeout);
   try {
     bool ok;
     if (o.IL) {
@@ -274,7 +291,10 @@ struct TCommand {
 };
 
 const TCommand kCommands[] = {
-    {"run", "vexlang run [-I DIR]... [--il] FILE     run a script (--il: FILE holds IL)", RunScript},
+    {"run", "vexlang run [-I DIR]... [--il] [--timeout SECONDS] FILE\n"
+            "                                          run a script (--il: FILE holds IL; --timeout: stop it\n"
+            "                                          after SECONDS with \"Time limit exceeded\", exit status 2)",
+     RunScript},
     {"il", "vexlang il [-I DIR]... [--indent] FILE   print the intermediate program of FILE", RunIL},
     {"eval", "vexlang eval EXPR                       print the value of an expression", RunEval},
     {"demo", "vexlang demo                            print the demonstration script", RunDemo},
