@@ -4,6 +4,7 @@
 //   vexlang il [-I DIR]... [--indent] FILE  the intermediate program of FILE
 //   vexlang eval EXPR                     the value of an expression
 //   vexlang demo                          the demonstration script the window starts with
+//   vexlang doc                           the library reference (Markdown)
 //
 // One table lists the subcommands; each gets the arguments after its name and
 // returns the exit code. FILE "-" reads standard input. Standard output carries
@@ -31,6 +32,7 @@
 #include "engine/vx_helpers.h"
 #include "engine/vx_iinterpreter.h"
 #include "frontend/vx_iilparser.h"
+#include "host/vx_hostdoc.h"
 #include "host/vx_hostlogic.h"
 #include "libraries/vx_isysrtti_functions.h"
 #include "rtl/vx_classes.h"
@@ -266,6 +268,12 @@ int RunDemo(const std::vector<std::string>& args) {
   return 0;
 }
 
+int RunDoc(const std::vector<std::string>& args) {
+  if (!args.empty()) return -1;
+  WriteOut(vxLibraryReference(*vxGlobalUnit()).toUtf8());
+  return 0;
+}
+
 struct TCommand {
   const char* Name;
   const char* Usage;
@@ -277,6 +285,7 @@ const TCommand kCommands[] = {
     {"il", "vexlang il [-I DIR]... [--indent] FILE   print the intermediate program of FILE", RunIL},
     {"eval", "vexlang eval EXPR                       print the value of an expression", RunEval},
     {"demo", "vexlang demo                            print the demonstration script", RunDemo},
+    {"doc", "vexlang doc                             print the library reference (Markdown)", RunDoc},
 };
 
 void PrintUsage(std::FILE* to) {
