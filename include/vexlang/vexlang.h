@@ -12,7 +12,7 @@
 // (Exception), object handles, string lists and streams, components and
 // published-property information (rtl); the script object, its items and the
 // host callback types, script-visible host classes and event adapters, script
-// procedures (engine); the library hooks a host sets (how ShowMessage shows its
+// procedures, the recursion budget (engine); the library hooks a host sets (how ShowMessage shows its
 // text). The translator, the builder and the statement and expression classes
 // stay behind the script object and are not part of the host's interface.
 #pragma once
@@ -32,6 +32,7 @@
 #include "engine/vx_helpers.h"
 #include "engine/vx_items.h"
 #include "engine/vx_procs.h"
+#include "engine/vx_rundepth.h"
 #include "engine/vx_script.h"
 
 #include "libraries/vx_isysrtti_functions.h"
