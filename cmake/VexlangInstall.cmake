@@ -87,7 +87,9 @@ write_basic_package_version_file(${PROJECT_BINARY_DIR}/VexlangConfigVersion.cmak
 install(FILES ${PROJECT_BINARY_DIR}/VexlangConfig.cmake ${PROJECT_BINARY_DIR}/VexlangConfigVersion.cmake
         DESTINATION ${VX_INSTALL_CMAKEDIR})
 
-# pkg-config, for builds without CMake.
+# pkg-config, for builds without CMake. The file finds the prefix from its own
+# folder (one ".." per component of lib/pkgconfig).
+string(REGEX REPLACE "[^/]+" ".." VX_PC_UP "${CMAKE_INSTALL_LIBDIR}/pkgconfig")
 configure_file(${PROJECT_SOURCE_DIR}/cmake/vexlang.pc.in ${PROJECT_BINARY_DIR}/vexlang.pc @ONLY)
 install(FILES ${PROJECT_BINARY_DIR}/vexlang.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
 

@@ -26,6 +26,13 @@ for dir in examples/*/; do
     failed+=("$name")
   fi
 done
+# The pkg-config file, for builds without CMake: the first example, by hand.
+echo "== example run_script through pkg-config" >&2
+export PKG_CONFIG_PATH="$work/prefix/lib/pkgconfig"
+if ! { c++ -std=c++20 examples/run_script/main.cpp -o "$work/run_script_pc" $(pkg-config --cflags --libs vexlang) &&
+       "$work/run_script_pc" | cmp - examples/run_script/expected.txt; }; then
+  failed+=("run_script (pkg-config)")
+fi
 if [ ${#failed[@]} -gt 0 ]; then
   echo "examples failed: ${failed[*]}" >&2
   exit 1
