@@ -5,6 +5,7 @@
 //   vexlang eval EXPR                     the value of an expression
 //   vexlang demo                          the demonstration script the window starts with
 //   vexlang doc                           the library reference (Markdown)
+//   vexlang --version                     the version the program was built as
 //
 // One table lists the subcommands; each gets the arguments after its name and
 // returns the exit code. FILE "-" reads standard input. Standard output carries
@@ -38,6 +39,7 @@
 #include "rtl/vx_classes.h"
 #include "rtl/vx_exception.h"
 #include "rtl/vx_streams.h"
+#include "vexlang/vx_version.h"
 
 using namespace vx;
 
@@ -291,6 +293,7 @@ const TCommand kCommands[] = {
 void PrintUsage(std::FILE* to) {
   std::fprintf(to, "usage:\n");
   for (const TCommand& c : kCommands) std::fprintf(to, "  %s\n", c.Usage);
+  std::fprintf(to, "  vexlang --version                       print the version\n");
   std::fprintf(to, "FILE \"-\" reads standard input. Exit status: 0 success, 1 not read or not compiled,\n"
                    "2 failed while running, 64 wrong arguments.\n");
 }
@@ -311,6 +314,10 @@ int main(int argc, char** argv) {
   const std::string name = argv[1];
   if (name == "--help" || name == "-h" || name == "help") {
     PrintUsage(stdout);
+    return 0;
+  }
+  if (name == "--version") {
+    std::printf("vexlang %s\n", VEXLANG_VERSION_STRING);
     return 0;
   }
   for (const TCommand& c : kCommands)
