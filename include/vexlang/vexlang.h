@@ -10,17 +10,20 @@
 //
 // What it brings: the value type and texts (Variant, String), errors
 // (Exception), object handles, string lists and streams, components and
-// published-property information (rtl); the script object, its items and the
-// host callback types, script-visible host classes and event adapters, script
-// procedures, the recursion budget (engine); the library hooks a host sets (how ShowMessage shows its
-// text). The translator, the builder and the statement and expression classes
-// stay behind the script object and are not part of the host's interface.
+// published-property information, the automation interface and its registry
+// of class names (rtl); the script object, its items and the host callback
+// types, script-visible host classes and event adapters, script procedures,
+// the recursion budget (engine); the library hooks a host sets (how
+// ShowMessage shows its text). The translator, the builder and the statement
+// and expression classes stay behind the script object and are not part of
+// the host's interface.
 #pragma once
 
 #include "vexlang/vx_version.h"
 
 #include "rtl/vx_classes.h"
 #include "rtl/vx_components.h"
+#include "rtl/vx_dispatch.h"
 #include "rtl/vx_exception.h"
 #include "rtl/vx_object.h"
 #include "rtl/vx_streams.h"
