@@ -43,7 +43,8 @@ inline constexpr std::u16string_view SStackOverflow = u"Stack overflow";
 // Source or intermediate program nested deeper than the translator or builder allows.
 inline constexpr std::u16string_view SNestingTooDeep = u"Nesting too deep";
 inline constexpr std::u16string_view SRangeError = u"Range check error";
-inline constexpr std::u16string_view SLateBindingUnavailable = u"Late binding is not available";
+// Compiling (or late binding, or reading a signature) in a program that links no compiler.
+inline constexpr std::u16string_view SNoCompiler = u"No compiler is available";
 // Expression trees handed an operator text or bracket the builder never produces.
 inline constexpr std::u16string_view SInvalidOperator = u"Invalid operator: ";
 inline constexpr std::u16string_view SBracketMismatch = u"Unbalanced brackets in expression";

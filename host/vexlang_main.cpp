@@ -209,6 +209,7 @@ int RunIL(const std::vector<std::string>& args) {
     TvxILParser translator(&script);
     translator.SelectLanguage(script.SyntaxType());
     if (!translator.MakeILScript(script.Lines()->Text())) {
+      script.StoreCompileResult(translator.Result());
       ReportCompileError(name, script);
       return kExitFailure;
     }
