@@ -46,8 +46,6 @@ set_target_properties(vx_libraries PROPERTIES OUTPUT_NAME vexlang_libraries)
 set_property(TARGET vx_libraries_whole PROPERTY INTERFACE_LINK_LIBRARIES
   "$<BUILD_INTERFACE:$<LINK_LIBRARY:WHOLE_ARCHIVE,vx_libraries>>"
   "$<INSTALL_INTERFACE:$<LINK_LIBRARY:WHOLE_ARCHIVE,Vexlang::libraries_archive>>")
-# The engine and the front end name each other; a consumer's linker needs them twice.
-set_target_properties(vx_engine vx_frontend PROPERTIES LINK_INTERFACE_MULTIPLICITY 3)
 
 # Every library sees the version header and, once installed, the include folders.
 target_include_directories(vx_rtl PUBLIC
