@@ -5,6 +5,8 @@
 //   vexlang il [-I DIR]... [--indent] FILE  the intermediate program of FILE
 //   vexlang eval EXPR                     the value of an expression
 //   vexlang demo                          the demonstration script the window starts with
+//   vexlang doc                           the library reference (Markdown)
+//   vexlang --version                     the version the program was built as
 //
 // One table lists the subcommands; each gets the arguments after its name and
 // returns the exit code. FILE "-" reads standard input. Standard output carries
@@ -33,11 +35,13 @@
 #include "engine/vx_helpers.h"
 #include "engine/vx_iinterpreter.h"
 #include "frontend/vx_iilparser.h"
+#include "host/vx_hostdoc.h"
 #include "host/vx_hostlogic.h"
 #include "libraries/vx_isysrtti_functions.h"
 #include "rtl/vx_classes.h"
 #include "rtl/vx_exception.h"
 #include "rtl/vx_streams.h"
+#include "vexlang/vx_version.h"
 
 using namespace vx;
 
@@ -284,6 +288,12 @@ int RunDemo(const std::vector<std::string>& args) {
   return 0;
 }
 
+int RunDoc(const std::vector<std::string>& args) {
+  if (!args.empty()) return -1;
+  WriteOut(vxLibraryReference(*vxGlobalUnit()).toUtf8());
+  return 0;
+}
+
 struct TCommand {
   const char* Name;
   const char* Usage;
@@ -298,11 +308,13 @@ const TCommand kCommands[] = {
     {"il", "vexlang il [-I DIR]... [--indent] FILE   print the intermediate program of FILE", RunIL},
     {"eval", "vexlang eval EXPR                       print the value of an expression", RunEval},
     {"demo", "vexlang demo                            print the demonstration script", RunDemo},
+    {"doc", "vexlang doc                             print the library reference (Markdown)", RunDoc},
 };
 
 void PrintUsage(std::FILE* to) {
   std::fprintf(to, "usage:\n");
   for (const TCommand& c : kCommands) std::fprintf(to, "  %s\n", c.Usage);
+  std::fprintf(to, "  vexlang --version                       print the version\n");
   std::fprintf(to, "FILE \"-\" reads standard input. Exit status: 0 success, 1 not read or not compiled,\n"
                    "2 failed while running, 64 wrong arguments.\n");
 }
@@ -323,6 +335,10 @@ int main(int argc, char** argv) {
   const std::string name = argv[1];
   if (name == "--help" || name == "-h" || name == "help") {
     PrintUsage(stdout);
+    return 0;
+  }
+  if (name == "--version") {
+    std::printf("vexlang %s\n", VEXLANG_VERSION_STRING);
     return 0;
   }
   for (const TCommand& c : kCommands)
