@@ -23,6 +23,7 @@ bool TvxScript::StoreCompileResult(const TvxCompileResult& Result) {
 }
 
 bool TvxScript::Compile() {
+  TvxActiveScript active(this);
   FErrorMsg.clear();
   return StoreCompileResult(vxCompiler().Compile(this));
 }
@@ -34,11 +35,13 @@ bool TvxScript::Run() {
 }
 
 bool TvxScript::GetILCode(TStream* Stream) {
+  TvxActiveScript active(this);
   FErrorMsg.clear();
   return StoreCompileResult(vxCompiler().GetILCode(this, Stream));
 }
 
 bool TvxScript::SetILCode(TStream* Stream) {
+  TvxActiveScript active(this);
   FErrorMsg.clear();
   return StoreCompileResult(vxCompiler().SetILCode(this, Stream));
 }
@@ -85,6 +88,7 @@ bool SeesLibraries(const TvxScript* Script) {
 Variant TvxScript::Evaluate(const String& Expression) {
   FEvaluteRiseError = false;
   TvxScript* context = FProgRunning ? FProgRunning : this;
+  TvxActiveScript active(context);
 
   struct RestoreRunLine {
     TvxScript* self;

@@ -6,6 +6,7 @@
 #include "rtl/vx_streams.h"
 #include "rtl/vx_exception.h"
 #include "rtl/vx_unicode.h"
+#include "rtl/vx_sysconst.h"
 
 namespace vx {
 
@@ -17,7 +18,7 @@ void TPersistent::Assign(TPersistent* Source) {
 // --- TStrings ----------------------------------------------------------------------------
 
 [[noreturn]] void TStrings::IndexError(int Index) {
-  throw EStringListError(u"List index out of bounds (" + String::fromAscii(std::to_string(Index)) + u")");
+  throw EStringListError(FmtMsg(SListIndexError, {String::fromAscii(std::to_string(Index))}));
 }
 
 int TStrings::CompareStrings(const String& a, const String& b) const {
