@@ -12,13 +12,14 @@
 #include "engine/vx_procs.h"
 #include "engine/vx_script.h"
 #include "rtl/vx_exception.h"
+#include "rtl/vx_sysconst.h"
 
 namespace vx {
 
 namespace {
 
 [[noreturn]] void IndexError(int Index) {
-  throw EListError(u"List index out of bounds (" + String::fromAscii(std::to_string(Index)) + u")");
+  throw EListError(FmtMsg(SListIndexError, {String::fromAscii(std::to_string(Index))}));
 }
 
 // One-character texts of the ASCII range, shared: reading s[i] in a loop then

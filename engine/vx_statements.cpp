@@ -21,6 +21,7 @@
 #include "engine/vx_script.h"
 #include "rtl/vx_exception.h"
 #include "rtl/vx_runstep.h"
+#include "rtl/vx_sysconst.h"
 
 namespace vx {
 
@@ -31,7 +32,7 @@ TvxStatement::TvxStatement(TvxScript* AProgram, const String& ASourcePos, const 
 
 TvxStatement* TvxStatement::Items(int Index) const {
   if (Index < 0 || Index >= Count())
-    throw EListError(u"List index out of bounds (" + String::fromAscii(std::to_string(Index)) + u")");
+    throw EListError(FmtMsg(SListIndexError, {String::fromAscii(std::to_string(Index))}));
   return static_cast<TvxStatement*>(FItems[static_cast<std::size_t>(Index)]);
 }
 
