@@ -24,7 +24,7 @@ void TvxWhileStmt::Execute() {
   RunLine();
   if (Terminated()) return;
   TvxCustomExpression* cond = FCondition.get();
-  while (Evaluate(cond).AsBoolean()) {
+  while (IsTrue(cond)) {
     ExecuteList();
     if (LoopShouldStop()) break;
   }
@@ -40,7 +40,7 @@ void TvxRepeatStmt::Execute() {
   for (;;) {
     ExecuteList();
     if (LoopShouldStop()) break;
-    if (Evaluate(cond).AsBoolean() != FInverseCondition) break;
+    if (IsTrue(cond) != FInverseCondition) break;
   }
   EndLoop();
 }
@@ -117,7 +117,7 @@ void TvxCppForStmt::Execute() {
   FFirstStmt->Execute();
   if (Terminated()) return;
   TvxCustomExpression* cond = FExpression.get();
-  while (Evaluate(cond).AsBoolean()) {
+  while (IsTrue(cond)) {
     ExecuteList();
     if (LoopShouldStop()) break;
     FSecondStmt->Execute();
