@@ -62,6 +62,8 @@ void TvxSynMemoModel::SetLines(std::vector<String> lines) {
   if (FText.empty()) FText.emplace_back();
   UpdateSyntax();
   FUndo.clear();
+  FRedo.clear();
+  FTypingRun = false;
   SetPos(FPos.X, FPos.Y);
   ClearSel();
   FView->ShowCaretPos();

@@ -35,6 +35,8 @@ class TvxHostSurface {
 public:
   virtual ~TvxHostSurface() = default;
   virtual void ShowMessageBox(const String& Text) = 0;
+  // A box for a run-time error (the error icon where there is one).
+  virtual void ShowErrorBox(const String& Text) { ShowMessageBox(Text); }
   virtual void SetScreenCursor(TvxCursor Cursor) = 0;
   // Lets pending UI events be processed; nothing where there is no event loop.
   virtual void ProcessMessages() = 0;
@@ -123,8 +125,12 @@ public:
 
   // Everything of the run command before Compile: process pending events,
   // Clear, Text into Lines, Parent := vxGlobalUnit, SyntaxType "PascalScript",
-  // then the extensions (RegisterExtensions).
+  // the include path (UnitFolder), then the extensions (RegisterExtensions).
   void Prepare(const String& Text);
+  // The folder where a used unit is looked for first: the folder of the script's
+  // own file. Empty (the default) leaves only the current directory.
+  void SetUnitFolder(const String& Folder) { FUnitFolder = Folder; }
+  const String& UnitFolder() const noexcept { return FUnitFolder; }
   // The procedure, the function and the two constants, in that order, each
   // under all its aliases, bound to vxCallMethod.
   void RegisterExtensions();
@@ -140,6 +146,7 @@ public:
 private:
   TvxHostSurface& FSurface;
   std::unique_ptr<TvxScript> FScript;
+  String FUnitFolder;
 };
 
 }  // namespace vx

@@ -1,13 +1,21 @@
-// The host window: its components, the Qt surface and the run command.
+// The host window: its components, the Qt surface, the interface language and
+// the run command. Menus, files and the output panel have files of their own.
 #include "host/vx_mainform.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QCursor>
 #include <QFrame>
 #include <QGroupBox>
+#include <QLabel>
+#include <QMenuBar>
+#include <QToolBar>
 #include <QMessageBox>
 #include <QScreen>
+#include <QSplitter>
+#include <QStatusBar>
 #include <QToolButton>
+#include <QTranslator>
 #include <QVBoxLayout>
 
 #include "editor/vx_synmemo.h"
@@ -54,6 +62,10 @@ void TvxQtSurface::ShowMessageBox(const String& Text) {
   QMessageBox::information(FOwner, QApplication::applicationName(), ToQString(Text));
 }
 
+void TvxQtSurface::ShowErrorBox(const String& Text) {
+  QMessageBox::critical(FOwner, QApplication::applicationName(), ToQString(Text));
+}
+
 // The default cursor is the application's own: ours is taken off the stack.
 // Any other shape replaces the one we set before rather than stacking on it.
 void TvxQtSurface::SetScreenCursor(TvxCursor Cursor) {
@@ -72,32 +84,48 @@ void TvxQtSurface::SetScreenCursor(TvxCursor Cursor) {
 
 void TvxQtSurface::ProcessMessages() { QCoreApplication::processEvents(); }
 
+// --- The interface language ----------------------------------------------------------------
+
+// The translations are built into the program as resources (":/i18n/...").
+QTranslator* vxInstallTranslator(const QLocale& Locale) {
+  const QString name =
+      Locale.language() == QLocale::Russian ? QStringLiteral("vexlang_ru") : QStringLiteral("vexlang_en");
+  auto* t = new QTranslator(QCoreApplication::instance());
+  if (!t->load(name, QStringLiteral(":/i18n"))) {
+    delete t;
+    return nullptr;
+  }
+  QCoreApplication::installTranslator(t);
+  return t;
+}
+
 // --- The window --------------------------------------------------------------------------
 
-TForm1::TForm1(TvxHostSurface* Surface, QWidget* Parent) : QWidget(Parent) {
+TForm1::TForm1(TvxHostSurface* Surface, QWidget* Parent) : QMainWindow(Parent) {
   if (!Surface) {
     FOwnSurface = std::make_unique<TvxQtSurface>(this);
     Surface = FOwnSurface.get();
   }
   FSurface = Surface;
   FHost = std::make_unique<TvxHost>(*FSurface);
-  FPreviousShowMessage = vxSetShowMessageHandler([this](const String& Msg) { FSurface->ShowMessageBox(Msg); });
+  FPreviousShowMessage = vxSetShowMessageHandler([this](const String& Msg) { ReportScriptMessage(ToQString(Msg)); });
 
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(QStringLiteral("Form1"));
   setFont(PixelFont("Tahoma", 16));
-  resize(903, 677);
 
-  auto* formLayout = new QVBoxLayout(this);
+  auto* central = new QWidget(this);
+  setCentralWidget(central);
+  auto* formLayout = new QVBoxLayout(central);
   formLayout->setContentsMargins(0, 0, 0, 0);
   formLayout->setSpacing(0);
 
-  FPanel1 = new QFrame(this);
+  FPanel1 = new QFrame(central);
   FPanel1->setFixedHeight(41);
   FPanel1->hide();
   formLayout->addWidget(FPanel1);
 
-  FPanel2 = LoweredPanel(this);
+  FPanel2 = LoweredPanel(central);
   formLayout->addWidget(FPanel2, 1);
   auto* panel2Layout = new QVBoxLayout(FPanel2);
   panel2Layout->setContentsMargins(1, 1, 1, 1);
@@ -109,12 +137,16 @@ TForm1::TForm1(TvxHostSurface* Surface, QWidget* Parent) : QWidget(Parent) {
   FSpeedButton1 = new QToolButton(FPanel3);
   FSpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
   FSpeedButton1->setAutoRaise(true);  // flat
-  FSpeedButton1->setText(QStringLiteral("Выполнить скрипт"));
+  FSpeedButton1->setText(tr("Выполнить скрипт"));
   FSpeedButton1->setGeometry(2, 2, 199, 29);
   connect(FSpeedButton1, &QToolButton::clicked, this, [this] { SpeedButton1Click(); });
 
-  FGroupBox1 = new QGroupBox(QStringLiteral("Скрипт: "), FPanel2);
-  panel2Layout->addWidget(FGroupBox1, 1);
+  // The script group and, below it, the output panel (hidden until turned on).
+  FSplitter = new QSplitter(Qt::Vertical, FPanel2);
+  FSplitter->setChildrenCollapsible(false);
+  panel2Layout->addWidget(FSplitter, 1);
+  FGroupBox1 = new QGroupBox(tr("Скрипт: "), FSplitter);
+  FSplitter->addWidget(FGroupBox1);
   auto* groupLayout = new QVBoxLayout(FGroupBox1);
   groupLayout->setContentsMargins(2, 2, 2, 2);
 
@@ -144,6 +176,16 @@ TForm1::TForm1(TvxHostSurface* Surface, QWidget* Parent) : QWidget(Parent) {
   for (const String& line : vxDefaultScriptLines()) lines.append(ToQString(line));
   FMemo->SetLines(lines);
   FormCreate();
+  CreateOutputPanel();
+  CreateMenus();
+  FEncodingLabel = new QLabel(this);
+  statusBar()->addPermanentWidget(FEncodingLabel);
+  connect(FMemo, &TvxSyntaxMemo::OnChange, this, [this] { UpdateTitle(); });
+  UpdateTitle();
+  // The form's own area keeps its size; the menu bar, the toolbar and the
+  // status bar come on top of it.
+  resize(903, 677 + menuBar()->sizeHint().height() + FToolBar1->sizeHint().height() +
+                   statusBar()->sizeHint().height());
 
   if (QScreen* screen = QGuiApplication::primaryScreen()) {
     QRect r = frameGeometry();
@@ -171,13 +213,28 @@ void TForm1::SpeedButton1Click() {
   } done{FRunning};
   FSurface->ProcessMessages();
   const QString text = FMemo->Lines().join(QLatin1Char('\n'));
+  FHost->SetUnitFolder(ToVxString(ScriptFolder()));
   try {
-    FHost->RunCommand(ToVxString(text));
+    FHost->Prepare(ToVxString(text));
+    if (!FHost->Script().Compile()) {
+      ReportError(tr("Ошибка компиляции скрипта: ") + ToQString(FHost->Script().ErrorMsg()), false);
+      return;
+    }
+    FHost->Script().Execute();
   } catch (const Exception& e) {
-    FSurface->ShowMessageBox(e.Message());
+    ReportError(ToQString(e.Message()), true);
   } catch (const std::exception& e) {
-    FSurface->ShowMessageBox(String::fromUtf8(e.what()));
+    ReportError(QString::fromUtf8(e.what()), true);
   }
+}
+
+// Unsaved changes are asked about first; the window stays when the user cancels.
+void TForm1::closeEvent(QCloseEvent* e) {
+  if (!MaybeSave()) {
+    e->ignore();
+    return;
+  }
+  e->accept();
 }
 
 }  // namespace vx

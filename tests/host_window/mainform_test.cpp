@@ -38,7 +38,8 @@ private slots:
     TForm1 form(&surface);
     form.show();
     QCOMPARE(form.windowTitle(), QStringLiteral("Form1"));
-    QCOMPARE(form.size(), QSize(903, 677));
+    // The form's area below the menu bar and the toolbar keeps its size.
+    QCOMPARE(form.centralWidget()->size(), QSize(903, 677));
     QCOMPARE(form.SpeedButton1()->text(), QStringLiteral("Выполнить скрипт"));
     QCOMPARE(form.SpeedButton1()->size(), QSize(199, 29));
     QVERIFY(form.SpeedButton1()->autoRaise());
