@@ -125,6 +125,8 @@ public:
   void SetWindowSize(int cols, int rows);
   // The scroll bar or the wheel moved the view to top line `top` (0-based).
   void ScrollTo(int top);
+  // A horizontal scroll bar moved the view to show column left + 1 first.
+  void ScrollToColumn(int left);
 
   bool HasSelection() const { return FSelStart.X != 0; }
   TvxPoint SelStart() const { return FSelStart; }

@@ -166,6 +166,12 @@ void TvxSynMemoModel::ScrollTo(int top) {
   FView->Invalidate();
 }
 
+void TvxSynMemoModel::ScrollToColumn(int left) {
+  FOffset.X = std::clamp(left, 0, FMaxLength - 1);
+  FView->ShowCaretPos();
+  FView->Invalidate();
+}
+
 void TvxSynMemoModel::ClearMessage() {
   if (FMessage.empty()) return;
   FMessage.clear();

@@ -172,6 +172,17 @@ TForm1::TForm1(TvxHostSurface* Surface, QWidget* Parent) : QMainWindow(Parent) {
   FMemo->SetShowGutter(true);
   FMemo->SetShowFooter(true);
   FMemo->SetReadOnly(false);
+  // The workbench's editing: grouped undo with redo, a search that knows every
+  // script's case and wraps, three lines per wheel notch, line numbers and a
+  // horizontal scroll bar. Ctrl+0 is the window's zoom reset.
+  TvxSynOptions options;
+  options.GroupUndo = options.RedoKey = options.SmartSearch = true;
+  FMemo->Model().Options = options;
+  FMemo->KWheel = 3;
+  FMemo->SetShowLineNumbers(true);
+  FMemo->SetHorizontalScrollBar(true);
+  FMemo->SetTintActiveLine(true);
+  FMemo->SetHostKeys({QKeySequence(Qt::CTRL | Qt::Key_0)});
   QStringList lines;
   for (const String& line : vxDefaultScriptLines()) lines.append(ToQString(line));
   FMemo->SetLines(lines);
