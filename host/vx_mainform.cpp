@@ -20,6 +20,13 @@
 
 #include "editor/vx_synmemo.h"
 
+// A static library's resources are registered by hand.
+static void InitTranslationResources() {
+#ifdef VX_HAVE_TRANSLATIONS
+  Q_INIT_RESOURCE(vexlang_i18n);
+#endif
+}
+
 namespace vx {
 
 namespace {
@@ -88,6 +95,7 @@ void TvxQtSurface::ProcessMessages() { QCoreApplication::processEvents(); }
 
 // The translations are built into the program as resources (":/i18n/...").
 QTranslator* vxInstallTranslator(const QLocale& Locale) {
+  InitTranslationResources();
   const QString name =
       Locale.language() == QLocale::Russian ? QStringLiteral("vexlang_ru") : QStringLiteral("vexlang_en");
   auto* t = new QTranslator(QCoreApplication::instance());

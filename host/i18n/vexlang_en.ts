@@ -1,0 +1,245 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en_US">
+<context>
+    <name>vx::TForm1</name>
+    <message>
+        <source>Выполнить скрипт</source>
+        <translation>Run script</translation>
+    </message>
+    <message>
+        <source>Скрипт: </source>
+        <translation>Script: </translation>
+    </message>
+    <message>
+        <source>Ошибка компиляции скрипта: </source>
+        <translation>Script compile error: </translation>
+    </message>
+    <message>
+        <source>Скрипты (*.pas *.vxs *.txt);;Все файлы (*)</source>
+        <translation>Scripts (*.pas *.vxs *.txt);;All files (*)</translation>
+    </message>
+    <message>
+        <source>Без имени</source>
+        <translation>Untitled</translation>
+    </message>
+    <message>
+        <source>Открыть</source>
+        <translation>Open</translation>
+    </message>
+    <message>
+        <source>Не удалось открыть файл %1:
+%2</source>
+        <translation>Cannot open the file %1:
+%2</translation>
+    </message>
+    <message>
+        <source>Открыт %1 (%2, %3)</source>
+        <translation>Opened %1 (%2, %3)</translation>
+    </message>
+    <message>
+        <source>Сохранить</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>В тексте есть символы, которых нет в кодировке %1; файл сохранён в UTF-8.</source>
+        <translation>The text has characters that encoding %1 lacks; the file was saved in UTF-8.</translation>
+    </message>
+    <message>
+        <source>Не удалось сохранить файл %1:
+%2</source>
+        <translation>Cannot save the file %1:
+%2</translation>
+    </message>
+    <message>
+        <source>Сохранён %1</source>
+        <translation>Saved %1</translation>
+    </message>
+    <message>
+        <source>Открыть скрипт</source>
+        <translation>Open script</translation>
+    </message>
+    <message>
+        <source>Сохранить скрипт как</source>
+        <translation>Save script as</translation>
+    </message>
+    <message>
+        <source>Сохранить изменения в «%1»?</source>
+        <translation>Save the changes to “%1”?</translation>
+    </message>
+    <message>
+        <source>Несохранённые изменения</source>
+        <translation>Unsaved changes</translation>
+    </message>
+    <message>
+        <source>&amp;Файл</source>
+        <translation>&amp;File</translation>
+    </message>
+    <message>
+        <source>&amp;Открыть…</source>
+        <translation>&amp;Open…</translation>
+    </message>
+    <message>
+        <source>&amp;Недавние файлы</source>
+        <translation>&amp;Recent files</translation>
+    </message>
+    <message>
+        <source>&amp;Сохранить</source>
+        <translation>&amp;Save</translation>
+    </message>
+    <message>
+        <source>Сохранить &amp;как…</source>
+        <translation>Save &amp;as…</translation>
+    </message>
+    <message>
+        <source>В&amp;ыход</source>
+        <translation>E&amp;xit</translation>
+    </message>
+    <message>
+        <source>&amp;Правка</source>
+        <translation>&amp;Edit</translation>
+    </message>
+    <message>
+        <source>&amp;Отменить</source>
+        <translation>&amp;Undo</translation>
+    </message>
+    <message>
+        <source>&amp;Повторить</source>
+        <translation>&amp;Redo</translation>
+    </message>
+    <message>
+        <source>Вы&amp;резать</source>
+        <translation>Cu&amp;t</translation>
+    </message>
+    <message>
+        <source>&amp;Копировать</source>
+        <translation>&amp;Copy</translation>
+    </message>
+    <message>
+        <source>Вст&amp;авить</source>
+        <translation>&amp;Paste</translation>
+    </message>
+    <message>
+        <source>Выделить &amp;всё</source>
+        <translation>Select &amp;all</translation>
+    </message>
+    <message>
+        <source>П&amp;оиск</source>
+        <translation>&amp;Search</translation>
+    </message>
+    <message>
+        <source>&amp;Найти…</source>
+        <translation>&amp;Find…</translation>
+    </message>
+    <message>
+        <source>Найти &amp;далее</source>
+        <translation>Find &amp;next</translation>
+    </message>
+    <message>
+        <source>&amp;Перейти к строке…</source>
+        <translation>&amp;Go to line…</translation>
+    </message>
+    <message>
+        <source>Перейти к строке</source>
+        <translation>Go to line</translation>
+    </message>
+    <message>
+        <source>Номер строки:</source>
+        <translation>Line number:</translation>
+    </message>
+    <message>
+        <source>&amp;Запуск</source>
+        <translation>&amp;Run</translation>
+    </message>
+    <message>
+        <source>&amp;Вид</source>
+        <translation>&amp;View</translation>
+    </message>
+    <message>
+        <source>Панель &amp;вывода</source>
+        <translation>&amp;Output panel</translation>
+    </message>
+    <message>
+        <source>&amp;Крупнее</source>
+        <translation>Zoom &amp;in</translation>
+    </message>
+    <message>
+        <source>&amp;Мельче</source>
+        <translation>Zoom o&amp;ut</translation>
+    </message>
+    <message>
+        <source>&amp;Обычный размер</source>
+        <translation>&amp;Normal size</translation>
+    </message>
+    <message>
+        <source>&amp;Справка</source>
+        <translation>&amp;Help</translation>
+    </message>
+    <message>
+        <source>&amp;О программе</source>
+        <translation>&amp;About</translation>
+    </message>
+    <message>
+        <source>О программе</source>
+        <translation>About</translation>
+    </message>
+    <message>
+        <source>Vexlang: встраиваемый интерпретатор скриптов на диалекте PascalScript и его окно.</source>
+        <translation>Vexlang: an embeddable script engine for the PascalScript dialect, and its window.</translation>
+    </message>
+    <message>
+        <source>Панель инструментов</source>
+        <translation>Toolbar</translation>
+    </message>
+    <message>
+        <source>Вывод</source>
+        <translation>Output</translation>
+    </message>
+    <message>
+        <source>Копировать</source>
+        <translation>Copy</translation>
+    </message>
+    <message>
+        <source>Очистить</source>
+        <translation>Clear</translation>
+    </message>
+</context>
+<context>
+    <name>vx::TvxSynMemoSearch</name>
+    <message>
+        <source>Search</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Text to find</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>vx::TvxSyntaxMemo</name>
+    <message>
+        <source>Text &quot;%1&quot; not found.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Search continued from the top.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cut</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Paste</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+</TS>
