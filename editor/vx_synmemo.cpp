@@ -134,6 +134,29 @@ void TvxSyntaxMemo::SetShowGutter(bool show) {
   viewport()->update();
 }
 
+void TvxSyntaxMemo::SetBreakpoint(int line, bool on) {
+  if (on)
+    FBreakpoints.insert(line);
+  else
+    FBreakpoints.remove(line);
+  viewport()->update();
+}
+
+void TvxSyntaxMemo::ClearBreakpoints() {
+  FBreakpoints.clear();
+  viewport()->update();
+}
+
+void TvxSyntaxMemo::SetErrorLine(int line) {
+  FErrorLine = line;
+  viewport()->update();
+}
+
+void TvxSyntaxMemo::SetHighlightActiveLine(bool on) {
+  FHighlightActiveLine = on;
+  viewport()->update();
+}
+
 void TvxSyntaxMemo::SetShowFooter(bool show) {
   FShowFooter = show;
   FFooterHeight = show ? 20 : 0;

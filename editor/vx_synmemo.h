@@ -17,6 +17,7 @@
 #include <QAbstractScrollArea>
 #include <QColor>
 #include <QFont>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QTimer>
@@ -91,6 +92,18 @@ public:
   void UpdateView() { FModel.UpdateSyntax(); }
   void SetActiveLine(int line) { FModel.SetActiveLine(line); }
   int GetActiveLine() const { return FModel.GetActiveLine(); }
+
+  // Line marks of a debugging host, by 1-based line; the control only shows
+  // them. A breakpoint is a dark red dot in the gutter on a rose line, the line
+  // of an error a maroon cross on a pale line; with HighlightActiveLine the
+  // active line is also tinted yellow behind its red mark.
+  void SetBreakpoint(int line, bool on);
+  bool IsBreakpoint(int line) const { return FBreakpoints.contains(line); }
+  const QSet<int>& Breakpoints() const { return FBreakpoints; }
+  void ClearBreakpoints();
+  void SetErrorLine(int line);  // 0: none
+  int ErrorLine() const { return FErrorLine; }
+  void SetHighlightActiveLine(bool on);
 
   void CopyToClipboard() { FModel.CopyToClipboard(); }
   void CutToClipboard() { FModel.CutToClipboard(); }
@@ -171,7 +184,14 @@ private:
   void PaintGutterMarks(QPainter& p, int i, int y) const;
   void PaintFooter(QPainter& p) const;
 
+  // The background of the line being painted (a marked line's tint).
+  QColor LineBackground(int i) const;
+
   TvxSynMemoModel FModel;
+  QSet<int> FBreakpoints;
+  int FErrorLine = 0;
+  bool FHighlightActiveLine = false;
+  mutable QColor FLineBackground;
   std::unique_ptr<TClipboard> FClipboard;
   std::unique_ptr<TSearchPrompt> FSearchPrompt;
   TvxSynAttr FCommentAttr, FKeywordAttr, FStringAttr, FTextAttr;

@@ -18,6 +18,11 @@ namespace {
 
 const QColor kMaroon(128, 0, 0);
 const QColor kGreen(0, 128, 0);
+// Line marks of a debugging host.
+const QColor kBreakpointMark(200, 0, 0);
+const QColor kBreakpointTint(255, 215, 215);
+const QColor kErrorLineTint(255, 235, 205);
+const QColor kActiveLineTint(255, 250, 170);
 
 QFont FooterFont(bool bold) {
   QFont f(QStringLiteral("Tahoma"), 8);
@@ -99,10 +104,20 @@ void TvxSyntaxMemo::paintEvent(QPaintEvent*) {
 
 // One text line: runs of equal attribute sets, each drawn with the font the set
 // selects. A set with no font attribute (a tab's) keeps the previous font.
+QColor TvxSyntaxMemo::LineBackground(int i) const {
+  if (FHighlightActiveLine && i == FModel.GetActiveLine()) return kActiveLineTint;
+  if (FErrorLine == i + 1) return kErrorLineTint;
+  if (FBreakpoints.contains(i + 1)) return kBreakpointTint;
+  return palette().color(QPalette::Base);
+}
+
 void TvxSyntaxMemo::PaintLine(QPainter& p, int i, TvxSynAttr& current) const {
   const String& s = FModel.Line(i);
   const int len = static_cast<int>(s.size());
   const int y = (i - FModel.Offset().Y) * FCharHeight;
+  FLineBackground = LineBackground(i);
+  if (FLineBackground != palette().color(QPalette::Base))
+    p.fillRect(QRect(FGutterWidth, y, viewport()->width() - FGutterWidth, FCharHeight), FLineBackground);
   const int offX = FModel.Offset().X;
   const int visible = (viewport()->width() - FGutterWidth + FCharWidth - 1) / FCharWidth;
   const int last = std::min(len, offX + visible);
@@ -148,7 +163,7 @@ void TvxSyntaxMemo::PaintLine(QPainter& p, int i, TvxSynAttr& current) const {
 // The drawing state a set selects: background, then the font of its kind, then
 // the selection colours.
 void TvxSyntaxMemo::ApplyAttrs(TCharAttrs set, TvxSynAttr& current, QColor& background) const {
-  background = palette().color(QPalette::Base);
+  background = FLineBackground;
   if (set & CharAttrBit(caText)) current = FTextAttr;
   if (set & CharAttrBit(caComment)) current = FCommentAttr;
   if (set & CharAttrBit(caKeyword)) current = FKeywordAttr;
@@ -197,6 +212,22 @@ void TvxSyntaxMemo::PaintGutterMarks(QPainter& p, int i, int y) const {
     p.setFont(digit);
     p.setPen(Qt::white);
     p.drawText(QRect(2, y + 2, 10, 11), Qt::AlignCenter, QString::number(n));
+  }
+  if (FBreakpoints.contains(i + 1)) {
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(kBreakpointMark.darker(140), 1));
+    p.setBrush(kBreakpointMark);
+    p.drawEllipse(QRectF(2.5, y + 2.5, 10, 10));
+    p.restore();
+  }
+  if (FErrorLine == i + 1) {
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(kMaroon, 2));
+    p.drawLine(QPointF(4, y + 4), QPointF(11, y + 11));
+    p.drawLine(QPointF(11, y + 4), QPointF(4, y + 11));
+    p.restore();
   }
   if (i == FModel.GetActiveLine()) {
     p.save();
