@@ -35,8 +35,10 @@ class TvxHostSurface {
 public:
   virtual ~TvxHostSurface() = default;
   virtual void ShowMessageBox(const String& Text) = 0;
-  // A box for a run-time error (the error icon where there is one).
+  // A box that reports an error (the error icon where there is one).
   virtual void ShowErrorBox(const String& Text) { ShowMessageBox(Text); }
+  // A yes-or-no question; true for yes. Without someone to ask: yes.
+  virtual bool Confirm(const String& Text) { return true; }
   virtual void SetScreenCursor(TvxCursor Cursor) = 0;
   // Lets pending UI events be processed; nothing where there is no event loop.
   virtual void ProcessMessages() = 0;
@@ -100,6 +102,10 @@ bool MyFunc_AddToVX(TvxScript* vxScr, const String& sWhat, const String& sFuncRe
 // when vxScr is missing or one of the texts is empty.
 bool MyConst_AddToVX(TvxScript* vxScr, const String& sListConstNames, const String& sConstType,
                      const String& sConstVal);
+
+// How a value reads where a host shows it (a watch, vexlang eval): arrays
+// element by element in brackets, Null as "Null", everything else as its text.
+String vxValueText(const Variant& v);
 
 // The editor's initial text: the demonstration script, 43 lines (the last one
 // empty), each kept exactly.

@@ -22,16 +22,18 @@
 #include "frontend/vx_ipascal.h"
 #include "host/vx_hostlogic.h"
 #include "host/vx_hosttext.h"
+#include "host/vx_runcontroller.h"
 #include "libraries/vx_iclassesrtti.h"
 #include "libraries/vx_isysrtti_functions.h"
 
 class QAction;
-class QSplitter;
 class QFrame;
 class QGroupBox;
 class QLabel;
 class QMenu;
 class QPlainTextEdit;
+class QSplitter;
+class QStatusBar;
 class QToolBar;
 class QToolButton;
 class QTranslator;
@@ -39,6 +41,7 @@ class QTranslator;
 namespace vx {
 
 class TvxSyntaxMemo;
+class TvxDebugPanel;
 
 // The surroundings of the host logic in a Qt application: a message box over
 // the window, the application's override cursor, QCoreApplication's event pump.
@@ -48,6 +51,7 @@ public:
   ~TvxQtSurface() override;
   void ShowMessageBox(const String& Text) override;
   void ShowErrorBox(const String& Text) override;
+  bool Confirm(const String& Text) override;
   void SetScreenCursor(TvxCursor Cursor) override;
   void ProcessMessages() override;
 
@@ -74,14 +78,16 @@ public:
 
   TvxSyntaxMemo* vxSyntaxMemo1() const noexcept { return FMemo; }
   QToolButton* SpeedButton1() const noexcept { return FSpeedButton1; }
-  // The tool strip that holds the run button; run commands put their buttons
-  // beside it here.
+  QToolButton* StopButton() const noexcept { return FStopButton; }
+  // The tool strip that holds the run and stop buttons.
   QFrame* Panel3() const noexcept { return FPanel3; }
-  TvxHost& Host() noexcept { return *FHost; }
+  TvxRunController& RunController() noexcept { return *FRunner; }
+  TvxDebugPanel* DebugPanel() const noexcept { return FDebugPanel; }
+  QStatusBar* StatusBar() const;
   TvxHostSurface& Surface() noexcept { return *FSurface; }
 
-  // The menus, in menu-bar order, and the toolbar. «Запуск» is filled by the
-  // run commands.
+  // The menus, in menu-bar order, and the toolbar. «Запуск» holds the run
+  // commands.
   QMenu* MenuFile() const noexcept { return FMenuFile; }
   QMenu* MenuEdit() const noexcept { return FMenuEdit; }
   QMenu* MenuSearch() const noexcept { return FMenuSearch; }
@@ -93,18 +99,36 @@ public:
   // and for placing them elsewhere.
   QAction* Action(const char* Name) const;
 
-  // The run command: the editor's text through the host's run command. A
-  // compile error and a run-time error of the script are reported with
-  // ReportError; while the form lives, the scripts' ShowMessage goes to
-  // ReportScriptMessage.
+  // The run command: the editor's text is compiled and run on the run thread
+  // (TvxRunController); the window stays live meanwhile. A press while a run
+  // is paused in the debugger continues it. Used units are looked for in the
+  // script file's folder first.
   void SpeedButton1Click();
+  // Compiles the text without running it; errors are shown in place.
+  void CompileOnly();
+  // Ends the run (a paused one too); the window is idle again right after.
+  void StopRun();
+
+  // The run commands, for the menu «Запуск» and the tool strip: Run (F9; it
+  // continues a paused run), Compile only (Ctrl+F9), Stop (Esc, Ctrl+F2),
+  // Toggle breakpoint (F5), Step into (F7), Step over (F8), Step out
+  // (Shift+F8), Continue. They are the window's actions, so their keys work
+  // without a menu.
+  enum TRunAction { raRun, raCompile, raStop, raToggleBreakpoint, raStepInto, raStepOver, raStepOut, raContinue,
+                    raCount };
+  QAction* RunAction(TRunAction Which) const { return FRunActions[Which]; }
+  void FillRunMenu(QMenu* Menu) const;
+
+  // F5 on the caret's line: a breakpoint only where a statement is; elsewhere
+  // the status bar says why.
+  void ToggleBreakpoint(int Line);
 
   // --- Messages: a box, or a line in the output panel when it is on ---------
   // A script's ShowMessage text.
   void ReportScriptMessage(const QString& Text);
   // An error report: Text is the whole text of the box (its lines may carry the
-  // position). A run-time error gets the error icon.
-  void ReportError(const QString& Text, bool RunTime);
+  // position); the box has the error icon.
+  void ReportError(const QString& Text);
 
   // --- Output panel ----------------------------------------------------------
   bool OutputVisible() const;
@@ -152,6 +176,15 @@ protected:
 
 private:
   void FormCreate();
+  void StartRun(bool PauseFirst);
+  void CreateRunActions();
+  void UpdateRunActions();
+  void RunStarted();
+  void RunPaused(const TvxPauseInfo& Info);
+  void RunResumed();
+  void RunFinished(const TvxRunResult& Result);
+  void ShowErrorInPlace(const TvxRunResult& Result);
+  void ApplyBreakpointToggle(int Line);
   void CreateMenus();
   void CreateOutputPanel();
   void UpdateTitle();
@@ -168,14 +201,24 @@ private:
   TvxClassesRTTI FvxClassesRTTI1;
   std::unique_ptr<TvxQtSurface> FOwnSurface;
   TvxHostSurface* FSurface;
-  std::unique_ptr<TvxHost> FHost;
+  TvxRunController* FRunner = nullptr;
   QFrame* FPanel1 = nullptr;
   QFrame* FPanel2 = nullptr;
   QFrame* FPanel3 = nullptr;
   QToolButton* FSpeedButton1 = nullptr;
+  QToolButton* FStopButton = nullptr;
   QGroupBox* FGroupBox1 = nullptr;
+  QSplitter* FEditorSplit = nullptr;
   QFrame* FPanel_vxSyntMemo = nullptr;
   TvxSyntaxMemo* FMemo = nullptr;
+  TvxDebugPanel* FDebugPanel = nullptr;
+  QAction* FRunActions[raCount] = {};
+  bool FWasReadOnly = false;
+  // The statement lines of the text last compiled, for F5.
+  QString FCompiledText;
+  QSet<int> FExecutableLines;
+  bool FCompiledOk = false;
+  int FPendingBreakpoint = 0;  // F5 waiting for a compile of the current text
   QMenu* FMenuFile = nullptr;
   QMenu* FMenuRecent = nullptr;
   QMenu* FMenuEdit = nullptr;
@@ -191,8 +234,6 @@ private:
   QString FFileName;
   TvxTextFormat FFormat;
   int FZoom = 0;  // pixels added to the editor's font
-  TvxShowMessageHandler FPreviousShowMessage;
-  bool FRunning = false;  // a run is in progress (the event pump may deliver another click)
 };
 
 }  // namespace vx

@@ -92,13 +92,11 @@ void TForm1::ReportScriptMessage(const QString& Text) {
     FSurface->ShowMessageBox(ToVxString(Text));
 }
 
-void TForm1::ReportError(const QString& Text, bool RunTime) {
+void TForm1::ReportError(const QString& Text) {
   if (OutputVisible())
     AppendOutput(Text);
-  else if (RunTime)
-    FSurface->ShowErrorBox(ToVxString(Text));
   else
-    FSurface->ShowMessageBox(ToVxString(Text));
+    FSurface->ShowErrorBox(ToVxString(Text));
 }
 
 }  // namespace vx

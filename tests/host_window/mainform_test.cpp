@@ -3,6 +3,7 @@
 // errors), and the Qt surface's cursor handling.
 #include <QApplication>
 #include <QFrame>
+#include <QStatusBar>
 #include <QToolButton>
 #include <QtTest>
 
@@ -18,13 +19,17 @@ class TRecordingSurface : public TvxHostSurface {
 public:
   QStringList Events;
   void ShowMessageBox(const String& Text) override { Events << QStringLiteral("box:") + ToQString(Text); }
+  void ShowErrorBox(const String& Text) override { Events << QStringLiteral("error:") + ToQString(Text); }
   void SetScreenCursor(TvxCursor Cursor) override { Events << QStringLiteral("cursor:%1").arg(int(Cursor)); }
   void ProcessMessages() override {}
 };
 
+// Runs are on a thread of their own: the click starts one, and the window
+// reports its end.
 void RunScript(TForm1& form, const QString& text) {
   form.vxSyntaxMemo1()->SetLines(text.split(QLatin1Char('\n')));
   QTest::mouseClick(form.SpeedButton1(), Qt::LeftButton);
+  QTRY_VERIFY(!form.RunController().IsActive());
 }
 
 }  // namespace
@@ -45,8 +50,8 @@ private slots:
     QVERIFY(form.SpeedButton1()->autoRaise());
     QVERIFY(form.SpeedButton1()->isVisible());
     QVERIFY(form.vxSyntaxMemo1()->isVisible());
-    // The editor fills most of the window below the tool strip.
-    QVERIFY(form.vxSyntaxMemo1()->height() > 677 - 33 - 60);
+    // The editor fills most of the window between the tool strip and the status bar.
+    QVERIFY(form.vxSyntaxMemo1()->height() > 677 - 33 - 60 - form.StatusBar()->height());
     const QStringList lines = form.vxSyntaxMemo1()->Lines();
     QCOMPARE(lines.size(), 43);
     QCOMPARE(lines[0], QStringLiteral("#language PascalScript"));
@@ -72,6 +77,7 @@ private slots:
     TRecordingSurface surface;
     TForm1 form(&surface);
     QTest::mouseClick(form.SpeedButton1(), Qt::LeftButton);
+    QTRY_VERIFY(!form.RunController().IsActive());
     // Its folder does not exist here, so the list is empty.
     QCOMPARE(surface.Events,
              (QStringList{QStringLiteral("cursor:-11"), QStringLiteral("cursor:0"),
@@ -85,9 +91,9 @@ private slots:
       const char* Script;
       const char* Box;
     } cases[] = {
-        {"begin\n  x := 1\nend.", "box:Ошибка компиляции скрипта: "},
-        {"var a: Integer;\nbegin a := 0; a := 1 div a end.", "box:Division by zero"},
-        {"begin RaiseException('broken') end.", "box:broken"},
+        {"begin\n  x := 1\nend.", "error:Ошибка компиляции скрипта: "},
+        {"var a: Integer;\nbegin a := 0; a := 1 div a end.", "error:Ошибка выполнения скрипта: Division by zero"},
+        {"begin RaiseException('broken') end.", "error:Ошибка выполнения скрипта: broken"},
     };
     for (const auto& c : cases) {
       TRecordingSurface surface;

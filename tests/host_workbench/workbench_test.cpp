@@ -50,6 +50,12 @@ void Write(const QString& path, const QByteArray& bytes) {
   f.write(bytes);
 }
 
+// Runs are on a thread of their own: the click starts one, the window reports its end.
+void Run(TForm1& form) {
+  form.SpeedButton1Click();
+  QTRY_VERIFY(!form.RunController().IsActive());
+}
+
 QStringList Titles(const QMenuBar* bar) {
   QStringList r;
   for (QAction* a : bar->actions()) r << a->text().remove(QLatin1Char('&'));
@@ -77,7 +83,8 @@ private slots:
     QCOMPARE(Titles(form.menuBar()), (QStringList{QStringLiteral("Файл"), QStringLiteral("Правка"),
                                                   QStringLiteral("Поиск"), QStringLiteral("Запуск"),
                                                   QStringLiteral("Вид"), QStringLiteral("Справка")}));
-    QVERIFY(form.MenuRun()->actions().isEmpty());  // the run commands fill it
+    QVERIFY(form.MenuRun()->actions().contains(form.RunAction(TForm1::raRun)));
+    QVERIFY(form.ToolBar1()->actions().contains(form.RunAction(TForm1::raStop)));
     const struct {
       const char* Name;
       QKeySequence Key;
@@ -250,7 +257,7 @@ private slots:
     TRecordingSurface surface;
     TForm1 form(&surface);
     QVERIFY(form.OpenFile(scripts.filePath(QStringLiteral("main.pas"))));
-    form.SpeedButton1Click();
+    Run(form);
     QCOMPARE(surface.Events, QStringList{QStringLiteral("box:42")});
   }
 
@@ -260,7 +267,7 @@ private slots:
       TForm1 form(&surface);
       QVERIFY(!form.OutputVisible());  // off by default: boxes as before
       form.vxSyntaxMemo1()->SetLines({QStringLiteral("begin ShowMessage('a') end.")});
-      form.SpeedButton1Click();
+      Run(form);
       QCOMPARE(surface.Events, QStringList{QStringLiteral("box:a")});
       form.Action("actOutput")->trigger();
       QVERIFY(form.OutputVisible());
@@ -272,25 +279,27 @@ private slots:
     form.vxSyntaxMemo1()->SetLines({QStringLiteral("var i: Integer;"),
                                     QStringLiteral("begin for i := 1 to 100 do ShowMessage('line ' + IntToStr(i)); "),
                                     QStringLiteral("ShowMessage('two' + #10 + 'lines'); i := i div 0 end.")});
-    form.SpeedButton1Click();
-    form.ReportError(QStringLiteral("Ошибка компиляции скрипта: x"), false);
+    Run(form);
+    form.ReportError(QStringLiteral("Ошибка компиляции скрипта: x"));
     QVERIFY(surface.Events.isEmpty());
     const QStringList lines = form.OutputPanel()->toPlainText().split(QLatin1Char('\n'));
-    QCOMPARE(lines.size(), 104);
+    QCOMPARE(lines.size(), 105);
     const QRegularExpression stamped(QStringLiteral("^\\d\\d:\\d\\d:\\d\\d line 1$"));
     QVERIFY2(stamped.match(lines[0]).hasMatch(), qPrintable(lines[0]));
     QVERIFY(lines[99].endsWith(QStringLiteral(" line 100")));
     QVERIFY(lines[100].endsWith(QStringLiteral(" two")));
     QCOMPARE(lines[101], QStringLiteral("         lines"));  // under the first line's text
-    QVERIFY(lines[102].endsWith(QStringLiteral(" Division by zero")));
-    QVERIFY(lines[103].endsWith(QStringLiteral(" Ошибка компиляции скрипта: x")));
+    QVERIFY(lines[102].endsWith(QStringLiteral(" Ошибка выполнения скрипта: Division by zero")));
+    QVERIFY2(QRegularExpression(QStringLiteral("^ {9}Строка 3, столбец \\d+$")).match(lines[103]).hasMatch(),
+             qPrintable(lines[103]));
+    QVERIFY(lines[104].endsWith(QStringLiteral(" Ошибка компиляции скрипта: x")));
     form.CopyOutput();
     QCOMPARE(QGuiApplication::clipboard()->text(), form.OutputPanel()->toPlainText());
     form.findChild<QToolButton*>(QStringLiteral("OutputClear"))->click();
     QVERIFY(form.OutputPanel()->toPlainText().isEmpty());
     // Turned off again, errors are boxes again: a run-time error with its icon.
     form.SetOutputVisible(false);
-    form.ReportError(QStringLiteral("Division by zero"), true);
+    form.ReportError(QStringLiteral("Division by zero"));
     QCOMPARE(surface.Events, QStringList{QStringLiteral("error:Division by zero")});
   }
 
@@ -307,9 +316,11 @@ private slots:
                                                     QStringLiteral("View"), QStringLiteral("Help")}));
       QCOMPARE(form.vxSyntaxMemo1()->BuiltInPopupMenu()->actions()[0]->text(), QStringLiteral("Cut"));
       form.vxSyntaxMemo1()->SetLines({QStringLiteral("begin x end.")});
-      form.SpeedButton1Click();
+      Run(form);
       QCOMPARE(surface.Events.size(), 1);
-      QVERIFY2(surface.Events[0].startsWith(QStringLiteral("box:Script compile error: ")), qPrintable(surface.Events[0]));
+      const QRegularExpression box(QStringLiteral("^error:Script compile error: .*\nLine 1, column \\d+$"));
+      QVERIFY2(box.match(surface.Events[0]).hasMatch(), qPrintable(surface.Events[0]));
+      QCOMPARE(form.RunAction(TForm1::raStepInto)->text(), QStringLiteral("Step into"));
       QCoreApplication::removeTranslator(t);
       delete t;
     }
