@@ -381,7 +381,7 @@
     </message>
     <message>
         <source>Text to find</source>
-        <translation>Найти текст</translation>
+        <translation>Найти:</translation>
     </message>
     <message>
         <source>Cancel</source>
