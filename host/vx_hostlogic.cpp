@@ -203,6 +203,12 @@ void TvxHost::Prepare(const String& Text) {
   // the parameter types and the default True through the global unit.
   FScript->SetParent(vxGlobalUnit());
   FScript->SetSyntaxType(u"PascalScript");
+  // Units are looked for beside the script's file first, then in the current
+  // directory (the empty entry).
+  TStringList* include = FScript->IncludePath();
+  include->Clear();
+  if (!FUnitFolder.empty()) include->Add(FUnitFolder);
+  include->Add(String());
   RegisterExtensions();
 }
 

@@ -131,8 +131,12 @@ public:
 
   // Everything of the run command before Compile: process pending events,
   // Clear, Text into Lines, Parent := vxGlobalUnit, SyntaxType "PascalScript",
-  // then the extensions (RegisterExtensions).
+  // the include path (UnitFolder), then the extensions (RegisterExtensions).
   void Prepare(const String& Text);
+  // The folder where a used unit is looked for first: the folder of the script's
+  // own file. Empty (the default) leaves only the current directory.
+  void SetUnitFolder(const String& Folder) { FUnitFolder = Folder; }
+  const String& UnitFolder() const noexcept { return FUnitFolder; }
   // The procedure, the function and the two constants, in that order, each
   // under all its aliases, bound to vxCallMethod.
   void RegisterExtensions();
@@ -148,6 +152,7 @@ public:
 private:
   TvxHostSurface& FSurface;
   std::unique_ptr<TvxScript> FScript;
+  String FUnitFolder;
 };
 
 }  // namespace vx

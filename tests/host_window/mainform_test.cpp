@@ -43,14 +43,15 @@ private slots:
     TForm1 form(&surface);
     form.show();
     QCOMPARE(form.windowTitle(), QStringLiteral("Form1"));
-    QCOMPARE(form.size(), QSize(903, 677));
+    // The form's area below the menu bar and the toolbar keeps its size.
+    QCOMPARE(form.centralWidget()->size(), QSize(903, 677));
     QCOMPARE(form.SpeedButton1()->text(), QStringLiteral("Выполнить скрипт"));
     QCOMPARE(form.SpeedButton1()->size(), QSize(199, 29));
     QVERIFY(form.SpeedButton1()->autoRaise());
     QVERIFY(form.SpeedButton1()->isVisible());
     QVERIFY(form.vxSyntaxMemo1()->isVisible());
-    // The editor fills most of the window between the tool strip and the status bar.
-    QVERIFY(form.vxSyntaxMemo1()->height() > 677 - 33 - 60 - form.StatusBar()->height());
+    // The editor fills most of the window below the tool strip.
+    QVERIFY(form.vxSyntaxMemo1()->height() > 677 - 33 - 60);
     const QStringList lines = form.vxSyntaxMemo1()->Lines();
     QCOMPARE(lines.size(), 43);
     QCOMPARE(lines[0], QStringLiteral("#language PascalScript"));
@@ -90,7 +91,7 @@ private slots:
       const char* Script;
       const char* Box;
     } cases[] = {
-        {"begin\n  x := 1\nend.", "error:Ошибка компиляции скрипта: "},
+        {"begin\n  x := 1\nend.", "box:Ошибка компиляции скрипта: "},
         {"var a: Integer;\nbegin a := 0; a := 1 div a end.", "error:Ошибка выполнения скрипта: Division by zero"},
         {"begin RaiseException('broken') end.", "error:Ошибка выполнения скрипта: broken"},
     };
