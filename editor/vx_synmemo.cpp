@@ -167,21 +167,6 @@ void TvxSyntaxMemo::SetHorizontalScrollBar(bool on) {
   UpdateScrollBar();
 }
 
-void TvxSyntaxMemo::ClearBreakpoints() {
-  for (int line : FModel.Breakpoints()) FModel.SetBreakpoint(line, false);
-}
-
-QSet<int> TvxSyntaxMemo::Breakpoints() const {
-  QSet<int> r;
-  for (int line : FModel.Breakpoints()) r.insert(line + 1);
-  return r;
-}
-
-void TvxSyntaxMemo::SetHighlightActiveLine(bool on) {
-  FHighlightActiveLine = on;
-  viewport()->update();
-}
-
 void TvxSyntaxMemo::SetShowFooter(bool show) {
   FShowFooter = show;
   FFooterHeight = show ? 20 : 0;

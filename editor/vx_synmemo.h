@@ -19,7 +19,6 @@
 #include <QFont>
 #include <QKeySequence>
 #include <QList>
-#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QTimer>
@@ -96,20 +95,6 @@ public:
   void SetActiveLine(int line) { FModel.SetActiveLine(line); }
   int GetActiveLine() const { return FModel.GetActiveLine(); }
 
-  // Line marks of a debugging host, by 1-based line. A breakpoint is a red
-  // disc in the gutter on a rose line, the line of an error a maroon square
-  // with a white cross on a red line; with HighlightActiveLine the active line
-  // is also tinted yellow behind its red mark. The model keeps the breakpoints
-  // and moves them with their lines; an edit takes the error mark away.
-  void SetBreakpoint(int line, bool on) { FModel.SetBreakpoint(line - 1, on); }
-  bool IsBreakpoint(int line) const { return FModel.IsBreakpoint(line - 1); }
-  QSet<int> Breakpoints() const;
-  void ClearBreakpoints();
-  void SetErrorLine(int line) { FModel.SetErrorLine(line - 1); }  // 0: none
-  int ErrorLine() const { return FModel.ErrorLine() + 1; }
-  void SetHighlightActiveLine(bool on);
-  void Redo() { FModel.Redo(); }
-
   void CopyToClipboard() { FModel.CopyToClipboard(); }
   void CutToClipboard() { FModel.CutToClipboard(); }
   void PasteFromClipboard() { FModel.PasteFromClipboard(); }
@@ -143,6 +128,19 @@ public:
   // (Ctrl+O, F9, Ctrl+Enter, ...) work while it has the focus.
   bool ClaimsKey(const QKeyEvent* e) const;
 
+  // Gutter marks of a debugger, by 0-based line like SetActiveLine: a
+  // breakpoint, and the line of the last error (-1 for none; an edit takes it
+  // away). See the model.
+  void SetBreakpoint(int line, bool on) { FModel.SetBreakpoint(line, on); }
+  bool IsBreakpoint(int line) const { return FModel.IsBreakpoint(line); }
+  void SetErrorLine(int line) { FModel.SetErrorLine(line); }
+  int ErrorLine() const { return FModel.ErrorLine(); }
+  void Redo() { FModel.Redo(); }
+  // The active line's text on a pale yellow background, besides its gutter mark.
+  void SetTintActiveLine(bool on) {
+    FTintActiveLine = on;
+    viewport()->update();
+  }
 
   // Cell geometry in viewport pixels, for hosts and tests.
   int CharWidth() const { return FCharWidth; }
@@ -222,7 +220,7 @@ private:
   bool FShowFooter = true;
   bool FShowLineNumbers = false;
   bool FHorizontalBar = false;
-  bool FHighlightActiveLine = false;
+  bool FTintActiveLine = false;
   int FNumberDigits = 0;  // digits the gutter has room for
   QList<QKeySequence> FHostKeys;
   mutable QColor FLineBack;  // background of the line being painted

@@ -110,7 +110,7 @@ void TvxSyntaxMemo::paintEvent(QPaintEvent*) {
 // selects. A set with no font attribute (a tab's) keeps the previous font.
 QColor TvxSyntaxMemo::LineBackground(int i) const {
   if (i == FModel.ErrorLine()) return kErrorBack;
-  if (i == FModel.GetActiveLine() && FHighlightActiveLine) return kActiveBack;
+  if (i == FModel.GetActiveLine() && FTintActiveLine) return kActiveBack;
   if (FModel.IsBreakpoint(i)) return kBreakpointBack;
   return palette().color(QPalette::Base);
 }

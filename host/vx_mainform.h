@@ -8,6 +8,10 @@
 // editor that takes the scripts' messages and the error reports in place of
 // message boxes when the user turns it on (vx_mainform_output.cpp).
 //
+// Runs go to a thread of their own (TvxRunController) so the window stays live
+// and can stop them; the run commands, the errors shown in place and the
+// debugger's views are in vx_mainform_run.cpp.
+//
 // The message box, the application cursor and the event pump the logic asks
 // for are Qt's here (TvxQtSurface); a test may hand the form a surface of its
 // own instead. Every message a run produces goes through ReportScriptMessage
@@ -15,6 +19,7 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QSet>
 #include <QStringList>
 #include <functional>
 #include <memory>
@@ -27,13 +32,13 @@
 #include "libraries/vx_isysrtti_functions.h"
 
 class QAction;
+class QSplitter;
+class QStatusBar;
 class QFrame;
 class QGroupBox;
 class QLabel;
 class QMenu;
 class QPlainTextEdit;
-class QSplitter;
-class QStatusBar;
 class QToolBar;
 class QToolButton;
 class QTranslator;
@@ -79,16 +84,16 @@ public:
 
   TvxSyntaxMemo* vxSyntaxMemo1() const noexcept { return FMemo; }
   QToolButton* SpeedButton1() const noexcept { return FSpeedButton1; }
-  QToolButton* StopButton() const noexcept { return FStopButton; }
-  // The tool strip that holds the run and stop buttons.
+  // The tool strip that holds the run button; run commands put their buttons
+  // beside it here.
   QFrame* Panel3() const noexcept { return FPanel3; }
+  QToolButton* StopButton() const noexcept { return FStopButton; }
   TvxRunController& RunController() noexcept { return *FRunner; }
   TvxDebugPanel* DebugPanel() const noexcept { return FDebugPanel; }
-  QStatusBar* StatusBar() const;
   TvxHostSurface& Surface() noexcept { return *FSurface; }
 
-  // The menus, in menu-bar order, and the toolbar. «Запуск» holds the run
-  // commands.
+  // The menus, in menu-bar order, and the toolbar. «Запуск» is filled by the
+  // run commands.
   QMenu* MenuFile() const noexcept { return FMenuFile; }
   QMenu* MenuEdit() const noexcept { return FMenuEdit; }
   QMenu* MenuSearch() const noexcept { return FMenuSearch; }
@@ -100,36 +105,39 @@ public:
   // and for placing them elsewhere.
   QAction* Action(const char* Name) const;
 
-  // The run command: the editor's text is compiled and run on the run thread
-  // (TvxRunController); the window stays live meanwhile. A press while a run
-  // is paused in the debugger continues it. Used units are looked for in the
-  // script file's folder first.
+  // --- Running (vx_mainform_run.cpp) ---------------------------------------------
+  // The run command: the editor's text is compiled and run on the run thread;
+  // the window stays live meanwhile and reports the end. A compile error and a
+  // run-time error are shown in place and reported with ReportError; the
+  // scripts' ShowMessage goes to ReportScriptMessage. A press while a run is
+  // paused in the debugger continues it.
   void SpeedButton1Click();
   // Compiles the text without running it; errors are shown in place.
   void CompileOnly();
   // Ends the run (a paused one too); the window is idle again right after.
   void StopRun();
 
-  // The run commands, for the menu «Запуск» and the tool strip: Run (F9; it
+  // The run commands of the menu «Запуск» and the toolbar: Run (F9; it
   // continues a paused run), Compile only (Ctrl+F9), Stop (Esc, Ctrl+F2),
   // Toggle breakpoint (F5), Step into (F7), Step over (F8), Step out
-  // (Shift+F8), Continue. They are the window's actions, so their keys work
-  // without a menu.
+  // (Shift+F8), Continue. A step from the idle window starts the run paused at
+  // its first statement.
   enum TRunAction { raRun, raCompile, raStop, raToggleBreakpoint, raStepInto, raStepOver, raStepOut, raContinue,
                     raCount };
   QAction* RunAction(TRunAction Which) const { return FRunActions[Which]; }
-  void FillRunMenu(QMenu* Menu) const;
 
-  // F5 on the caret's line: a breakpoint only where a statement is; elsewhere
-  // the status bar says why.
+  // A breakpoint on Line (1-based) only where a statement is; elsewhere the
+  // status bar says why. The text is compiled first when it changed.
   void ToggleBreakpoint(int Line);
+  // The breakpoints' lines, 1-based.
+  QSet<int> Breakpoints() const;
 
   // --- Messages: a box, or a line in the output panel when it is on ---------
   // A script's ShowMessage text.
   void ReportScriptMessage(const QString& Text);
   // An error report: Text is the whole text of the box (its lines may carry the
-  // position); the box has the error icon.
-  void ReportError(const QString& Text);
+  // position). A run-time error gets the error icon.
+  void ReportError(const QString& Text, bool RunTime);
 
   // --- Output panel ----------------------------------------------------------
   bool OutputVisible() const;
@@ -177,21 +185,21 @@ protected:
 
 private:
   void FormCreate();
-  void StartRun(bool PauseFirst);
-  void CreateRunActions();
-  void UpdateRunActions();
-  void RunStarted();
-  void RunPaused(const TvxPauseInfo& Info);
-  void RunResumed();
-  void RunFinished(const TvxRunResult& Result);
-  void ShowErrorInPlace(const TvxRunResult& Result);
-  void ApplyBreakpointToggle(int Line);
   void CreateMenus();
   void CreateOutputPanel();
   void UpdateTitle();
   void UpdateRecentMenu();
   void AddRecentFile(const QString& Path);
   void ShowStatus(const QString& Text);
+  void CreateRunCommands();
+  void UpdateRunActions();
+  void StartRun(bool PauseFirst);
+  void RunStarted();
+  void RunPaused(const TvxPauseInfo& Info);
+  void RunResumed();
+  void RunFinished(const TvxRunResult& Result);
+  void ShowErrorInPlace(const TvxRunResult& Result);
+  void ApplyBreakpointToggle(int Line);
   void AppendOutput(const QString& Text);
   QAction* AddAction(QMenu* Menu, const char* Name, const QString& Text, const QKeySequence& Key,
                      std::function<void()> Slot);
@@ -202,24 +210,13 @@ private:
   TvxClassesRTTI FvxClassesRTTI1;
   std::unique_ptr<TvxQtSurface> FOwnSurface;
   TvxHostSurface* FSurface;
-  TvxRunController* FRunner = nullptr;
   QFrame* FPanel1 = nullptr;
   QFrame* FPanel2 = nullptr;
   QFrame* FPanel3 = nullptr;
   QToolButton* FSpeedButton1 = nullptr;
-  QToolButton* FStopButton = nullptr;
   QGroupBox* FGroupBox1 = nullptr;
-  QSplitter* FEditorSplit = nullptr;
   QFrame* FPanel_vxSyntMemo = nullptr;
   TvxSyntaxMemo* FMemo = nullptr;
-  TvxDebugPanel* FDebugPanel = nullptr;
-  QAction* FRunActions[raCount] = {};
-  bool FWasReadOnly = false;
-  // The statement lines of the text last compiled, for F5.
-  QString FCompiledText;
-  QSet<int> FExecutableLines;
-  bool FCompiledOk = false;
-  int FPendingBreakpoint = 0;  // F5 waiting for a compile of the current text
   QMenu* FMenuFile = nullptr;
   QMenu* FMenuRecent = nullptr;
   QMenu* FMenuEdit = nullptr;
@@ -235,6 +232,19 @@ private:
   QString FFileName;
   TvxTextFormat FFormat;
   int FZoom = 0;  // pixels added to the editor's font
+  // The run: its controller, the stop button beside the run button, the
+  // debugger's views beside the editor and the run commands.
+  TvxRunController* FRunner = nullptr;
+  QToolButton* FStopButton = nullptr;
+  QSplitter* FEditorSplit = nullptr;
+  TvxDebugPanel* FDebugPanel = nullptr;
+  QAction* FRunActions[raCount] = {};
+  bool FWasReadOnly = false;
+  // The statement lines of the text last compiled, for F5.
+  QString FCompiledText;
+  QSet<int> FExecutableLines;
+  bool FCompiledOk = false;
+  int FPendingBreakpoint = 0;  // F5 waiting for a compile of the current text
 };
 
 }  // namespace vx

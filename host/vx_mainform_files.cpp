@@ -33,6 +33,8 @@ QString TForm1::ScriptFolder() const {
   return FFileName.isEmpty() ? QString() : QFileInfo(FFileName).absolutePath();
 }
 
+void TForm1::ShowStatus(const QString& Text) { statusBar()->showMessage(Text, 8000); }
+
 void TForm1::UpdateTitle() {
   const bool modified = FMemo->Modified();
   if (FFileName.isEmpty() && !modified) {

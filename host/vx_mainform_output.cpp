@@ -92,11 +92,13 @@ void TForm1::ReportScriptMessage(const QString& Text) {
     FSurface->ShowMessageBox(ToVxString(Text));
 }
 
-void TForm1::ReportError(const QString& Text) {
+void TForm1::ReportError(const QString& Text, bool RunTime) {
   if (OutputVisible())
     AppendOutput(Text);
-  else
+  else if (RunTime)
     FSurface->ShowErrorBox(ToVxString(Text));
+  else
+    FSurface->ShowMessageBox(ToVxString(Text));
 }
 
 }  // namespace vx

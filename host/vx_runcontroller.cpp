@@ -32,18 +32,19 @@ void LineCol(const String& Pos, int& Line, int& Col) {
 
 class TvxRunController::TThread : public QThread {
 public:
-  TThread(TvxRunController* Owner, QString Text, TvxRunMode Mode)
-      : FOwner(Owner), FText(std::move(Text)), FMode(Mode) {
+  TThread(TvxRunController* Owner, QString Text, TvxRunMode Mode, QString UnitFolder)
+      : FOwner(Owner), FText(std::move(Text)), FMode(Mode), FUnitFolder(std::move(UnitFolder)) {
     setStackSize(kStackSize);
   }
 
 protected:
-  void run() override { FOwner->RunBody(FText, FMode); }
+  void run() override { FOwner->RunBody(FText, FMode, FUnitFolder); }
 
 private:
   TvxRunController* FOwner;
   QString FText;
   TvxRunMode FMode;
+  QString FUnitFolder;
 };
 
 // The run's surroundings: message boxes and cursor changes are carried to the
@@ -67,7 +68,7 @@ private:
   TvxRunController* FOwner;
 };
 
-void TvxRunController::RunBody(const QString& Text, TvxRunMode Mode) {
+void TvxRunController::RunBody(const QString& Text, TvxRunMode Mode, const QString& UnitFolder) {
   // The recursion limit follows this thread's stack, whatever the default
   // derivation assumes for threads: half of it is counted in units.
   vxSetRunDepthLimit(static_cast<int>(std::min<std::size_t>(
@@ -83,8 +84,8 @@ void TvxRunController::RunBody(const QString& Text, TvxRunMode Mode) {
     TvxShowMessageHandler previous =
         vxSetShowMessageHandler([&surface](const String& Msg) { surface.ShowMessageBox(Msg); });
     bool compiled = false;
+    host.SetUnitFolder(ToVxString(UnitFolder));
     try {
-      host.SetUnitFolder(ToVxString(FUnitFolder));
       host.Prepare(ToVxString(Text));
       compiled = script.Compile();
       if (!compiled) {
@@ -256,7 +257,7 @@ TvxRunController::~TvxRunController() {
   }
 }
 
-bool TvxRunController::Start(const QString& Text, TvxRunMode Mode, bool PauseFirst) {
+bool TvxRunController::Start(const QString& Text, TvxRunMode Mode, const QString& UnitFolder, bool PauseFirst) {
   if (FState != TvxRunState::Idle) return false;
   if (FThread) {  // the previous run has reported its end; its thread is about to finish
     FThread->wait();
@@ -273,7 +274,7 @@ bool TvxRunController::Start(const QString& Text, TvxRunMode Mode, bool PauseFir
   FPrev = FPausedAt = TWhere{};
   FResumesGiven = FResumesTaken = 0;
   FState = TvxRunState::Running;
-  FThread = new TThread(this, Text, Mode);
+  FThread = new TThread(this, Text, Mode, UnitFolder);
   FThread->start();
   emit Started();
   return true;

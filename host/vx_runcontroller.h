@@ -99,12 +99,10 @@ public:
   bool IsActive() const noexcept { return FState != TvxRunState::Idle; }
 
   // Starts compiling (and, for Run, executing) Text on a new run thread; false
-  // while another run is active. With PauseFirst the run pauses at its first
-  // statement of the main text.
-  bool Start(const QString& Text, TvxRunMode Mode, bool PauseFirst = false);
-  // The folder where the run's used units are looked for first (the script
-  // file's folder; empty for none). Set while no run is active.
-  void SetUnitFolder(const QString& Folder) { FUnitFolder = Folder; }
+  // while another run is active. Used units are looked for in UnitFolder first
+  // (the script file's folder; empty: none). With PauseFirst the run pauses at
+  // its first statement of the main text.
+  bool Start(const QString& Text, TvxRunMode Mode, const QString& UnitFolder = QString(), bool PauseFirst = false);
   // Asks the active run to stop; returns at once. Finished follows.
   void Stop();
   // Runs the GUI thread's events until the run has ended or Ms passed; true when idle.
@@ -137,7 +135,7 @@ private:
   class TSurface;
 
   // --- Run thread side ------------------------------------------------------------------
-  void RunBody(const QString& Text, TvxRunMode Mode);
+  void RunBody(const QString& Text, TvxRunMode Mode, const QString& UnitFolder);
   void RunLineHook(TvxScript& Main, const String& UnitName, const String& SourcePos);
   void DebugLine(TvxScript& Main, const String& SourcePos);
   void PauseAt(TvxScript& Main, int Line, const String& SourcePos);
@@ -153,7 +151,6 @@ private:
   void ReportFinished(const TvxRunResult& Result);
 
   TThread* FThread = nullptr;
-  QString FUnitFolder;  // written only while idle, read by the run thread
   TvxRunState FState = TvxRunState::Idle;  // as the GUI thread knows it
   QElapsedTimer FStopClock;
   qint64 FStopLatency = -1;

@@ -204,175 +204,128 @@
         <translation>Clear</translation>
     </message>
     <message>
-        <source>Остановить</source>
-        <translation>Stop</translation>
+        <source>&amp;Выполнить</source>
+        <translation>&amp;Run</translation>
     </message>
     <message>
-        <source>Остановить скрипт (Esc, Ctrl+F2)</source>
-        <translation>Stop the script (Esc, Ctrl+F2)</translation>
+        <source>&amp;Остановить</source>
+        <translation>&amp;Stop</translation>
     </message>
     <message>
-        <source>Выполнить</source>
-        <translation>Run</translation>
+        <source>&amp;Продолжить</source>
+        <translation>&amp;Continue</translation>
     </message>
     <message>
-        <source>Только компилировать</source>
-        <translation>Compile only</translation>
-    </message>
-    <message>
-        <source>Точка останова</source>
-        <translation>Toggle breakpoint</translation>
-    </message>
-    <message>
-        <source>Шаг с заходом</source>
-        <translation>Step into</translation>
-    </message>
-    <message>
-        <source>Шаг с обходом</source>
-        <translation>Step over</translation>
-    </message>
-    <message>
-        <source>Выполнить до выхода</source>
-        <translation>Step out</translation>
-    </message>
-    <message>
-        <source>Продолжить</source>
-        <translation>Continue</translation>
-    </message>
-    <message>
-        <source>Остановка…</source>
-        <translation>Stopping…</translation>
-    </message>
-    <message>
-        <source>Выполняется…</source>
-        <translation>Running…</translation>
-    </message>
-    <message>
-        <source>основная программа</source>
-        <translation>main program</translation>
-    </message>
-    <message>
-        <source>Пауза: строка %1 (%2)</source>
-        <translation>Paused: line %1 (%2)</translation>
-    </message>
-    <message>
-        <source>Компиляция прошла успешно</source>
-        <translation>Compiled successfully</translation>
-    </message>
-    <message>
-        <source>Выполнено</source>
-        <translation>Done</translation>
-    </message>
-    <message>
-        <source>Выполнение остановлено</source>
-        <translation>Run stopped</translation>
-    </message>
-    <message>
-        <source>Строка %1, столбец %2</source>
-        <translation>Line %1, column %2</translation>
-    </message>
-    <message>
-        <source>Модуль %1, строка %2, столбец %3</source>
-        <translation>Unit %1, line %2, column %3</translation>
-    </message>
-    <message>
-        <source>Модуль %1</source>
-        <translation>Unit %1</translation>
-    </message>
-    <message>
-        <source>Ошибка выполнения скрипта: %1</source>
-        <translation>Script run-time error: %1</translation>
-    </message>
-    <message>
-        <source>Ошибка выполнения (%1:%2): %3</source>
-        <translation>Run-time error (%1:%2): %3</translation>
-    </message>
-    <message>
-        <source>Ошибка компиляции (%1:%2): %3</source>
-        <translation>Compile error (%1:%2): %3</translation>
-    </message>
-    <message>
-        <source>Ошибка выполнения</source>
-        <translation>Run-time error</translation>
-    </message>
-    <message>
-        <source>Ошибка компиляции</source>
-        <translation>Compile error</translation>
-    </message>
-    <message>
-        <source>Компиляция…</source>
-        <translation>Compiling…</translation>
-    </message>
-    <message>
-        <source>Точка останова снята: строка %1</source>
-        <translation>Breakpoint removed: line %1</translation>
-    </message>
-    <message>
-        <source>Точку останова можно поставить, когда скрипт компилируется без ошибок</source>
-        <translation>A breakpoint can be set once the script compiles without errors</translation>
+        <source>&amp;Точка останова</source>
+        <translation>Toggle &amp;breakpoint</translation>
     </message>
     <message>
         <source>В строке %1 нет оператора: точка останова не поставлена</source>
         <translation>Line %1 has no statement: no breakpoint set</translation>
     </message>
     <message>
+        <source>Выполнение остановлено</source>
+        <translation>Run stopped</translation>
+    </message>
+    <message>
+        <source>Выполнено</source>
+        <translation>Done</translation>
+    </message>
+    <message>
+        <source>Выполнить до в&amp;ыхода</source>
+        <translation>Step o&amp;ut</translation>
+    </message>
+    <message>
+        <source>Выполняется…</source>
+        <translation>Running…</translation>
+    </message>
+    <message>
+        <source>Компиляция прошла успешно</source>
+        <translation>Compiled without errors</translation>
+    </message>
+    <message>
+        <source>Компиляция…</source>
+        <translation>Compiling…</translation>
+    </message>
+    <message>
+        <source>Модуль %1</source>
+        <translation>Unit %1</translation>
+    </message>
+    <message>
+        <source>Модуль %1, строка %2, столбец %3</source>
+        <translation>Unit %1, line %2, column %3</translation>
+    </message>
+    <message>
+        <source>Остановить скрипт (Esc, Ctrl+F2)</source>
+        <translation>Stop the script (Esc, Ctrl+F2)</translation>
+    </message>
+    <message>
+        <source>Остановить</source>
+        <translation>Stop</translation>
+    </message>
+    <message>
+        <source>Остановка…</source>
+        <translation>Stopping…</translation>
+    </message>
+    <message>
+        <source>Ошибка выполнения (%1:%2): %3</source>
+        <translation>Run-time error (%1:%2): %3</translation>
+    </message>
+    <message>
+        <source>Ошибка выполнения скрипта: %1</source>
+        <translation>Script run-time error: %1</translation>
+    </message>
+    <message>
+        <source>Ошибка выполнения</source>
+        <translation>Run-time error</translation>
+    </message>
+    <message>
+        <source>Ошибка компиляции (%1:%2): %3</source>
+        <translation>Compile error (%1:%2): %3</translation>
+    </message>
+    <message>
+        <source>Ошибка компиляции</source>
+        <translation>Compile error</translation>
+    </message>
+    <message>
+        <source>Пауза: строка %1 (%2)</source>
+        <translation>Paused: line %1 (%2)</translation>
+    </message>
+    <message>
+        <source>Строка %1, столбец %2</source>
+        <translation>Line %1, column %2</translation>
+    </message>
+    <message>
+        <source>Только &amp;компилировать</source>
+        <translation>&amp;Compile only</translation>
+    </message>
+    <message>
+        <source>Точка останова снята: строка %1</source>
+        <translation>Breakpoint removed: line %1</translation>
+    </message>
+    <message>
         <source>Точка останова: строка %1</source>
         <translation>Breakpoint: line %1</translation>
     </message>
     <message>
+        <source>Точку останова можно поставить, когда скрипт компилируется без ошибок</source>
+        <translation>Breakpoints can be set once the script compiles without errors</translation>
+    </message>
+    <message>
+        <source>Шаг с &amp;заходом</source>
+        <translation>Step &amp;into</translation>
+    </message>
+    <message>
+        <source>Шаг с о&amp;бходом</source>
+        <translation>Step &amp;over</translation>
+    </message>
+    <message>
+        <source>основная программа</source>
+        <translation>main program</translation>
+    </message>
+    <message>
         <source>Скрипт ещё выполняется. Остановить его и закрыть окно?</source>
         <translation>The script is still running. Stop it and close the window?</translation>
-    </message>
-</context>
-<context>
-    <name>vx::TvxDebugPanel</name>
-    <message>
-        <source>Выражение</source>
-        <translation>Expression</translation>
-    </message>
-    <message>
-        <source>Значение</source>
-        <translation>Value</translation>
-    </message>
-    <message>
-        <source>Новое выражение…</source>
-        <translation>New expression…</translation>
-    </message>
-    <message>
-        <source>Добавить выражение</source>
-        <translation>Add expression</translation>
-    </message>
-    <message>
-        <source>Удалить выбранное выражение</source>
-        <translation>Remove the selected expression</translation>
-    </message>
-    <message>
-        <source>Наблюдение</source>
-        <translation>Watches</translation>
-    </message>
-    <message>
-        <source>Процедура</source>
-        <translation>Procedure</translation>
-    </message>
-    <message>
-        <source>Позиция</source>
-        <translation>Position</translation>
-    </message>
-    <message>
-        <source>Стек вызовов</source>
-        <translation>Call stack</translation>
-    </message>
-    <message>
-        <source>(вычисляется при следующей остановке)</source>
-        <translation>(evaluated at the next pause)</translation>
-    </message>
-    <message>
-        <source>Ошибка: %1</source>
-        <translation>Error: %1</translation>
-    </message>
-    <message>
-        <source>(основная программа)</source>
-        <translation>(main program)</translation>
     </message>
 </context>
 <context>
@@ -411,6 +364,57 @@
     <message>
         <source>Paste</source>
         <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>vx::TvxDebugPanel</name>
+    <message>
+        <source>(вычисляется при следующей остановке)</source>
+        <translation>(evaluated at the next pause)</translation>
+    </message>
+    <message>
+        <source>(основная программа)</source>
+        <translation>(main program)</translation>
+    </message>
+    <message>
+        <source>Выражение</source>
+        <translation>Expression</translation>
+    </message>
+    <message>
+        <source>Добавить выражение</source>
+        <translation>Add the expression</translation>
+    </message>
+    <message>
+        <source>Значение</source>
+        <translation>Value</translation>
+    </message>
+    <message>
+        <source>Наблюдение</source>
+        <translation>Watches</translation>
+    </message>
+    <message>
+        <source>Новое выражение…</source>
+        <translation>New expression…</translation>
+    </message>
+    <message>
+        <source>Ошибка: %1</source>
+        <translation>Error: %1</translation>
+    </message>
+    <message>
+        <source>Позиция</source>
+        <translation>Position</translation>
+    </message>
+    <message>
+        <source>Процедура</source>
+        <translation>Procedure</translation>
+    </message>
+    <message>
+        <source>Стек вызовов</source>
+        <translation>Call stack</translation>
+    </message>
+    <message>
+        <source>Удалить выбранное выражение</source>
+        <translation>Remove the selected expression</translation>
     </message>
 </context>
 </TS>

@@ -446,10 +446,10 @@ private slots:
   // A breakpoint's disc and an error's square sit in the gutter on tinted lines.
   void breakpointAndErrorMarks() {
     Load({"begin", "  x := 1;", "  y := 2;", "end."});
-    memo->SetBreakpoint(2, true);
-    memo->SetErrorLine(3);
-    QCOMPARE(memo->Breakpoints(), QSet<int>{2});
-    QCOMPARE(memo->ErrorLine(), 3);
+    memo->SetBreakpoint(1, true);  // 0-based lines, as SetActiveLine
+    memo->SetErrorLine(2);
+    QVERIFY(memo->IsBreakpoint(1));
+    QCOMPARE(memo->ErrorLine(), 2);
     const QImage img = Shot();
     const int h = memo->CharHeight();
     QVERIFY(img.pixelColor(7, h + 7).red() > 150 && img.pixelColor(7, h + 7).green() < 60);  // red disc
@@ -461,8 +461,9 @@ private slots:
     // An edit takes the error mark away; the breakpoint moves with its line.
     memo->SetPos(1, 1);
     QTest::keyClick(memo.get(), Qt::Key_Return);
-    QCOMPARE(memo->ErrorLine(), 0);
-    QCOMPARE(memo->Breakpoints(), QSet<int>{3});
+    QCOMPARE(memo->ErrorLine(), -1);
+    QVERIFY(!memo->IsBreakpoint(1));
+    QVERIFY(memo->IsBreakpoint(2));
   }
 };
 

@@ -50,8 +50,8 @@ private slots:
     QVERIFY(form.SpeedButton1()->autoRaise());
     QVERIFY(form.SpeedButton1()->isVisible());
     QVERIFY(form.vxSyntaxMemo1()->isVisible());
-    // The editor fills most of the window between the tool strip and the status bar.
-    QVERIFY(form.vxSyntaxMemo1()->height() > 677 - 33 - 60 - form.StatusBar()->height());
+    // The editor fills most of the window below the tool strip.
+    QVERIFY(form.vxSyntaxMemo1()->height() > 677 - 33 - 60);
     const QStringList lines = form.vxSyntaxMemo1()->Lines();
     QCOMPARE(lines.size(), 43);
     QCOMPARE(lines[0], QStringLiteral("#language PascalScript"));
@@ -91,7 +91,7 @@ private slots:
       const char* Script;
       const char* Box;
     } cases[] = {
-        {"begin\n  x := 1\nend.", "error:Ошибка компиляции скрипта: "},
+        {"begin\n  x := 1\nend.", "box:Ошибка компиляции скрипта: "},
         {"var a: Integer;\nbegin a := 0; a := 1 div a end.", "error:Ошибка выполнения скрипта: Division by zero"},
         {"begin RaiseException('broken') end.", "error:Ошибка выполнения скрипта: broken"},
     };

@@ -128,7 +128,7 @@ private slots:
     QVERIFY(WaitIdle(form));
     qInfo("%s: %lld ms from Stop to idle (reported by the controller: %lld ms)", QTest::currentDataTag(),
           static_cast<long long>(t.elapsed()), static_cast<long long>(form.RunController().LastStopLatency()));
-    QCOMPARE(form.StatusBar()->currentMessage(), QStringLiteral("Выполнение остановлено"));
+    QCOMPARE(form.statusBar()->currentMessage(), QStringLiteral("Выполнение остановлено"));
     QVERIFY(surface.Events.isEmpty());  // a stop is no error
     QVERIFY(!form.StopButton()->isEnabled());
 
@@ -179,15 +179,15 @@ private slots:
     QTest::addColumn<QByteArray>("script");
     QTest::addColumn<QString>("first");
     QTest::newRow("missing semicolon") << QByteArray("var a: Integer;\nbegin\n  a := 1\n  a := 2\nend.")
-                                       << QStringLiteral("Ошибка компиляции скрипта: ");
+                                       << QStringLiteral("box:Ошибка компиляции скрипта: ");
     QTest::newRow("undeclared") << QByteArray("begin\n  ShowMessage(1);\n    nope := 2;\nend.")
-                                << QStringLiteral("Ошибка компиляции скрипта: Undeclared identifier: 'nope'");
+                                << QStringLiteral("box:Ошибка компиляции скрипта: Undeclared identifier: 'nope'");
     QTest::newRow("division by zero") << QByteArray("var a: Integer;\nbegin\n  a := 0;\n\n  a := 10 div a\nend.")
-                                      << QStringLiteral("Ошибка выполнения скрипта: Division by zero");
+                                      << QStringLiteral("error:Ошибка выполнения скрипта: Division by zero");
     QTest::newRow("list index in a procedure")
         << QByteArray("var L: TStringList;\nprocedure P;\nbegin\n  ShowMessage(L[5])\nend;\nbegin\n  L := "
                       "TStringList.Create;\n  try\n    P\n  finally\n    L.Free\n  end\nend.")
-        << QStringLiteral("Ошибка выполнения скрипта: List index out of bounds (5)");
+        << QStringLiteral("error:Ошибка выполнения скрипта: List index out of bounds (5)");
   }
   void ErrorsAreShownInPlace() {
     QFETCH(QByteArray, script);
@@ -206,17 +206,18 @@ private slots:
     QVERIFY(WaitIdle(form));
     QCOMPARE(form.vxSyntaxMemo1()->GetPos().Y, line);
     QCOMPARE(form.vxSyntaxMemo1()->GetPos().X, col);
-    QCOMPARE(form.vxSyntaxMemo1()->ErrorLine(), line);
+    QCOMPARE(form.vxSyntaxMemo1()->ErrorLine(), line - 1);
     const QString bar = ToQString(form.vxSyntaxMemo1()->Model().Message());
     QVERIFY2(bar.contains(QStringLiteral("%1:%2").arg(line).arg(col)), qPrintable(bar));
     QCOMPARE(surface.Events.size(), 1);
     const QStringList box = surface.Events[0].split(QLatin1Char('\n'));
     QCOMPARE(box.size(), 2);
-    QVERIFY2(box[0].startsWith(QStringLiteral("error:") + first), qPrintable(box[0]));
+    // Compile errors keep the information box, run-time errors have the error icon.
+    QVERIFY2(box[0].startsWith(first), qPrintable(box[0]));
     QCOMPARE(box[1], QStringLiteral("Строка %1, столбец %2").arg(line).arg(col));
     // The mark goes with the next edit.
     QTest::keyClick(form.vxSyntaxMemo1(), Qt::Key_X);
-    QCOMPARE(form.vxSyntaxMemo1()->ErrorLine(), 0);
+    QCOMPARE(form.vxSyntaxMemo1()->ErrorLine(), -1);
   }
 
   // F5 sets breakpoints only on lines with a statement.
@@ -227,13 +228,13 @@ private slots:
     form.vxSyntaxMemo1()->SetPos(1, 3);
     form.RunAction(TForm1::raToggleBreakpoint)->trigger();  // compiles the text first
     QVERIFY(WaitIdle(form));
-    QCOMPARE(form.vxSyntaxMemo1()->Breakpoints(), QSet<int>{3});
+    QCOMPARE(form.Breakpoints(), QSet<int>{3});
     form.ToggleBreakpoint(4);
-    QCOMPARE(form.vxSyntaxMemo1()->Breakpoints(), QSet<int>{3});
-    QVERIFY2(form.StatusBar()->currentMessage().contains(QStringLiteral("нет оператора")),
-             qPrintable(form.StatusBar()->currentMessage()));
+    QCOMPARE(form.Breakpoints(), QSet<int>{3});
+    QVERIFY2(form.statusBar()->currentMessage().contains(QStringLiteral("нет оператора")),
+             qPrintable(form.statusBar()->currentMessage()));
     form.ToggleBreakpoint(3);
-    QVERIFY(form.vxSyntaxMemo1()->Breakpoints().isEmpty());
+    QVERIFY(form.Breakpoints().isEmpty());
     QVERIFY(surface.Events.isEmpty());
   }
 
@@ -264,7 +265,7 @@ private slots:
     form.vxSyntaxMemo1()->SetPos(1, 11);
     form.RunAction(TForm1::raToggleBreakpoint)->trigger();
     QVERIFY(WaitIdle(form));
-    QCOMPARE(form.vxSyntaxMemo1()->Breakpoints(), QSet<int>{11});
+    QCOMPARE(form.Breakpoints(), QSet<int>{11});
 
     form.RunAction(TForm1::raRun)->trigger();
     QVERIFY(WaitPaused(form));
@@ -334,7 +335,7 @@ private slots:
     QVERIFY(surface.Events.isEmpty());
 
     form.ToggleBreakpoint(5);
-    QCOMPARE(form.vxSyntaxMemo1()->Breakpoints(), QSet<int>{5});
+    QCOMPARE(form.Breakpoints(), QSet<int>{5});
     form.SpeedButton1Click();
     QVERIFY(WaitPaused(form));
     QCOMPARE(PausedLine(form), 5);

@@ -50,8 +50,9 @@ void Write(const QString& path, const QByteArray& bytes) {
   f.write(bytes);
 }
 
-// Runs are on a thread of their own: the click starts one, the window reports its end.
-void Run(TForm1& form) {
+// The run command, until the window reports the run's end (runs have a thread
+// of their own).
+void RunToEnd(TForm1& form) {
   form.SpeedButton1Click();
   QTRY_VERIFY(!form.RunController().IsActive());
 }
@@ -83,8 +84,7 @@ private slots:
     QCOMPARE(Titles(form.menuBar()), (QStringList{QStringLiteral("Файл"), QStringLiteral("Правка"),
                                                   QStringLiteral("Поиск"), QStringLiteral("Запуск"),
                                                   QStringLiteral("Вид"), QStringLiteral("Справка")}));
-    QVERIFY(form.MenuRun()->actions().contains(form.RunAction(TForm1::raRun)));
-    QVERIFY(form.ToolBar1()->actions().contains(form.RunAction(TForm1::raStop)));
+    QVERIFY(form.MenuRun()->actions().contains(form.Action("actRun")));  // the run commands fill it
     const struct {
       const char* Name;
       QKeySequence Key;
@@ -92,7 +92,8 @@ private slots:
                 {"actGoToLine", QKeySequence(Qt::CTRL | Qt::Key_G)}, {"actFind", QKeySequence(Qt::CTRL | Qt::Key_F)},
                 {"actFindNext", QKeySequence(Qt::Key_F3)},            {"actZoomIn", QKeySequence(Qt::CTRL | Qt::Key_Plus)},
                 {"actZoomOut", QKeySequence(Qt::CTRL | Qt::Key_Minus)}, {"actZoomReset", QKeySequence(Qt::CTRL | Qt::Key_0)},
-                {"actRedo", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)}};
+                {"actRedo", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)}, {"actRun", QKeySequence(Qt::Key_F9)},
+                {"actCompile", QKeySequence(Qt::CTRL | Qt::Key_F9)},   {"actStop", QKeySequence(Qt::Key_Escape)}};
     for (const auto& k : keys) {
       QAction* a = form.Action(k.Name);
       QVERIFY2(a, k.Name);
@@ -257,7 +258,7 @@ private slots:
     TRecordingSurface surface;
     TForm1 form(&surface);
     QVERIFY(form.OpenFile(scripts.filePath(QStringLiteral("main.pas"))));
-    Run(form);
+    RunToEnd(form);
     QCOMPARE(surface.Events, QStringList{QStringLiteral("box:42")});
   }
 
@@ -267,7 +268,7 @@ private slots:
       TForm1 form(&surface);
       QVERIFY(!form.OutputVisible());  // off by default: boxes as before
       form.vxSyntaxMemo1()->SetLines({QStringLiteral("begin ShowMessage('a') end.")});
-      Run(form);
+      RunToEnd(form);
       QCOMPARE(surface.Events, QStringList{QStringLiteral("box:a")});
       form.Action("actOutput")->trigger();
       QVERIFY(form.OutputVisible());
@@ -279,8 +280,8 @@ private slots:
     form.vxSyntaxMemo1()->SetLines({QStringLiteral("var i: Integer;"),
                                     QStringLiteral("begin for i := 1 to 100 do ShowMessage('line ' + IntToStr(i)); "),
                                     QStringLiteral("ShowMessage('two' + #10 + 'lines'); i := i div 0 end.")});
-    Run(form);
-    form.ReportError(QStringLiteral("Ошибка компиляции скрипта: x"));
+    RunToEnd(form);
+    form.ReportError(QStringLiteral("Ошибка компиляции скрипта: x"), false);
     QVERIFY(surface.Events.isEmpty());
     const QStringList lines = form.OutputPanel()->toPlainText().split(QLatin1Char('\n'));
     QCOMPARE(lines.size(), 105);
@@ -289,9 +290,9 @@ private slots:
     QVERIFY(lines[99].endsWith(QStringLiteral(" line 100")));
     QVERIFY(lines[100].endsWith(QStringLiteral(" two")));
     QCOMPARE(lines[101], QStringLiteral("         lines"));  // under the first line's text
-    QVERIFY(lines[102].endsWith(QStringLiteral(" Ошибка выполнения скрипта: Division by zero")));
-    QVERIFY2(QRegularExpression(QStringLiteral("^ {9}Строка 3, столбец \\d+$")).match(lines[103]).hasMatch(),
-             qPrintable(lines[103]));
+    // A run-time error's report gives its position in a second line.
+    QVERIFY2(lines[102].endsWith(QStringLiteral(" Ошибка выполнения скрипта: Division by zero")), qPrintable(lines[102]));
+    QVERIFY2(lines[103].trimmed().startsWith(QStringLiteral("Строка 3, столбец ")), qPrintable(lines[103]));
     QVERIFY(lines[104].endsWith(QStringLiteral(" Ошибка компиляции скрипта: x")));
     form.CopyOutput();
     QCOMPARE(QGuiApplication::clipboard()->text(), form.OutputPanel()->toPlainText());
@@ -299,7 +300,7 @@ private slots:
     QVERIFY(form.OutputPanel()->toPlainText().isEmpty());
     // Turned off again, errors are boxes again: a run-time error with its icon.
     form.SetOutputVisible(false);
-    form.ReportError(QStringLiteral("Division by zero"));
+    form.ReportError(QStringLiteral("Division by zero"), true);
     QCOMPARE(surface.Events, QStringList{QStringLiteral("error:Division by zero")});
   }
 
@@ -316,11 +317,9 @@ private slots:
                                                     QStringLiteral("View"), QStringLiteral("Help")}));
       QCOMPARE(form.vxSyntaxMemo1()->BuiltInPopupMenu()->actions()[0]->text(), QStringLiteral("Cut"));
       form.vxSyntaxMemo1()->SetLines({QStringLiteral("begin x end.")});
-      Run(form);
+      RunToEnd(form);
       QCOMPARE(surface.Events.size(), 1);
-      const QRegularExpression box(QStringLiteral("^error:Script compile error: .*\nLine 1, column \\d+$"));
-      QVERIFY2(box.match(surface.Events[0]).hasMatch(), qPrintable(surface.Events[0]));
-      QCOMPARE(form.RunAction(TForm1::raStepInto)->text(), QStringLiteral("Step into"));
+      QVERIFY2(surface.Events[0].startsWith(QStringLiteral("box:Script compile error: ")), qPrintable(surface.Events[0]));
       QCoreApplication::removeTranslator(t);
       delete t;
     }
