@@ -3,7 +3,7 @@
 //
 //   vexlang-edit [FILE] [--shot PNG]
 //
-// FILE (UTF-8) replaces the sample text. --shot renders the window into PNG
+// FILE (UTF-8, any line ends) replaces the sample text. --shot renders the window into PNG
 // after it is shown and quits, which is how screenshots are made without a
 // window manager.
 #include <QApplication>
@@ -81,7 +81,8 @@ int main(int argc, char** argv) {
   window.setWindowTitle(QStringLiteral("vexlang-edit"));
   auto* memo = new vx::TvxSyntaxMemo(&window);
   window.setCentralWidget(memo);
-  memo->SetLines(text.split(QLatin1Char('\n')));
+  // CR LF, CR and LF each end one line.
+  memo->Model().SetLines(vx::TvxSynMemoModel::SplitLines(vx::ToVxString(text).view()));
   memo->AddBookmark(13, 1);
   memo->AddBookmark(23, 2);
   memo->SetActiveLine(19);

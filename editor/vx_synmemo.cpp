@@ -56,6 +56,8 @@ TvxSyntaxMemo::TvxSyntaxMemo(QWidget* parent)
   FModel.SetClipboard(FClipboard.get());
   FModel.SetSearchPrompt(FSearchPrompt.get());
   FModel.OnChange = [this] { emit OnChange(); };
+  FModel.SNotFound = ToVxString(tr("Text \"%1\" not found."));
+  FModel.SSearchWrapped = ToVxString(tr("Search continued from the top."));
 
   const QPalette& pal = palette();
   const QColor navy(0, 0, 128);
@@ -129,9 +131,40 @@ void TvxSyntaxMemo::SetBlockFontColor(const QColor& c) {
 
 void TvxSyntaxMemo::SetShowGutter(bool show) {
   FShowGutter = show;
-  FGutterWidth = show ? 20 : 0;
+  UpdateGutterWidth();
+}
+
+void TvxSyntaxMemo::SetShowLineNumbers(bool show) {
+  FShowLineNumbers = show;
+  UpdateGutterWidth();
+}
+
+// The marks take 20 pixels; line numbers add room for the digits of the last
+// line (at least three), so the text does not move for every tenth line.
+int TvxSyntaxMemo::LineNumberDigits() const {
+  int digits = 1;
+  for (int n = FModel.LineCount(); n >= 10; n /= 10) ++digits;
+  return std::max(digits, 3);
+}
+
+void TvxSyntaxMemo::UpdateGutterWidth() {
+  FNumberDigits = FShowLineNumbers ? LineNumberDigits() : 0;
+  int width = 0;
+  if (FShowGutter) {
+    width = 20;
+    if (FShowLineNumbers) width += FNumberDigits * QFontMetrics(FTextAttr.Font).horizontalAdvance(QLatin1Char('0')) + 6;
+  }
+  if (width == FGutterWidth) return;
+  FGutterWidth = width;
   Layout();
   viewport()->update();
+}
+
+void TvxSyntaxMemo::SetHorizontalScrollBar(bool on) {
+  FHorizontalBar = on;
+  setHorizontalScrollBarPolicy(on ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+  horizontalScrollBar()->setFocusPolicy(Qt::NoFocus);
+  UpdateScrollBar();
 }
 
 void TvxSyntaxMemo::SetShowFooter(bool show) {
@@ -164,6 +197,8 @@ void TvxSyntaxMemo::FontChanged() {
   FCharWidth = fm.horizontalAdvance(QLatin1Char('W'));
   FAscent = fm.ascent();
   FIsMonoType = base.family().toUpper().contains(QLatin1String("COURIER NEW"));
+  FGutterWidth = -1;  // the numbers' width follows the font
+  UpdateGutterWidth();
   Layout();
   FModel.UpdateSyntax();
 }
@@ -192,12 +227,27 @@ void TvxSyntaxMemo::UpdateScrollBar() {
   bar->setPageStep(std::max(rows, 1));
   bar->setRange(0, rows < count ? count - rows + 1 : 0);
   bar->setValue(FModel.Offset().Y);
+  if (FHorizontalBar) {
+    // Wide enough for the longest line and the caret, with one free column.
+    int widest = FModel.GetPos().X;
+    for (int y = 1; y <= count; ++y) widest = std::max(widest, FModel.LineLength(y) + 1);
+    const int cols = FModel.WindowSize().X;
+    QScrollBar* h = horizontalScrollBar();
+    h->setSingleStep(1);
+    h->setPageStep(std::max(cols, 1));
+    h->setRange(0, std::max(widest + 1 - cols, FModel.Offset().X));
+    h->setValue(FModel.Offset().X);
+  }
   FUpdating = false;
+  if (FShowLineNumbers && LineNumberDigits() != FNumberDigits) UpdateGutterWidth();
 }
 
-void TvxSyntaxMemo::scrollContentsBy(int, int) {
+void TvxSyntaxMemo::scrollContentsBy(int dx, int) {
   if (FUpdating) return;
-  FModel.ScrollTo(verticalScrollBar()->value());
+  if (dx != 0 && FHorizontalBar)
+    FModel.ScrollToColumn(horizontalScrollBar()->value());
+  else
+    FModel.ScrollTo(verticalScrollBar()->value());
 }
 
 void TvxSyntaxMemo::Invalidate() { viewport()->update(); }

@@ -17,6 +17,8 @@
 #include <QAbstractScrollArea>
 #include <QColor>
 #include <QFont>
+#include <QKeySequence>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <QTimer>
@@ -24,6 +26,7 @@
 
 #include "editor/vx_synmodel.h"
 
+class QKeyEvent;
 class QMenu;
 class QTreeView;
 class QPainter;
@@ -110,6 +113,35 @@ public:
   // Lines per mouse-wheel step.
   int KWheel = 1;
 
+  // --- What a host may switch on (all off by default) -----------------------
+  // Line numbers in the gutter, right of the marks.
+  bool ShowLineNumbers() const { return FShowLineNumbers; }
+  void SetShowLineNumbers(bool show);
+  // A horizontal scroll bar for lines wider than the window.
+  bool HorizontalScrollBar() const { return FHorizontalBar; }
+  void SetHorizontalScrollBar(bool on);
+  // Keys the window keeps for its own shortcuts although the editor would act
+  // on them (Ctrl+0, say, for the window's zoom instead of bookmark 0).
+  void SetHostKeys(const QList<QKeySequence>& keys) { FHostKeys = keys; }
+  // Whether the editor takes a key for itself before the window's shortcuts:
+  // what it types or acts on, and nothing else, so the window's shortcuts
+  // (Ctrl+O, F9, Ctrl+Enter, ...) work while it has the focus.
+  bool ClaimsKey(const QKeyEvent* e) const;
+
+  // Gutter marks of a debugger, by 0-based line like SetActiveLine: a
+  // breakpoint, and the line of the last error (-1 for none; an edit takes it
+  // away). See the model.
+  void SetBreakpoint(int line, bool on) { FModel.SetBreakpoint(line, on); }
+  bool IsBreakpoint(int line) const { return FModel.IsBreakpoint(line); }
+  void SetErrorLine(int line) { FModel.SetErrorLine(line); }
+  int ErrorLine() const { return FModel.ErrorLine(); }
+  void Redo() { FModel.Redo(); }
+  // The active line's text on a pale yellow background, besides its gutter mark.
+  void SetTintActiveLine(bool on) {
+    FTintActiveLine = on;
+    viewport()->update();
+  }
+
   // Cell geometry in viewport pixels, for hosts and tests.
   int CharWidth() const { return FCharWidth; }
   int CharHeight() const { return FCharHeight; }
@@ -160,6 +192,7 @@ private:
   void SetAttr(TvxSynAttr& field, const TvxSynAttr& value);
   void FontChanged();
   void Layout();
+  void UpdateGutterWidth();
   QRect CaretRect() const;
   void RestartCaretBlink();
 
@@ -169,6 +202,8 @@ private:
   void TextOut(QPainter& p, int& x, int y, std::u16string_view run, const TvxSynAttr& attr,
                const QColor& background) const;
   void PaintGutterMarks(QPainter& p, int i, int y) const;
+  QColor LineBackground(int i) const;
+  int LineNumberDigits() const;
   void PaintFooter(QPainter& p) const;
 
   TvxSynMemoModel FModel;
@@ -183,6 +218,12 @@ private:
   int FFooterHeight = 20;
   bool FShowGutter = true;
   bool FShowFooter = true;
+  bool FShowLineNumbers = false;
+  bool FHorizontalBar = false;
+  bool FTintActiveLine = false;
+  int FNumberDigits = 0;  // digits the gutter has room for
+  QList<QKeySequence> FHostKeys;
+  mutable QColor FLineBack;  // background of the line being painted
   bool FIsMonoType = false;
   bool FUpdating = false;
   QMenu* FPopupMenu = nullptr;
@@ -190,6 +231,7 @@ private:
   QTimer FCaretTimer;
   bool FCaretOn = false;
   int FWheelRest = 0;
+  int FWheelRestX = 0;
 };
 
 }  // namespace vx

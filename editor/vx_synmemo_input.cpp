@@ -83,14 +83,27 @@ std::u32string CharsOf(const QKeyEvent* e) {
 
 }  // namespace
 
-// Editing keys are the editor's even when the host has shortcuts on them.
+bool TvxSyntaxMemo::ClaimsKey(const QKeyEvent* e) const {
+  const Qt::KeyboardModifiers m = e->modifiers();
+  if (FHostKeys.contains(QKeySequence(e->keyCombination()))) return false;
+  const bool ctrl = m & Qt::ControlModifier, alt = m & Qt::AltModifier;
+  if (alt || (m & Qt::MetaModifier)) return ctrl && alt && !CharsOf(e).empty();  // AltGr types
+  const int vk = VirtualKey(e);
+  if (!ctrl) return vk != 0 || !CharsOf(e).empty();
+  switch (vk) {
+    case vkBack: case vkTab: case vkPrior: case vkNext: case vkEnd: case vkHome: case vkLeft: case vkUp:
+    case vkRight: case vkDown: case vkInsert: case vkDelete: case vkF3:
+    case 'A': case 'C': case 'F': case 'I': case 'U': case 'V': case 'X': case 'Y': case 'Z': return true;
+    default: return vk >= '0' && vk <= '9';
+  }
+}
+
+// The keys the editor acts on are its own even when the window has shortcuts
+// on them; the rest go to the window's shortcuts first.
 bool TvxSyntaxMemo::event(QEvent* e) {
-  if (e->type() == QEvent::ShortcutOverride) {
-    auto* k = static_cast<QKeyEvent*>(e);
-    if (VirtualKey(k) != 0 || !CharsOf(k).empty()) {
-      e->accept();
-      return true;
-    }
+  if (e->type() == QEvent::ShortcutOverride && ClaimsKey(static_cast<QKeyEvent*>(e))) {
+    e->accept();
+    return true;
   }
   return QAbstractScrollArea::event(e);
 }
@@ -160,6 +173,14 @@ void TvxSyntaxMemo::wheelEvent(QWheelEvent* e) {
   if (steps != 0) {
     QScrollBar* bar = verticalScrollBar();
     bar->setValue(bar->value() - steps * bar->singleStep() * KWheel);
+  }
+  // A sideways wheel (or tilt) moves the horizontal bar when there is one.
+  FWheelRestX += e->angleDelta().x();
+  const int sideways = FWheelRestX / 120;
+  FWheelRestX -= sideways * 120;
+  if (sideways != 0 && FHorizontalBar) {
+    QScrollBar* bar = horizontalScrollBar();
+    bar->setValue(bar->value() - sideways * KWheel);
   }
   e->accept();
 }

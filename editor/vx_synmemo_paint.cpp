@@ -18,6 +18,11 @@ namespace {
 
 const QColor kMaroon(128, 0, 0);
 const QColor kGreen(0, 128, 0);
+// Line backgrounds of the debugger's marks: a breakpoint's line is pale red,
+// the line of an error a stronger red, the active line pale yellow.
+const QColor kBreakpointBack(255, 226, 226);
+const QColor kErrorBack(255, 196, 196);
+const QColor kActiveBack(255, 246, 170);
 
 QFont FooterFont(bool bold) {
   QFont f(QStringLiteral("Tahoma"), 8);
@@ -82,9 +87,13 @@ void TvxSyntaxMemo::paintEvent(QPaintEvent*) {
     const int rows = (H - FFooterHeight + FCharHeight - 1) / FCharHeight;
     for (int i = top; i < std::min(top + rows, FModel.LineCount()); ++i) PaintLine(p, i, current);
     p.restore();
-    if (FShowGutter)
+    if (FShowGutter) {
+      p.save();
+      p.setClipRect(QRect(0, 0, FGutterWidth, H - FFooterHeight));
       for (int i = top; i < std::min(top + rows, FModel.LineCount()); ++i)
         PaintGutterMarks(p, i, (i - top) * FCharHeight);
+      p.restore();
+    }
   }
   PaintFooter(p);
 
@@ -99,10 +108,20 @@ void TvxSyntaxMemo::paintEvent(QPaintEvent*) {
 
 // One text line: runs of equal attribute sets, each drawn with the font the set
 // selects. A set with no font attribute (a tab's) keeps the previous font.
+QColor TvxSyntaxMemo::LineBackground(int i) const {
+  if (i == FModel.ErrorLine()) return kErrorBack;
+  if (i == FModel.GetActiveLine() && FTintActiveLine) return kActiveBack;
+  if (FModel.IsBreakpoint(i)) return kBreakpointBack;
+  return palette().color(QPalette::Base);
+}
+
 void TvxSyntaxMemo::PaintLine(QPainter& p, int i, TvxSynAttr& current) const {
   const String& s = FModel.Line(i);
   const int len = static_cast<int>(s.size());
   const int y = (i - FModel.Offset().Y) * FCharHeight;
+  FLineBack = LineBackground(i);
+  if (FLineBack != palette().color(QPalette::Base))
+    p.fillRect(QRect(FGutterWidth, y, viewport()->width() - FGutterWidth, FCharHeight), FLineBack);
   const int offX = FModel.Offset().X;
   const int visible = (viewport()->width() - FGutterWidth + FCharWidth - 1) / FCharWidth;
   const int last = std::min(len, offX + visible);
@@ -148,7 +167,7 @@ void TvxSyntaxMemo::PaintLine(QPainter& p, int i, TvxSynAttr& current) const {
 // The drawing state a set selects: background, then the font of its kind, then
 // the selection colours.
 void TvxSyntaxMemo::ApplyAttrs(TCharAttrs set, TvxSynAttr& current, QColor& background) const {
-  background = palette().color(QPalette::Base);
+  background = FLineBack;
   if (set & CharAttrBit(caText)) current = FTextAttr;
   if (set & CharAttrBit(caComment)) current = FCommentAttr;
   if (set & CharAttrBit(caKeyword)) current = FKeywordAttr;
@@ -186,9 +205,35 @@ void TvxSyntaxMemo::TextOut(QPainter& p, int& x, int y, std::u16string_view run,
 // The bookmark square (green with a black edge and the slot's digit) and the
 // red active-line mark of line i at row y.
 void TvxSyntaxMemo::PaintGutterMarks(QPainter& p, int i, int y) const {
+  if (FShowLineNumbers) {
+    QFont f = FTextAttr.Font;
+    f.setBold(false);
+    f.setItalic(false);
+    p.setFont(f);
+    p.setPen(i == FModel.GetPos().Y - 1 ? palette().color(QPalette::WindowText) : QColor(128, 128, 128));
+    p.drawText(QRect(20, y, FGutterWidth - 20 - 6, FCharHeight), Qt::AlignRight | Qt::AlignVCenter,
+               QString::number(i + 1));
+  }
+  // A breakpoint: a red disc under the other marks; an error: a maroon square
+  // with a white cross.
+  if (FModel.IsBreakpoint(i)) {
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(96, 0, 0), 1));
+    p.setBrush(QColor(204, 0, 0));
+    p.drawEllipse(QRectF(1.5, y + 1.5, 12, 12));
+    p.restore();
+  }
+  if (i == FModel.ErrorLine()) {
+    p.fillRect(QRect(2, y + 2, 11, 11), kMaroon);
+    p.setPen(QPen(Qt::white, 2));
+    p.drawLine(4, y + 4, 10, y + 10);
+    p.drawLine(10, y + 4, 4, y + 10);
+  }
   const int n = FModel.IsBookmark(i);
   if (n < 0) {
-    p.fillRect(QRect(2, y + 2, 11, 11), palette().color(QPalette::Button));
+    if (!FModel.IsBreakpoint(i) && i != FModel.ErrorLine())
+      p.fillRect(QRect(2, y + 2, 11, 11), palette().color(QPalette::Button));
   } else {
     p.fillRect(QRect(3, y + 1, 10, 11), Qt::black);
     p.fillRect(QRect(2, y + 2, 10, 11), kGreen);

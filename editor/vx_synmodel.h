@@ -68,6 +68,20 @@ public:
   virtual bool Execute(String& text) = 0;
 };
 
+// Behaviour a host may switch on over the editor's classic one; all off by
+// default.
+struct TvxSynOptions {
+  // A run of typed characters is one undo step: a step ends where a word
+  // character follows a non-word one, and at any other edit or caret jump.
+  bool GroupUndo = false;
+  // Ctrl+Shift+Z redoes (without it, it undoes like Ctrl+Z).
+  bool RedoKey = false;
+  // Search: case-blind for every script (not only ASCII), from the caret on
+  // (so further matches on the same line are found), selecting the match, and
+  // wrapping to the top with a note in the message bar.
+  bool SmartSearch = false;
+};
+
 class TvxSynMemoModel {
 public:
   static constexpr int FMaxLength = 1024;
@@ -111,6 +125,8 @@ public:
   void SetWindowSize(int cols, int rows);
   // The scroll bar or the wheel moved the view to top line `top` (0-based).
   void ScrollTo(int top);
+  // A horizontal scroll bar moved the view to show column left + 1 first.
+  void ScrollToColumn(int left);
 
   bool HasSelection() const { return FSelStart.X != 0; }
   TvxPoint SelStart() const { return FSelStart; }
@@ -147,7 +163,11 @@ public:
   void CutToClipboard();
   void PasteFromClipboard();
   void Undo();
+  // Takes back the last undo (nothing when there is none or the text was
+  // edited since).
+  void Redo();
   int UndoCount() const { return static_cast<int>(FUndo.size()); }
+  int RedoCount() const { return static_cast<int>(FRedo.size()); }
   bool Find(const String& text);
   void SearchDialog();  // Ctrl+F
 
@@ -168,6 +188,20 @@ public:
   void SetReadOnly(bool value) { FReadOnly = value; }
   std::function<void()> OnChange;
   String LastSearch;
+  TvxSynOptions Options;
+  // The search's messages: "%1" stands for the sought text.
+  String SNotFound = u"Text \"%1\" not found.";
+  String SSearchWrapped = u"Search continued from the top.";
+
+  // Breakpoint marks of the gutter, by 0-based line; they move with the lines
+  // as bookmarks do.
+  void SetBreakpoint(int line, bool on);
+  bool IsBreakpoint(int line) const;
+  const std::vector<int>& Breakpoints() const { return FBreakpoints; }  // ascending
+  // The line of the last error, marked in the gutter (0-based, -1 for none);
+  // an edit of the text takes the mark away.
+  void SetErrorLine(int line);
+  int ErrorLine() const { return FErrorLine; }
 
 private:
   struct TUndoRecord {
@@ -194,6 +228,8 @@ private:
   void ShiftSelected(bool indent);
   void MoveBookmarks(int line, int delta);
   void AddUndo();
+  void Restore(TUndoRecord record);
+  bool SmartFind(const String& text);
   void DoChange();
   void ClearMessage();
 
@@ -211,6 +247,16 @@ private:
   bool FReadOnly = false;
   bool FDown = false;
   std::deque<TUndoRecord> FUndo;
+  std::deque<TUndoRecord> FRedo;
+  // Typing that continues one undo step (GroupUndo): the caret after the last
+  // typed character, and whether that was a word character.
+  bool FTypingRun = false;
+  bool FLastTypedWord = false;
+  bool FSuppressUndo = false;
+  bool FSkipChar = false;  // the key-down consumed the whole press; drop its character
+  TvxPoint FTypingEnd{0, 0};
+  std::vector<int> FBreakpoints;
+  int FErrorLine = -1;
   std::array<int, 10> Bookmarks;
   int FActiveLine = -1;
 

@@ -27,6 +27,9 @@ bool IsBlank(std::u16string_view s) {
 void TvxSynMemoModel::EnterCommand() {
   if (FReadOnly) return;
   if (HasSelection()) SetSelText(String());
+  // With grouped undo the split is undone too, in one step with its indentation.
+  const bool whole = Options.GroupUndo;
+  if (whole) AddUndo();
   const int y = FPos.Y;
   const String line = LineAt(y);
   const std::size_t cut = std::min<std::size_t>(FPos.X - 1, line.size());
@@ -36,7 +39,9 @@ void TvxSynMemoModel::EnterCommand() {
   const int indent = IsBlank(first.view()) ? FPos.X : GetLineBegin(y);
   MoveBookmarks(y, 1);
   SetPos(1, y + 1);
+  FSuppressUndo = whole;
   SetSelText(String(indent - 1, u' '));
+  FSuppressUndo = false;
 }
 
 void TvxSynMemoModel::TabIndent() {

@@ -14,6 +14,7 @@ namespace vx {
 
 bool TvxSynMemoModel::KeyDown(int key, TShiftState shift) {
   FTempPos = FPos;
+  FSkipChar = false;
   const bool ctrl = shift & ssCtrl;
   const bool onlyCtrl = (shift & (ssShift | ssAlt | ssCtrl)) == ssCtrl;
   const bool ctrlShift = (shift & (ssShift | ssAlt | ssCtrl)) == (ssCtrl | ssShift);
@@ -72,7 +73,11 @@ bool TvxSynMemoModel::KeyDown(int key, TShiftState shift) {
     default:
       navigation = false;
       consumed = false;
-      if (onlyCtrl && key == 'A') {
+      if (ctrlShift && key == 'Z' && Options.RedoKey) {
+        Redo();
+        FSkipChar = true;  // not its character 26 as well, which would undo
+        consumed = true;
+      } else if (onlyCtrl && key == 'A') {
         SelectAll();
       } else if (onlyCtrl && key == 'F') {
         SearchDialog();
@@ -102,6 +107,10 @@ bool TvxSynMemoModel::KeyDown(int key, TShiftState shift) {
 // Every character from the space up is typed, whatever its script, 127 (the
 // character Ctrl+Backspace produces) included.
 bool TvxSynMemoModel::KeyPress(char32_t ch) {
+  if (FSkipChar) {
+    FSkipChar = false;
+    return true;
+  }
   switch (ch) {
     case 3: CopyToClipboard(); return true;
     case 9:
@@ -114,12 +123,23 @@ bool TvxSynMemoModel::KeyPress(char32_t ch) {
     default: break;
   }
   if (ch < 32 || ch > 0x10FFFF || (ch >= 0xD800 && ch <= 0xDFFF)) return false;
+  // With grouped undo a typed character joins the step of the one before when
+  // it follows it directly, unless a word starts after a non-word character.
+  const bool word = ch > 126 || IsSynWordChar(static_cast<char16_t>(ch));
+  FSuppressUndo = Options.GroupUndo && FTypingRun && !HasSelection() && !FReadOnly && FPos == FTypingEnd &&
+                  !(word && !FLastTypedWord);
   if (ch < 0x10000) {
     SetSelText(String(1, static_cast<char16_t>(ch)));
   } else {
     const char32_t v = ch - 0x10000;
     const char16_t pair[2] = {static_cast<char16_t>(0xD800 + (v >> 10)), static_cast<char16_t>(0xDC00 + (v & 0x3FF))};
     SetSelText(String(std::u16string_view(pair, 2)));
+  }
+  FSuppressUndo = false;
+  if (!FReadOnly) {
+    FTypingRun = true;
+    FTypingEnd = FPos;
+    FLastTypedWord = word;
   }
   return true;
 }

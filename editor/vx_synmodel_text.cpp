@@ -62,6 +62,8 @@ void TvxSynMemoModel::SetLines(std::vector<String> lines) {
   if (FText.empty()) FText.emplace_back();
   UpdateSyntax();
   FUndo.clear();
+  FRedo.clear();
+  FTypingRun = false;
   SetPos(FPos.X, FPos.Y);
   ClearSel();
   FView->ShowCaretPos();
@@ -160,6 +162,12 @@ void TvxSynMemoModel::SetWindowSize(int cols, int rows) {
 
 void TvxSynMemoModel::ScrollTo(int top) {
   FOffset.Y = std::clamp(top, 0, LineCount() - 1);
+  FView->ShowCaretPos();
+  FView->Invalidate();
+}
+
+void TvxSynMemoModel::ScrollToColumn(int left) {
+  FOffset.X = std::clamp(left, 0, FMaxLength - 1);
   FView->ShowCaretPos();
   FView->Invalidate();
 }

@@ -49,20 +49,43 @@ Variant TvxProcVariable::GetValue() {
 
   TvxScript* main = MainProgram();
   TvxScript* wasRunning = main ? main->FProgRunning : nullptr;
+  // The call joins the main program's call chain; the statement that makes it
+  // is the one its caller's scope is executing.
+  TvxCallFrame frame{this, nullptr, nullptr};
+  if (main) {
+    frame.CallerPos = (wasRunning ? wasRunning : main)->FLastSourcePos;
+    frame.Caller = main->FCallTop;
+    main->FCallTop = &frame;
+    ++main->FCallDepth;
+  }
 
-  // Steps 5, 7 and 8 of the call run on every way out.
+  // Steps 5, 7 and 8 of the call run on every way out. A recursive call
+  // resolves the scope's line hook again; the outer call gets its resolution
+  // back, so a call made while the hook is switched off (an Evaluate from a
+  // debugger's pause) does not take the hook from the rest of the outer call.
   struct CleanUp {
     TvxProcVariable* self;
     TvxScript* local;
     TvxScript* main;
     TvxScript* wasRunning;
     bool wasExecuting;
+    TvxScript* wasTarget;
+    bool wasResolved;
+    TvxCallFrame* wasTop;
     ~CleanUp() {
       local->FExitCalled = false;
       local->FTerminated = false;
       local->FIsRunning = false;
       local->FProgName = String();
-      if (main) main->FProgRunning = wasRunning;
+      if (wasExecuting) {
+        local->FRunLineTarget = wasTarget;
+        local->FRunLineResolved = wasResolved;
+      }
+      if (main) {
+        main->FProgRunning = wasRunning;
+        main->FCallTop = wasTop;
+        --main->FCallDepth;
+      }
       self->FExecuting = wasExecuting;
       if (main && main->ClearLocalVars()) {
         try {
@@ -74,7 +97,8 @@ Variant TvxProcVariable::GetValue() {
     }
   };
 
-  CleanUp cleanUp{this, local, main, wasRunning, wasExecuting};
+  CleanUp cleanUp{this,          local, main, wasRunning, wasExecuting, local->FRunLineTarget, local->FRunLineResolved,
+                  frame.Caller};
   if (FIsFunc) ResetResult();
   if (main) main->FProgRunning = local;
   local->FExitCalled = false;

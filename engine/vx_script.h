@@ -55,6 +55,22 @@ public:
 private:
   std::mt19937_64 FGenerator;
 };
+
+// One script procedure call in progress, as the main program keeps them: a
+// chain from the innermost call outwards. The record lives in the C++ frame of
+// the call, so keeping it costs two pointer writes per call.
+struct TvxCallFrame {
+  TvxProcVariable* Proc;     // the procedure running
+  const String* CallerPos;   // the position of the statement that made the call (nullptr: not known)
+  TvxCallFrame* Caller;      // the call this one was made from; nullptr for a call from the main program
+};
+
+// One line of a call stack view: a running procedure (an empty name stands
+// for the main program) and the position executing in it.
+struct TvxCallStackEntry {
+  String ProcName;
+  String SourcePos;
+};
 using TvxGetUnitEvent = std::function<void(TvxScript* Sender, const String& UnitName, String& UnitText)>;
 
 class TvxScript : public TObject {
@@ -219,6 +235,18 @@ public:
   double TimeLimit() const noexcept { return FTimeLimit; }
   std::atomic<bool> FStopRequested{false};
 
+
+  // The script procedures running under this main program, for debuggers.
+  // CallDepth is their number (0 while only the main program's own statements
+  // run; a recursion counts every level). CallStack lists them innermost
+  // first, each with the position executing in it: the innermost one's current
+  // statement, then for each caller the statement that made the call; the last
+  // entry is the main program itself (empty ProcName). Meant to be read from
+  // the per-line hook or a host callback of this program's run.
+  int CallDepth() const noexcept { return FCallDepth; }
+  std::vector<TvxCallStackEntry> CallStack() const;
+  TvxCallFrame* FCallTop = nullptr;  // the innermost call (nullptr: none)
+  int FCallDepth = 0;
   // Finds the OnRunLine handler for this object's statements once (the first
   // object along the parent chain that has one); Execute and every procedure
   // call do this, so statements need not walk the chain.

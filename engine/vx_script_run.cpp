@@ -50,6 +50,17 @@ void TvxScript::Terminate() {
     if (auto* proc = dynamic_cast<TvxProcVariable*>(e.Obj)) proc->Prog()->Terminate();
 }
 
+std::vector<TvxCallStackEntry> TvxScript::CallStack() const {
+  std::vector<TvxCallStackEntry> stack;
+  const String* pos = FProgRunning ? FProgRunning->FLastSourcePos : FLastSourcePos;
+  for (const TvxCallFrame* f = FCallTop; f; f = f->Caller) {
+    stack.push_back({f->Proc->Name(), pos ? *pos : String()});
+    pos = f->CallerPos;
+  }
+  stack.push_back({String(), pos ? *pos : String()});
+  return stack;
+}
+
 namespace {
 
 // Writes the elements of Params, first to first, into Func's parameters; more

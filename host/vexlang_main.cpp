@@ -242,22 +242,6 @@ int RunIL(const std::vector<std::string>& args) {
   return 0;
 }
 
-// The text eval prints for a value: arrays element by element in brackets,
-// Null as "Null", everything else as its text.
-String ValueText(const Variant& v) {
-  if (v.IsNull()) return u"Null";
-  if (v.IsEmpty()) return String();
-  if (v.IsArray() && v.DimCount() == 1) {
-    String s = u"[";
-    for (std::int32_t i = v.LowBound(); i <= v.HighBound(); ++i) {
-      if (i > v.LowBound()) s += u", ";
-      s += ValueText(v.GetElement({i}));
-    }
-    return s + u"]";
-  }
-  return v.AsString();
-}
-
 int RunEval(const std::vector<std::string>& args) {
   if (args.size() != 1) return -1;
   vxSetShowMessageHandler(ShowOnStdout);
@@ -271,7 +255,7 @@ int RunEval(const std::vector<std::string>& args) {
       Error("eval", v.AsString().toUtf8());
       return kExitFailure;
     }
-    ShowOnStdout(ValueText(v));
+    ShowOnStdout(vxValueText(v));
   } catch (const Exception& e) {
     ReportRuntimeError("eval", String(), e.Message().toUtf8());
     return kExitRuntime;

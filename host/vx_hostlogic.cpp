@@ -41,6 +41,20 @@ void TvxHeadlessSurface::ShowMessageBox(const String& Text) {
   std::fwrite(bytes.data(), 1, bytes.size(), stderr);
 }
 
+String vxValueText(const Variant& v) {
+  if (v.IsNull()) return u"Null";
+  if (v.IsEmpty()) return String();
+  if (v.IsArray() && v.DimCount() == 1) {
+    String s = u"[";
+    for (std::int32_t i = v.LowBound(); i <= v.HighBound(); ++i) {
+      if (i > v.LowBound()) s += u", ";
+      s += vxValueText(v.GetElement({i}));
+    }
+    return s + u"]";
+  }
+  return v.AsString();
+}
+
 String vxTrim(const String& S) {
   const std::u16string_view v = S.view();
   size_t b = 0, e = v.size();
@@ -189,6 +203,12 @@ void TvxHost::Prepare(const String& Text) {
   // the parameter types and the default True through the global unit.
   FScript->SetParent(vxGlobalUnit());
   FScript->SetSyntaxType(u"PascalScript");
+  // Units are looked for beside the script's file first, then in the current
+  // directory (the empty entry).
+  TStringList* include = FScript->IncludePath();
+  include->Clear();
+  if (!FUnitFolder.empty()) include->Add(FUnitFolder);
+  include->Add(String());
   RegisterExtensions();
 }
 

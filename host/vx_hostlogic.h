@@ -35,6 +35,10 @@ class TvxHostSurface {
 public:
   virtual ~TvxHostSurface() = default;
   virtual void ShowMessageBox(const String& Text) = 0;
+  // A box that reports an error (the error icon where there is one).
+  virtual void ShowErrorBox(const String& Text) { ShowMessageBox(Text); }
+  // A yes-or-no question; true for yes. Without someone to ask: yes.
+  virtual bool Confirm(const String& Text) { return true; }
   virtual void SetScreenCursor(TvxCursor Cursor) = 0;
   // Lets pending UI events be processed; nothing where there is no event loop.
   virtual void ProcessMessages() = 0;
@@ -99,6 +103,10 @@ bool MyFunc_AddToVX(TvxScript* vxScr, const String& sWhat, const String& sFuncRe
 bool MyConst_AddToVX(TvxScript* vxScr, const String& sListConstNames, const String& sConstType,
                      const String& sConstVal);
 
+// How a value reads where a host shows it (a watch, vexlang eval): arrays
+// element by element in brackets, Null as "Null", everything else as its text.
+String vxValueText(const Variant& v);
+
 // The editor's initial text: the demonstration script, 43 lines (the last one
 // empty), each kept exactly.
 const std::vector<String>& vxDefaultScriptLines();
@@ -123,8 +131,12 @@ public:
 
   // Everything of the run command before Compile: process pending events,
   // Clear, Text into Lines, Parent := vxGlobalUnit, SyntaxType "PascalScript",
-  // then the extensions (RegisterExtensions).
+  // the include path (UnitFolder), then the extensions (RegisterExtensions).
   void Prepare(const String& Text);
+  // The folder where a used unit is looked for first: the folder of the script's
+  // own file. Empty (the default) leaves only the current directory.
+  void SetUnitFolder(const String& Folder) { FUnitFolder = Folder; }
+  const String& UnitFolder() const noexcept { return FUnitFolder; }
   // The procedure, the function and the two constants, in that order, each
   // under all its aliases, bound to vxCallMethod.
   void RegisterExtensions();
@@ -140,6 +152,7 @@ public:
 private:
   TvxHostSurface& FSurface;
   std::unique_ptr<TvxScript> FScript;
+  String FUnitFolder;
 };
 
 }  // namespace vx

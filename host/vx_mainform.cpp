@@ -1,16 +1,33 @@
-// The host window: its components, the Qt surface and the run command.
+// The host window: its components, the Qt surface and the interface language.
+// Menus, files, the output panel and the run commands have files of their own.
 #include "host/vx_mainform.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QCursor>
 #include <QFrame>
 #include <QGroupBox>
+#include <QLabel>
+#include <QLibraryInfo>
+#include <QMenuBar>
+#include <QToolBar>
 #include <QMessageBox>
 #include <QScreen>
+#include <QSplitter>
+#include <QStatusBar>
 #include <QToolButton>
+#include <QTranslator>
 #include <QVBoxLayout>
 
 #include "editor/vx_synmemo.h"
+#include "host/vx_debugger.h"
+
+// A static library's resources are registered by hand.
+static void InitTranslationResources() {
+#ifdef VX_HAVE_TRANSLATIONS
+  Q_INIT_RESOURCE(vexlang_i18n);
+#endif
+}
 
 namespace vx {
 
@@ -54,6 +71,15 @@ void TvxQtSurface::ShowMessageBox(const String& Text) {
   QMessageBox::information(FOwner, QApplication::applicationName(), ToQString(Text));
 }
 
+void TvxQtSurface::ShowErrorBox(const String& Text) {
+  QMessageBox::critical(FOwner, QApplication::applicationName(), ToQString(Text));
+}
+
+bool TvxQtSurface::Confirm(const String& Text) {
+  return QMessageBox::question(FOwner, QApplication::applicationName(), ToQString(Text),
+                               QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
+}
+
 // The default cursor is the application's own: ours is taken off the stack.
 // Any other shape replaces the one we set before rather than stacking on it.
 void TvxQtSurface::SetScreenCursor(TvxCursor Cursor) {
@@ -72,32 +98,56 @@ void TvxQtSurface::SetScreenCursor(TvxCursor Cursor) {
 
 void TvxQtSurface::ProcessMessages() { QCoreApplication::processEvents(); }
 
+// --- The interface language ----------------------------------------------------------------
+
+// The translations are built into the program as resources (":/i18n/...").
+QTranslator* vxInstallTranslator(const QLocale& Locale) {
+  InitTranslationResources();
+  const QString name =
+      Locale.language() == QLocale::Russian ? QStringLiteral("vexlang_ru") : QStringLiteral("vexlang_en");
+  auto* t = new QTranslator(QCoreApplication::instance());
+  if (!t->load(name, QStringLiteral(":/i18n"))) {
+    delete t;
+    return nullptr;
+  }
+  QCoreApplication::installTranslator(t);
+  // Qt's own texts (the buttons of message boxes, the file dialogs) in
+  // Russian too; the translator goes with ours.
+  if (Locale.language() == QLocale::Russian) {
+    auto* qt = new QTranslator(t);
+    if (qt->load(QLocale(QLocale::Russian), QStringLiteral("qtbase"), QStringLiteral("_"),
+                 QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+      QCoreApplication::installTranslator(qt);
+  }
+  return t;
+}
+
 // --- The window --------------------------------------------------------------------------
 
-TForm1::TForm1(TvxHostSurface* Surface, QWidget* Parent) : QWidget(Parent) {
+TForm1::TForm1(TvxHostSurface* Surface, QWidget* Parent) : QMainWindow(Parent) {
   if (!Surface) {
     FOwnSurface = std::make_unique<TvxQtSurface>(this);
     Surface = FOwnSurface.get();
   }
   FSurface = Surface;
-  FHost = std::make_unique<TvxHost>(*FSurface);
-  FPreviousShowMessage = vxSetShowMessageHandler([this](const String& Msg) { FSurface->ShowMessageBox(Msg); });
+  FRunner = new TvxRunController(this);
 
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(QStringLiteral("Form1"));
   setFont(PixelFont("Tahoma", 16));
-  resize(903, 677);
 
-  auto* formLayout = new QVBoxLayout(this);
+  auto* central = new QWidget(this);
+  setCentralWidget(central);
+  auto* formLayout = new QVBoxLayout(central);
   formLayout->setContentsMargins(0, 0, 0, 0);
   formLayout->setSpacing(0);
 
-  FPanel1 = new QFrame(this);
+  FPanel1 = new QFrame(central);
   FPanel1->setFixedHeight(41);
   FPanel1->hide();
   formLayout->addWidget(FPanel1);
 
-  FPanel2 = LoweredPanel(this);
+  FPanel2 = LoweredPanel(central);
   formLayout->addWidget(FPanel2, 1);
   auto* panel2Layout = new QVBoxLayout(FPanel2);
   panel2Layout->setContentsMargins(1, 1, 1, 1);
@@ -109,17 +159,34 @@ TForm1::TForm1(TvxHostSurface* Surface, QWidget* Parent) : QWidget(Parent) {
   FSpeedButton1 = new QToolButton(FPanel3);
   FSpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
   FSpeedButton1->setAutoRaise(true);  // flat
-  FSpeedButton1->setText(QStringLiteral("Выполнить скрипт"));
+  FSpeedButton1->setText(tr("Выполнить скрипт"));
   FSpeedButton1->setGeometry(2, 2, 199, 29);
   connect(FSpeedButton1, &QToolButton::clicked, this, [this] { SpeedButton1Click(); });
+  FStopButton = new QToolButton(FPanel3);
+  FStopButton->setObjectName(QStringLiteral("StopButton"));
+  FStopButton->setAutoRaise(true);
+  FStopButton->setGeometry(203, 2, 150, 29);
 
-  FGroupBox1 = new QGroupBox(QStringLiteral("Скрипт: "), FPanel2);
-  panel2Layout->addWidget(FGroupBox1, 1);
+  // The script group and, below it, the output panel (hidden until turned on).
+  FSplitter = new QSplitter(Qt::Vertical, FPanel2);
+  FSplitter->setChildrenCollapsible(false);
+  panel2Layout->addWidget(FSplitter, 1);
+  FGroupBox1 = new QGroupBox(tr("Скрипт: "), FSplitter);
+  FSplitter->addWidget(FGroupBox1);
   auto* groupLayout = new QVBoxLayout(FGroupBox1);
   groupLayout->setContentsMargins(2, 2, 2, 2);
 
-  FPanel_vxSyntMemo = LoweredPanel(FGroupBox1);
-  groupLayout->addWidget(FPanel_vxSyntMemo);
+  // The editor and, beside it, the debugger's views (shown once a run pauses).
+  FEditorSplit = new QSplitter(Qt::Horizontal, FGroupBox1);
+  FEditorSplit->setChildrenCollapsible(false);
+  groupLayout->addWidget(FEditorSplit);
+  FPanel_vxSyntMemo = LoweredPanel(FEditorSplit);
+  FEditorSplit->addWidget(FPanel_vxSyntMemo);
+  FDebugPanel = new TvxDebugPanel(FEditorSplit);
+  FEditorSplit->addWidget(FDebugPanel);
+  FEditorSplit->setStretchFactor(0, 3);
+  FEditorSplit->setStretchFactor(1, 1);
+  FDebugPanel->hide();
 
   FMemo = new TvxSyntaxMemo(FPanel_vxSyntMemo);
   const QFont courier = PixelFont("Courier New", 15);
@@ -140,10 +207,32 @@ TForm1::TForm1(TvxHostSurface* Surface, QWidget* Parent) : QWidget(Parent) {
   FMemo->SetShowGutter(true);
   FMemo->SetShowFooter(true);
   FMemo->SetReadOnly(false);
+  // The workbench's editing: grouped undo with redo, a search that knows every
+  // script's case and wraps, three lines per wheel notch, line numbers and a
+  // horizontal scroll bar. Ctrl+0 is the window's zoom reset.
+  TvxSynOptions options;
+  options.GroupUndo = options.RedoKey = options.SmartSearch = true;
+  FMemo->Model().Options = options;
+  FMemo->KWheel = 3;
+  FMemo->SetShowLineNumbers(true);
+  FMemo->SetHorizontalScrollBar(true);
+  FMemo->SetTintActiveLine(true);
+  FMemo->SetHostKeys({QKeySequence(Qt::CTRL | Qt::Key_0)});
   QStringList lines;
   for (const String& line : vxDefaultScriptLines()) lines.append(ToQString(line));
   FMemo->SetLines(lines);
   FormCreate();
+  CreateOutputPanel();
+  CreateMenus();
+  CreateRunCommands();
+  FEncodingLabel = new QLabel(this);
+  statusBar()->addPermanentWidget(FEncodingLabel);
+  connect(FMemo, &TvxSyntaxMemo::OnChange, this, [this] { UpdateTitle(); });
+  UpdateTitle();
+  // The form's own area keeps its size; the menu bar, the toolbar and the
+  // status bar come on top of it.
+  resize(903, 677 + menuBar()->sizeHint().height() + FToolBar1->sizeHint().height() +
+                   statusBar()->sizeHint().height());
 
   if (QScreen* screen = QGuiApplication::primaryScreen()) {
     QRect r = frameGeometry();
@@ -152,7 +241,11 @@ TForm1::TForm1(TvxHostSurface* Surface, QWidget* Parent) : QWidget(Parent) {
   }
 }
 
-TForm1::~TForm1() { vxSetShowMessageHandler(std::move(FPreviousShowMessage)); }
+// The run goes first: its thread must not outlive the window it reports to.
+TForm1::~TForm1() {
+  delete FRunner;
+  FRunner = nullptr;
+}
 
 // The editor gets its panel as parent and fills it.
 void TForm1::FormCreate() {
@@ -161,23 +254,22 @@ void TForm1::FormCreate() {
   layout->addWidget(FMemo);
 }
 
-void TForm1::SpeedButton1Click() {
-  // The event pump inside a run may deliver another click: one run at a time.
-  if (FRunning) return;
-  FRunning = true;
-  struct Done {
-    bool& running;
-    ~Done() { running = false; }
-  } done{FRunning};
-  FSurface->ProcessMessages();
-  const QString text = FMemo->Lines().join(QLatin1Char('\n'));
-  try {
-    FHost->RunCommand(ToVxString(text));
-  } catch (const Exception& e) {
-    FSurface->ShowMessageBox(e.Message());
-  } catch (const std::exception& e) {
-    FSurface->ShowMessageBox(String::fromUtf8(e.what()));
+// Unsaved changes are asked about first, then a run still going is stopped
+// when the user agrees; the window stays when the user cancels either.
+void TForm1::closeEvent(QCloseEvent* e) {
+  if (!MaybeSave()) {
+    e->ignore();
+    return;
   }
+  if (FRunner->IsActive()) {
+    if (!FSurface->Confirm(ToVxString(tr("Скрипт ещё выполняется. Остановить его и закрыть окно?")))) {
+      e->ignore();
+      return;
+    }
+    FRunner->Stop();
+    FRunner->WaitIdle(5000);
+  }
+  e->accept();
 }
 
 }  // namespace vx

@@ -108,5 +108,57 @@ end.)");
   EXPECT_EQ(Joined(Out), "EStackOverflow|True");
 }
 
+// What a debugger sees from the line hook: the calls in progress with the
+// statement executing in each, innermost first, and the depth it steps by.
+TEST_F(BuilderApi, CallStackFromTheLineHook) {
+  Script.Clear();
+  std::vector<std::string> stacks;
+  Script.OnRunLine = [&](TvxScript*, const String&, const String& pos) {
+    if (pos.toUtf8() != "3:24") return;  // «Result := 1» at the bottom of the recursion
+    std::string s = std::to_string(Script.CallDepth()) + ":";
+    for (const TvxCallStackEntry& e : Script.CallStack())
+      s += " " + (e.ProcName.empty() ? std::string("main") : e.ProcName.toUtf8()) + "@" + e.SourcePos.toUtf8();
+    stacks.push_back(s);
+  };
+  Script.Lines()->SetText(Src(R"(function Fact(n: Integer): Integer;
+begin
+  if n <= 1 then begin Result := 1 end
+  else Result := n * Fact(n - 1)
+end;
+var x: Integer;
+begin
+  x := 0;
+  x := Fact(3)
+end.)"));
+  ASSERT_TRUE(Script.Compile()) << Error();
+  Script.Execute();
+  Script.OnRunLine = nullptr;
+  ASSERT_EQ(stacks.size(), 1u);
+  EXPECT_EQ(stacks[0], "3: Fact@3:24 Fact@4:8 Fact@4:8 main@9:3");
+  EXPECT_EQ(Script.CallDepth(), 0);
+  EXPECT_EQ(Script.CallStack().size(), 1u);
+}
+
+// An expression evaluated at a pause may call a procedure that is running
+// already; the interrupted call keeps reaching the line hook afterwards.
+TEST_F(BuilderApi, EvaluateCallingARunningProcedureKeepsTheLineHook) {
+  Script.Clear();
+  std::vector<std::string> lines;
+  bool evaluated = false;
+  Script.OnRunLine = [&](TvxScript*, const String&, const String& pos) {
+    lines.push_back(pos.toUtf8());
+    if (lines.size() == 2 && !evaluated) {  // the first statement of Twice
+      evaluated = true;
+      EXPECT_EQ(Script.Evaluate(u"Twice(5)").AsInteger(), 10);
+    }
+  };
+  Script.Lines()->SetText(Src("function Twice(n: Integer): Integer; begin n := n + 0; Result := n * 2 end;\n"
+                              "begin Twice(1) end."));
+  ASSERT_TRUE(Script.Compile()) << Error();
+  Script.Execute();
+  Script.OnRunLine = nullptr;
+  EXPECT_EQ(lines, (std::vector<std::string>{"2:7", "1:44", "1:56"}));
+}
+
 }  // namespace
 }  // namespace vxtest

@@ -3,6 +3,7 @@
 // errors), and the Qt surface's cursor handling.
 #include <QApplication>
 #include <QFrame>
+#include <QStatusBar>
 #include <QToolButton>
 #include <QtTest>
 
@@ -18,13 +19,17 @@ class TRecordingSurface : public TvxHostSurface {
 public:
   QStringList Events;
   void ShowMessageBox(const String& Text) override { Events << QStringLiteral("box:") + ToQString(Text); }
+  void ShowErrorBox(const String& Text) override { Events << QStringLiteral("error:") + ToQString(Text); }
   void SetScreenCursor(TvxCursor Cursor) override { Events << QStringLiteral("cursor:%1").arg(int(Cursor)); }
   void ProcessMessages() override {}
 };
 
+// Runs are on a thread of their own: the click starts one, and the window
+// reports its end.
 void RunScript(TForm1& form, const QString& text) {
   form.vxSyntaxMemo1()->SetLines(text.split(QLatin1Char('\n')));
   QTest::mouseClick(form.SpeedButton1(), Qt::LeftButton);
+  QTRY_VERIFY(!form.RunController().IsActive());
 }
 
 }  // namespace
@@ -38,7 +43,8 @@ private slots:
     TForm1 form(&surface);
     form.show();
     QCOMPARE(form.windowTitle(), QStringLiteral("Form1"));
-    QCOMPARE(form.size(), QSize(903, 677));
+    // The form's area below the menu bar and the toolbar keeps its size.
+    QCOMPARE(form.centralWidget()->size(), QSize(903, 677));
     QCOMPARE(form.SpeedButton1()->text(), QStringLiteral("Выполнить скрипт"));
     QCOMPARE(form.SpeedButton1()->size(), QSize(199, 29));
     QVERIFY(form.SpeedButton1()->autoRaise());
@@ -71,6 +77,7 @@ private slots:
     TRecordingSurface surface;
     TForm1 form(&surface);
     QTest::mouseClick(form.SpeedButton1(), Qt::LeftButton);
+    QTRY_VERIFY(!form.RunController().IsActive());
     // Its folder does not exist here, so the list is empty.
     QCOMPARE(surface.Events,
              (QStringList{QStringLiteral("cursor:-11"), QStringLiteral("cursor:0"),
@@ -85,8 +92,8 @@ private slots:
       const char* Box;
     } cases[] = {
         {"begin\n  x := 1\nend.", "box:Ошибка компиляции скрипта: "},
-        {"var a: Integer;\nbegin a := 0; a := 1 div a end.", "box:Division by zero"},
-        {"begin RaiseException('broken') end.", "box:broken"},
+        {"var a: Integer;\nbegin a := 0; a := 1 div a end.", "error:Ошибка выполнения скрипта: Division by zero"},
+        {"begin RaiseException('broken') end.", "error:Ошибка выполнения скрипта: broken"},
     };
     for (const auto& c : cases) {
       TRecordingSurface surface;
