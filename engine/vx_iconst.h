@@ -47,10 +47,14 @@ inline constexpr std::u16string_view SScriptStopped = u"Script stopped";
 // Source or intermediate program nested deeper than the translator or builder allows.
 inline constexpr std::u16string_view SNestingTooDeep = u"Nesting too deep";
 inline constexpr std::u16string_view SRangeError = u"Range check error";
-inline constexpr std::u16string_view SLateBindingUnavailable = u"Late binding is not available";
+// Compiling (or late binding, or reading a signature) in a program that links no compiler.
+inline constexpr std::u16string_view SNoCompiler = u"No compiler is available";
 // Expression trees handed an operator text or bracket the builder never produces.
 inline constexpr std::u16string_view SInvalidOperator = u"Invalid operator: ";
 inline constexpr std::u16string_view SBracketMismatch = u"Unbalanced brackets in expression";
+// An intermediate program whose expression lacks an operand or an operator.
+inline constexpr std::u16string_view SOperandExpected = u"Operand expected";
+inline constexpr std::u16string_view SOperatorExpected = u"Operator expected";
 // Host methods, member helpers and automation calls.
 inline constexpr std::u16string_view SInvalidSignature = u"Invalid method declaration: ";
 inline constexpr std::u16string_view STooManyOleArgs = u"Too many arguments in an automation call (at most 64)";

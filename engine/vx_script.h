@@ -21,6 +21,7 @@
 #include <set>
 #include <vector>
 
+#include "engine/vx_compiler.h"
 #include "engine/vx_helpers.h"
 #include "engine/vx_items.h"
 #include "rtl/vx_classes.h"
@@ -211,6 +212,9 @@ public:
   // parent is the running procedure's scope (else this object). When it does
   // not compile: the error message as text, and EvaluteRiseError is true.
   Variant Evaluate(const String& Expression);
+  // Takes a compile's outcome as ErrorMsg, ErrorPos and ErrorUnit (all empty
+  // on success); whether it succeeded.
+  bool StoreCompileResult(const TvxCompileResult& Result);
 
   // --- Program state the translator, builder and statements work on directly ----------
   String FErrorMsg;
