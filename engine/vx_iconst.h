@@ -40,6 +40,7 @@ inline constexpr std::u16string_view SComponentAssignError = u"Can not assign va
 
 // Run-time errors of the execution engine.
 inline constexpr std::u16string_view SStackOverflow = u"Stack overflow";
+inline constexpr std::u16string_view SOutOfMemory = u"Out of memory";
 // A run ended by the budgets a host set, or by the host's stop request.
 inline constexpr std::u16string_view SStepLimitExceeded = u"Step limit exceeded";
 inline constexpr std::u16string_view STimeLimitExceeded = u"Time limit exceeded";
