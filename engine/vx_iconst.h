@@ -40,6 +40,7 @@ inline constexpr std::u16string_view SComponentAssignError = u"Can not assign va
 
 // Run-time errors of the execution engine.
 inline constexpr std::u16string_view SStackOverflow = u"Stack overflow";
+inline constexpr std::u16string_view SOutOfMemory = u"Out of memory";
 // A run ended by the budgets a host set, or by the host's stop request.
 inline constexpr std::u16string_view SStepLimitExceeded = u"Step limit exceeded";
 inline constexpr std::u16string_view STimeLimitExceeded = u"Time limit exceeded";
@@ -52,6 +53,9 @@ inline constexpr std::u16string_view SNoCompiler = u"No compiler is available";
 // Expression trees handed an operator text or bracket the builder never produces.
 inline constexpr std::u16string_view SInvalidOperator = u"Invalid operator: ";
 inline constexpr std::u16string_view SBracketMismatch = u"Unbalanced brackets in expression";
+// An intermediate program whose expression lacks an operand or an operator.
+inline constexpr std::u16string_view SOperandExpected = u"Operand expected";
+inline constexpr std::u16string_view SOperatorExpected = u"Operator expected";
 // Host methods, member helpers and automation calls.
 inline constexpr std::u16string_view SInvalidSignature = u"Invalid method declaration: ";
 inline constexpr std::u16string_view STooManyOleArgs = u"Too many arguments in an automation call (at most 64)";

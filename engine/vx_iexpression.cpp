@@ -39,14 +39,15 @@ TvxExpressionNode::~TvxExpressionNode() {
   }
 }
 
-void TvxExpressionNode::AddNode(TvxExpressionNode* Node) {
+bool TvxExpressionNode::AddNode(TvxExpressionNode* Node) {
   if (!FLeft)
     FLeft = Node;
   else if (!FRight)
     FRight = Node;
   else
-    return;
+    return false;
   if (Node) Node->FParent = this;
+  return true;
 }
 
 void TvxExpressionNode::RemoveNode(TvxExpressionNode* Node) {
@@ -116,8 +117,14 @@ void TvxExpression::Insert(TvxExpressionNode* Node) {
   AddOperand(Node);
 }
 
+// An operand (or prefix item) goes below an operator that waits for one; an
+// operand straight after an operand, or after an operator that has both of
+// its operands, is a malformed program, not something to drop.
 void TvxExpression::AddOperand(TvxExpressionNode* Node) {
-  FCurNode->AddNode(Node);
+  std::unique_ptr<TvxExpressionNode> owned(Node);
+  if (!dynamic_cast<TvxOperatorNode*>(FCurNode) || !FCurNode->AddNode(Node))
+    throw Exception(String(SOperatorExpected));
+  owned.release();
   FCurNode = Node;
 }
 
@@ -205,7 +212,8 @@ void TvxExpression::AddOperator(const String& Op) {
   }
 
   if (FCurNode == FNode) {
-    FNode->AddNode(node.release());
+    if (!FNode->AddNode(N)) throw Exception(String(SInvalidOperator) + u"'" + Op + u"'");
+    node.release();
     FCurNode = N;
     return;
   }
@@ -256,10 +264,28 @@ bool IsPair(TvxVarType a, TvxVarType b, TvxVarType x, TvxVarType y) {
 
 }  // namespace
 
+namespace {
+
+// The message for an operator node that lacks what it needs: a prefix
+// operator one operand, a bracket never survives, a binary operator two. A
+// " " node passes its operand through and is content with none.
+String MissingOperand(const TvxExpressionNode* n) {
+  if (dynamic_cast<const TLeftBracketNode*>(n) || dynamic_cast<const TRightBracketNode*>(n))
+    return String(SBracketMismatch);
+  if (dynamic_cast<const TNoneNode*>(n)) return String();
+  if (dynamic_cast<const TNotNode*>(n) || dynamic_cast<const TUnMinusNode*>(n))
+    return n->Left() ? String() : String(SOperandExpected);
+  return n->Left() && n->Right() ? String() : String(SOperandExpected);
+}
+
+}  // namespace
+
 // Post-order over the tree with an explicit stack; each operator node's kind
 // (and the type name it passes up) is stored in the node itself. The first
-// error in post-order — leftmost and deepest first — is the one reported.
-String TvxExpression::Finalize() {
+// error in post-order — leftmost and deepest first — is the one reported; an
+// operator without its operands is always an error, whether or not the
+// program carries positions.
+TvxExpression::TError TvxExpression::Finalize() {
   TvxExpressionNode* top = FNode->FLeft;
   if (top) {
     FNode->RemoveNode(top);
@@ -268,7 +294,7 @@ String TvxExpression::Finalize() {
   delete FNode;
   FNode = FCurNode = top;
 
-  String errorPos;
+  TError error;
   if (FNode) {
     struct Frame {
       TvxExpressionNode* node;
@@ -290,19 +316,23 @@ String TvxExpression::Finalize() {
         continue;
       }
       stack.pop_back();
+      if (String missing = MissingOperand(n); !missing.empty()) {
+        if (!error) error = {std::move(missing), n->SourcePos()};
+        continue;
+      }
       TvxTypeRec t1 = n->FLeft ? n->FLeft->TypeRec() : TvxTypeRec{fvtVariant, String()};
       TvxTypeRec t2 = n->FRight ? n->FRight->TypeRec() : TvxTypeRec{fvtVariant, String()};
       if (t1.Typ == fvtBool && t2.Typ == fvtBool) op->FOptimizeBool = true;
-      bool error = false;
+      bool incompatible = false;
       if (!(op->FOp == opIs && t1.Typ == fvtClass && t2.Typ == fvtClass))
-        error = !TypesCompatible(t1, t2, FScript) || !OperatorAllowed(t1.Typ, op->FOp);
+        incompatible = !TypesCompatible(t1, t2, FScript) || !OperatorAllowed(t1.Typ, op->FOp);
       TvxTypeRec r = t1;
-      if (!error) {
+      if (!incompatible) {
         if (IsPair(t1.Typ, t2.Typ, fvtInt, fvtFloat) || IsPair(t1.Typ, t2.Typ, fvtFloat, fvtInt64)) r.Typ = fvtFloat;
         if (op->FOp == opDivFloat && IsIntegerKind(t1.Typ) && IsIntegerKind(t2.Typ)) r.Typ = fvtFloat;
         if (IsComparison(op->FOp) || op->FOp == opIn || op->FOp == opIs) r.Typ = fvtBool;
-      } else if (errorPos.empty()) {
-        errorPos = n->SourcePos();
+      } else if (!error) {
+        error = {String(SIncompatibleTypes), n->SourcePos()};
       }
       n->SetTyp(r.Typ);
       n->SetTypeName(r.TypeName);
@@ -319,8 +349,9 @@ String TvxExpression::Finalize() {
   auto* root = dynamic_cast<TvxDesignatorNode*>(FNode);
   FIsReadOnly = !(root && !root->Designator()->IsReadOnly());
   ComputeDepth();
-  MarkTyped();
-  return errorPos;
+  // A tree that failed its checks is never evaluated: only a sound one gets typed paths.
+  if (!error) MarkTyped();
+  return error;
 }
 
 void TvxExpression::ComputeDepth() {

@@ -68,8 +68,8 @@ public:
 
   virtual int Priority() const = 0;
   // Attaches Node as FLeft when that is empty, else as FRight when that is
-  // empty (a third child is not attached); sets Node's parent.
-  void AddNode(TvxExpressionNode* Node);
+  // empty, and sets Node's parent; false (Node not taken) when both are taken.
+  bool AddNode(TvxExpressionNode* Node);
   // Clears whichever child refers to Node.
   void RemoveNode(TvxExpressionNode* Node);
 
@@ -291,10 +291,17 @@ public:
   // raises an Exception (the builder never produces either).
   void AddOperator(const String& Op);
 
-  // Finishes the tree and types it. Returns the source position of the first
-  // operator whose operands do not combine (post-order: left and deeper first),
-  // empty when the expression is well typed.
-  String Finalize();
+  // What Finalize found wrong: nothing (Msg empty), or the first operator
+  // (post-order: left and deeper first) that lacks an operand or whose
+  // operands do not combine, with the message to report and the operator's
+  // position (empty when the program carries no positions).
+  struct TError {
+    String Msg;
+    String Pos;
+    explicit operator bool() const noexcept { return !Msg.empty(); }
+  };
+  // Finishes the tree, checks that every operator has its operands, and types it.
+  TError Finalize();
   // Rewrites «x := x op e» (and «x := e op x» for + and * on numbers) into «e»,
   // returning the operator as the modificator ("+", "-", "*", "/"), or " " when
   // the expression stays as it is. Designator is the assignment's target.

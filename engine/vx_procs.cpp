@@ -173,7 +173,7 @@ inline bool TvxProcVariable::TrySaveFast(int& Index) {
   if (FFrameValues.capacity() < start + count)
     FFrameValues.reserve(std::max(start + count, 2 * FFrameValues.capacity()));
   FFrameStarts.push_back(start);
-  for (const FrameItem& fi : FFrameItems) FFrameValues.emplace_back(fi.Item->PValue(), fi.Item);  // no reallocation
+  for (const FrameItem& fi : FFrameItems) FFrameValues.push_back(TvxLocalVariablesHelper{fi.Item->PValue(), fi.Item});  // no reallocation
   Index = FFrameCount++;
   return true;
 }

@@ -20,7 +20,9 @@
 // try ... except can catch.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 
 namespace vx {
 
@@ -47,7 +49,7 @@ inline constexpr int vxBytesPerDepthUnit = 192;
 inline constexpr int vxCallDepthUnits = 4;
 // Bounds of the derived limit, whatever the thread's stack size.
 inline constexpr int vxMinRunDepthLimit = 64;
-inline constexpr int vxMaxRunDepthLimit = 1 << 20;
+inline constexpr int vxMaxRunDepthLimit = 1 << 24;
 
 namespace rundepth {
 extern thread_local constinit int Depth;  // units in use on this thread
@@ -77,5 +79,18 @@ int vxRunDepthLimit();
 void vxSetRunDepthLimit(int Units);
 // Units in use on the calling thread (0 when no script runs on it).
 int vxRunDepth();
+
+// The stack our own programs give the thread that runs scripts: room for
+// 100,000 levels of script recursion and more. Only what is used is ever
+// backed by memory.
+inline constexpr std::size_t vxLargeStackBytes = std::size_t{1} << 30;
+
+// Runs Body on a new thread with a stack of StackBytes and waits for it to
+// end; an exception Body raises comes out of this call. The depth limit of
+// that thread follows its stack, so a host that runs its scripts this way (or
+// on any thread it creates with a large stack) gets deep recursion with the
+// same "Stack overflow" error at the end of it. When the platform cannot make
+// such a thread, Body runs on the calling thread.
+void vxRunOnLargeStack(const std::function<void()>& Body, std::size_t StackBytes = vxLargeStackBytes);
 
 }  // namespace vx

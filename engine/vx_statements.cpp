@@ -14,8 +14,10 @@
 #include "engine/vx_statements.h"
 
 #include <exception>
+#include <new>
 #include <string>
 
+#include "engine/vx_iconst.h"
 #include "engine/vx_iexpression.h"
 #include "engine/vx_rundepth.h"
 #include "engine/vx_script.h"
@@ -52,6 +54,11 @@ void TvxStatement::ExecuteList() {
     } catch (const Exception&) {
       if (prog->FErrorPos.empty()) prog->FErrorPos = prog->LastSourcePos();
       throw;
+    } catch (const std::bad_alloc&) {
+      // A value that outgrew memory is an ordinary error of the statement
+      // that built it, with its position.
+      if (prog->FErrorPos.empty()) prog->FErrorPos = prog->LastSourcePos();
+      throw EOutOfMemory(String(SOutOfMemory));
     }
     if (prog->FBreakCalled || prog->FContinueCalled || prog->FExitCalled) return;
   }

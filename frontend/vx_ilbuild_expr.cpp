@@ -234,10 +234,9 @@ TvxExpression* TvxILParser::DoExpression(TvxXMLItem* xi, TvxScript* Prog) {
   auto e = std::make_unique<TvxExpression>(FProgram);
   AddExpressionItems(*this, e.get(), xi, Prog);
   e->SetSource(SourceText(*FParser, xi));
-  const String errorPos = e->Finalize();
-  if (!errorPos.empty()) {
-    FErrorPos = errorPos;
-    vxBuildFail(SIncompatibleTypes);
+  if (const TvxExpression::TError error = e->Finalize()) {
+    if (!error.Pos.empty()) FErrorPos = error.Pos;
+    vxBuildFail(error.Msg.view());
   }
   return e.release();
 }

@@ -561,6 +561,11 @@ bool TvxILParser::MakeILScript(const String& Text) {
   } catch (const EStackOverflow& e) {
     t.Abort(e.Message());
     ok = false;
+  } catch (const EConvertError& e) {
+    // A token the lexer cannot convert (a character code that does not fit):
+    // an error where the lexer stands.
+    t.Abort(e.Message());
+    ok = false;
   }
   ok = ok && t.FErrMsg.empty();
   if (ok) {

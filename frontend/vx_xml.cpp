@@ -35,14 +35,8 @@ String StrToXML(const String& s) {
       case u'"': r.append(u"&#34;"); break;
       case u'<': r.append(u"&#60;"); break;
       case u'>': r.append(u"&#62;"); break;
-      case u'&':
-        if (v.substr(i + 1, 5) == u"quot;") {
-          r.append(u"&#34;");
-          i += 5;
-        } else {
-          r += c;
-        }
-        break;
+      // A literal "&" must not read back as the start of a reference.
+      case u'&': r.append(u"&#38;"); break;
       default: r += c;
     }
   }

@@ -32,11 +32,12 @@ class TvxXMLDocument;
 constexpr int vxXMLMaxDepth = 10000;
 
 // The escaped form of an attribute value: line feed, carriage return, double
-// quote, "<" and ">" become decimal character references; "&quot;" becomes
-// "&#34;"; everything else, "&" included, is kept.
+// quote, "<", ">" and "&" become decimal character references, so every text
+// reads back as it was; everything else is kept.
 String StrToXML(const String& s);
 // The value of an escaped attribute text: "&#N;" (N decimal, 0..65535) becomes
-// the character N and "&quot;" a double quote; any other "&" stays as it is.
+// the character N and "&quot;" a double quote; any other "&" stays as it is
+// (so values written before "&" was escaped still read as they were meant).
 String XMLToStr(const String& s);
 
 // One element: a name, its raw attribute text, and owned children.
@@ -191,6 +192,7 @@ private:
   bool Refill();
   // Scans the next tag; the views point into FTag until the next scan.
   void ScanTag(std::string_view& Name, std::string_view& Text);
+  bool FTagRead = false;  // the last ScanTag read a whole tag (false: the stream ended)
   String MakeName(std::string_view Bytes);
 };
 

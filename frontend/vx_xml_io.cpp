@@ -174,6 +174,7 @@ void TvxXMLReader::ScanTag(std::string_view& Name, std::string_view& Text) {
     FBufPos = static_cast<std::size_t>(p - FBuffer);
   }
   if (state == InTag && !ended) invalidFormat();
+  FTagRead = ended;
 
   // One trailing blank goes; the first blank separates name and attributes.
   std::string_view tag(FTag);
@@ -201,23 +202,34 @@ void TvxXMLReader::ReadDocument(TvxXMLItem* Root) {
   // Reads one tag into item. An end tag (or the end of the stream) is Done and
   // leaves its name in lastName; an empty element ("<a/>", "<a x=\"1\"/>")
   // loses its "/" and is Complete; any other tag opens an element.
+  // The top element must be a start tag, and every element name must be one
+  // the writer can write and read back: not empty, without quotes, slashes,
+  // angle brackets, "=" or "&".
   enum Outcome { Done, Complete, Open };
   std::string_view lastName;
-  auto start = [&](TvxXMLItem* item, bool keepEndTag) -> Outcome {
+  auto start = [&](TvxXMLItem* item, bool isRoot) -> Outcome {
     std::string_view n, t;
     ScanTag(n, t);
+    if (!FTagRead) {  // the end of the stream
+      if (isRoot) invalidFormat();
+      lastName = std::string_view();
+      return Done;
+    }
     Outcome r = Open;
-    if (n.empty() || n[0] == '/') {
+    if (!n.empty() && n[0] == '/') {
+      if (isRoot) invalidFormat();
       lastName = n;
-      if (!keepEndTag) return Done;
-      r = Done;
-    } else if (n.back() == '/') {
+      return Done;
+    }
+    if (!n.empty() && n.back() == '/') {
       n.remove_suffix(1);
       r = Complete;
     } else if (!t.empty() && t.back() == '/') {
       t.remove_suffix(1);
+      if (!t.empty() && t.back() == ' ') t.remove_suffix(1);  // as before a ">"
       r = Complete;
     }
+    if (n.empty() || n.find_first_of("\"'/<>=&") != std::string_view::npos) invalidFormat();
     item->FName = MakeName(n);
     item->FText = bytesToString(t);
     return r;
@@ -280,10 +292,13 @@ void TvxXMLWriter::WriteTag(const TvxXMLItem* Item, std::size_t Level) {
   if (FAutoIndent) FBuffer.append(Level, ' ');
   FBuffer += '<';
   appendUtf8(FBuffer, Item->Name().view());
+  // The reader drops one blank at the end of a tag: a text that ends with
+  // blanks (or is only blanks) gets one more, so it keeps them.
   const String& text = Item->Text();
   if (!text.empty()) {
     if (text[0] != u' ') FBuffer += ' ';
     appendUtf8(FBuffer, text.view());
+    if (text[text.size() - 1] == u' ') FBuffer += ' ';
   }
   FBuffer += Item->Count() > 0 ? ">" : "/>";
   EndLine();

@@ -327,7 +327,11 @@ int main(int argc, char** argv) {
   }
   for (const TCommand& c : kCommands)
     if (name == c.Name) {
-      int rc = c.Run(std::vector<std::string>(argv + 2, argv + argc));
+      // Scripts run on a thread with a large stack, so that deep recursion
+      // (100,000 levels) works before the "Stack overflow" error.
+      const std::vector<std::string> args(argv + 2, argv + argc);
+      int rc = 0;
+      vxRunOnLargeStack([&] { rc = c.Run(args); });
       return rc < 0 ? Usage() : rc;
     }
   return Usage();

@@ -91,11 +91,11 @@ inline TvxExpression* E(TvxScript* prog, std::initializer_list<Tok> toks, String
       case Tok::Set: e->AddSet(t.set); break;
     }
   }
-  String pos = e->Finalize();
+  const TvxExpression::TError error = e->Finalize();
   if (err)
-    *err = pos;
+    *err = error.Pos;
   else
-    EXPECT_TRUE(pos.empty()) << "type error at " << pos.toUtf8();
+    EXPECT_FALSE(error) << error.Msg.toUtf8() << " at " << error.Pos.toUtf8();
   return e;
 }
 

@@ -325,7 +325,7 @@ TEST(Expression, DeepTrees) {
       e->AddOperator(u"+");
       e->AddConst(Variant(1));
     }
-    EXPECT_TRUE(e->Finalize().empty());
+    EXPECT_FALSE(e->Finalize());
     return e;
   };
   EXPECT_EQ(build(1000)->GetValue().AsInteger(), 1000);

@@ -66,6 +66,50 @@ TEST_F(BuilderIL, UnreadableDocumentIsACompileError) {
   EXPECT_FALSE(Script.ErrorMsg().empty());
 }
 
+// Crafted programs whose expressions lack an operand or an operator end in an
+// ordinary build error with the operator's position, with positions or without
+// (where the operand type check must not read "no position" as "no error").
+TEST_F(BuilderIL, MalformedExpressionsAreBuildErrors) {
+  struct Case {
+    const char* what;
+    const char* il;
+    const char* error;  // "MESSAGE at POS"
+  };
+  const Case cases[] = {
+      {"a loop test of two operators",
+       R"x(<program><compoundstmt pos="1:1"><whilestmt pos="2:3"><expr pos="2:9"><op text="+" pos="2:9"/>)x"
+       R"x(<op text="-" pos="2:10"/></expr></whilestmt></compoundstmt></program>)x",
+       "Operand expected at 2:9"},
+      {"a constant ending in an unknown element",
+       R"x(<program><const pos="1:1"><ident text="c" pos="1:7"/><expr pos="1:9"><number text="1" pos="1:9"/>)x"
+       R"x(<op text="+" pos="1:10"/><bogus pos="1:11"/></expr></const><compoundstmt pos="2:1"/></program>)x",
+       "Operand expected at 1:10"},
+      {"not without its operand",
+       R"x(<program><compoundstmt pos="1:1"><callstmt pos="1:3"><dsgn pos="1:3"><node text="Print" pos="1:8"/>)x"
+       R"x(<expr pos="1:9"><op text="not" pos="1:9"/><op text=")" pos="1:12"/></expr></dsgn></callstmt>)x"
+       R"x(</compoundstmt></program>)x",
+       "Unbalanced brackets in expression at 1:12"},
+      {"two operands in a row",
+       R"x(<program><compoundstmt pos="1:1"><callstmt pos="1:3"><dsgn pos="1:3"><node text="Print" pos="1:8"/>)x"
+       R"x(<expr pos="1:9"><number text="1" pos="1:9"/><number text="2" pos="1:11"/></expr></dsgn></callstmt>)x"
+       R"x(</compoundstmt></program>)x",
+       "Operator expected at 1:11"},
+      {"an unclosed bracket",
+       R"x(<program><compoundstmt pos="1:1"><callstmt pos="1:3"><dsgn pos="1:3"><node text="Print" pos="1:8"/>)x"
+       R"x(<expr pos="1:9"><op text="(" pos="1:9"/><number text="2" pos="1:11"/></expr></dsgn></callstmt>)x"
+       R"x(</compoundstmt></program>)x",
+       "Unbalanced brackets in expression at 1:9"},
+      {"a text minus a number, without positions",
+       R"x(<program><compoundstmt><callstmt><dsgn><node text="Print"/><expr><string text="'a'"/><op text="-"/>)x"
+       R"x(<number text="1"/></expr></dsgn></callstmt></compoundstmt></program>)x",
+       "Incompatible types at "},
+  };
+  for (const Case& c : cases) {
+    EXPECT_FALSE(Load(c.il)) << c.what;
+    EXPECT_EQ(Script.ErrorMsg().toUtf8() + " at " + Script.ErrorPos().toUtf8(), c.error) << c.what;
+  }
+}
+
 TEST_F(BuilderIL, FormsOfOtherDialects) {
   LoadAndRun(R"(<program>
   <var><type text="Integer"/><ident text="a"/><init><expr><number text="5"/></expr></init>

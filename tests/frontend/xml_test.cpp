@@ -63,7 +63,7 @@ TEST(XmlEscape, StrToXMLAndBack) {
       {u"plain 'text' é ж", u"plain 'text' é ж"},
       {u"a\nb\rc", u"a&#10;b&#13;c"},
       {u"\"<x>\"", u"&#34;&#60;x&#62;&#34;"},
-      {u"a & b &amp; c", u"a & b &amp; c"},  // ampersands stay
+      {u"a & b &amp; c &#65;", u"a &#38; b &#38;amp; c &#38;#65;"},  // every text reads back as it was
       {u"", u""},
   };
   for (const Case& c : cases) {
@@ -71,9 +71,8 @@ TEST(XmlEscape, StrToXMLAndBack) {
     EXPECT_EQ(StrToXML(c.value), c.escaped);
     EXPECT_EQ(XMLToStr(c.escaped), c.value);
   }
-  // "&quot;" is rewritten on the way out and comes back as a double quote.
-  EXPECT_EQ(StrToXML(u"say &quot;hi&quot;"), u"say &#34;hi&#34;");
-  EXPECT_EQ(XMLToStr(StrToXML(u"say &quot;hi&quot;")), u"say \"hi\"");
+  // Values written before "&" was escaped: a lone "&" still reads as itself.
+  EXPECT_EQ(XMLToStr(u"a & b"), u"a & b");
 }
 
 TEST(XmlEscape, XMLToStrKeepsWhatIsNotAReference) {
@@ -291,12 +290,14 @@ TEST(XmlRead, DocumentsAndTheirTrees) {
       {"<a><b></b><c/>junk > text</A>", "a(b,c)"},  // end tags ignore case
       {"<a><b>", "a(b)"},                         // cut off after a complete tag
       {"<a><b><c x=\"1\"/>  ", "a(b(c[x=\"1\"]))"},
-      {"", ""},
-      {"</a>", "/a"},
+      {"", "error: Invalid file format"},      // no top element
+      {"</a>", "error: Invalid file format"},  // a stray end tag is no element
+      {"<a\"b/>", "error: Invalid file format"},  // names the writer could not write back
+      {"<a/b/>", "error: Invalid file format"},
       {"<a/><b/>", "a"},  // nothing after the top element is read
       {"<a />", "a"},
       {"<a x=\"1\" >", "a[x=\"1\"]"},     // one trailing blank goes
-      {"<a x=\"1\" />", "a[x=\"1\" ]"},   // the "/" goes, the blank before it stays
+      {"<a x=\"1\" />", "a[x=\"1\"]"},    // the "/" goes, and one blank as before ">"
       {"<a  x=\"1\"/>", "a[ x=\"1\"]"},
       {"<a><b></c></a>", "error: Invalid file format"},
       {"<a><b/><c></d></a>", "error: Invalid file format"},
@@ -367,7 +368,7 @@ TEST(XmlWrite, SingleLineAndIndented) {
 }
 
 TEST(XmlWrite, ValuesSurviveARoundTrip) {
-  const String values[] = {u"line\nfeed\r\n", u"<tag attr=\"v\">", u"a & b &amp; c", u"'Привет' 😀", u"&quot"};
+  const String values[] = {u"line\nfeed\r\n", u"<tag attr=\"v\">", u"a & b &amp; c", u"'Привет' 😀", u"&quot", u"&#65;&#66;", u"&quot;"};
   for (bool indent : {false, true}) {
     TvxXMLDocument doc;
     doc.SetAutoIndent(indent);
@@ -386,10 +387,25 @@ TEST(XmlWrite, ValuesSurviveARoundTrip) {
     for (std::size_t i = 0; i < std::size(values); ++i)
       EXPECT_EQ(back.Root()->Items(static_cast<int>(i))->GetProp(u"text"), values[i]);
   }
-  // A character reference in a value is not escaped, so it reads back decoded.
+  // A character reference in a value is escaped, so it reads back as written.
   TvxXMLItem leaf;
   leaf.SetProp(u"text", u"x&#65;");
-  EXPECT_EQ(leaf.GetProp(u"text"), u"xA");
+  EXPECT_EQ(leaf.GetProp(u"text"), u"x&#65;");
+  // Texts that end with blanks keep them
+  // through any number of writes and reads.
+  for (const char16_t* text : {u"x ", u"x=\"1\"  "}) {
+    TvxXMLDocument doc;
+    doc.Root()->SetName(u"a");
+    doc.Root()->Add()->SetName(u"b");
+    doc.Root()->Items(0)->SetText(text);
+    for (int round = 0; round < 2; ++round) {
+      TMemoryStream m;
+      doc.SaveToStream(&m);
+      m.SetPosition(0);
+      doc.LoadFromStream(&m);
+      EXPECT_EQ(doc.Root()->Items(0)->Text(), String(text)) << round;
+    }
+  }
 }
 
 namespace {

@@ -1,0 +1,1 @@
+<?xml version="1.0"?><program><const pos="1:7"><ident text="C" pos="1:8"/><expr pos="1:11" pos1="1:12"><number text="1" pos="1:12"/></expr></const><compoundstmt pos="2:1"><assignstmt pos="4:3"><dsgn pos="4:3"><node text="C" pos="4:4"/></dsgn><expr pos="4:8" pos1="4:9"><number text="2" pos="4:9"/></expr></assignstmt></compoundstmt><types/></program>

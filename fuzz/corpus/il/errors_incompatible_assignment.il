@@ -1,0 +1,1 @@
+<?xml version="1.0"?><program><var pos="1:5"><ident text="i" pos="1:6"/><type text="Integer" pos="1:15"/></var><compoundstmt pos="2:1"><assignstmt pos="3:3"><dsgn pos="3:3"><node text="i" pos="3:4"/></dsgn><expr pos="3:8" pos1="3:11"><number text="1.5" pos="3:11"/></expr></assignstmt></compoundstmt><types/></program>

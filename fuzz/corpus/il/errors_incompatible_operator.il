@@ -1,0 +1,1 @@
+<?xml version="1.0"?><program><var pos="1:5"><ident text="s" pos="1:6"/><type text="String" pos="1:14"/></var><compoundstmt pos="2:1"><assignstmt pos="3:3"><dsgn pos="3:3"><node text="s" pos="3:4"/></dsgn><expr pos="3:8" pos1="3:17"><string text="'a'" pos="3:11"/><op text="*" pos="3:13"/><string text="'b'" pos="3:17"/></expr></assignstmt></compoundstmt><types/></program>

@@ -1,0 +1,1 @@
+<?xml version="1.0"?><program><var pos="1:5"><ident text="a" pos="1:6"/><type text="Integer" pos="1:15"/></var><var pos="2:5"><ident text="a" pos="2:6"/><type text="String" pos="2:14"/></var><compoundstmt pos="3:1"/><types/></program>

@@ -1,0 +1,1 @@
+<?xml version="1.0"?><program><var pos="3:5"><ident text="Show" pos="3:9"/><type text="Integer" pos="3:18"/></var><procedure pos="5:1"><name text="Show" pos="5:15"/><compoundstmt pos="6:1"/></procedure><compoundstmt pos="9:1"/><types/></program>

@@ -1,0 +1,1 @@
+<?xml version="1.0"?><program><compoundstmt pos="2:1"><assignstmt pos="3:3"><dsgn pos="3:3"><node text="x" pos="3:4"/></dsgn><expr pos="3:8" pos1="3:9"><number text="1" pos="3:9"/></expr></assignstmt></compoundstmt><types/></program>
