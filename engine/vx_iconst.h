@@ -40,6 +40,10 @@ inline constexpr std::u16string_view SComponentAssignError = u"Can not assign va
 
 // Run-time errors of the execution engine.
 inline constexpr std::u16string_view SStackOverflow = u"Stack overflow";
+// A run ended by the budgets a host set, or by the host's stop request.
+inline constexpr std::u16string_view SStepLimitExceeded = u"Step limit exceeded";
+inline constexpr std::u16string_view STimeLimitExceeded = u"Time limit exceeded";
+inline constexpr std::u16string_view SScriptStopped = u"Script stopped";
 // Source or intermediate program nested deeper than the translator or builder allows.
 inline constexpr std::u16string_view SNestingTooDeep = u"Nesting too deep";
 inline constexpr std::u16string_view SRangeError = u"Range check error";
@@ -48,6 +52,10 @@ inline constexpr std::u16string_view SNoCompiler = u"No compiler is available";
 // Expression trees handed an operator text or bracket the builder never produces.
 inline constexpr std::u16string_view SInvalidOperator = u"Invalid operator: ";
 inline constexpr std::u16string_view SBracketMismatch = u"Unbalanced brackets in expression";
+// The engine's XML documents (grammars and intermediate programs).
+inline constexpr std::u16string_view SInvalidFileFormat = u"Invalid file format";
+inline constexpr std::u16string_view SXMLNestingTooDeep = u"XML nesting too deep";
+inline constexpr std::u16string_view SXMLItemCycle = u"An XML item cannot contain itself";
 // Host methods, member helpers and automation calls.
 inline constexpr std::u16string_view SInvalidSignature = u"Invalid method declaration: ";
 inline constexpr std::u16string_view STooManyOleArgs = u"Too many arguments in an automation call (at most 64)";

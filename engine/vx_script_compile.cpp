@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "engine/vx_procs.h"
+#include "engine/vx_runscope.h"
 #include "engine/vx_script.h"
 #include "engine/vx_compiler.h"
 #include "rtl/vx_exception.h"
@@ -22,8 +23,12 @@ bool TvxScript::StoreCompileResult(const TvxCompileResult& Result) {
   return Result.Ok();
 }
 
+// Compiling computes constant expressions, bounds and default values, which
+// may call library functions: it is a run as far as budgets go, and a budget
+// or stop request that ends it makes it fail with its message.
 bool TvxScript::Compile() {
   TvxActiveScript active(this);
+  TvxRunScope scope(this);
   FErrorMsg.clear();
   return StoreCompileResult(vxCompiler().Compile(this));
 }
@@ -42,6 +47,7 @@ bool TvxScript::GetILCode(TStream* Stream) {
 
 bool TvxScript::SetILCode(TStream* Stream) {
   TvxActiveScript active(this);
+  TvxRunScope scope(this);
   FErrorMsg.clear();
   return StoreCompileResult(vxCompiler().SetILCode(this, Stream));
 }
@@ -86,6 +92,11 @@ bool SeesLibraries(const TvxScript* Script) {
 // this object. The libraries are added to the temporary scope only when the
 // context cannot see them through its parents already.
 Variant TvxScript::Evaluate(const String& Expression) {
+  // The compile and the call are one run.
+  return vxRunScoped(this, [&] { return EvaluateNow(Expression); });
+}
+
+Variant TvxScript::EvaluateNow(const String& Expression) {
   FEvaluteRiseError = false;
   TvxScript* context = FProgRunning ? FProgRunning : this;
   TvxActiveScript active(context);
