@@ -56,6 +56,10 @@ inline constexpr std::u16string_view SBracketMismatch = u"Unbalanced brackets in
 // An intermediate program whose expression lacks an operand or an operator.
 inline constexpr std::u16string_view SOperandExpected = u"Operand expected";
 inline constexpr std::u16string_view SOperatorExpected = u"Operator expected";
+// The engine's XML documents (grammars and intermediate programs).
+inline constexpr std::u16string_view SInvalidFileFormat = u"Invalid file format";
+inline constexpr std::u16string_view SXMLNestingTooDeep = u"XML nesting too deep";
+inline constexpr std::u16string_view SXMLItemCycle = u"An XML item cannot contain itself";
 // Host methods, member helpers and automation calls.
 inline constexpr std::u16string_view SInvalidSignature = u"Invalid method declaration: ";
 inline constexpr std::u16string_view STooManyOleArgs = u"Too many arguments in an automation call (at most 64)";

@@ -8,6 +8,7 @@
 #include "engine/vx_compiler.h"
 #include "engine/vx_script.h"
 #include "rtl/vx_exception.h"
+#include "rtl/vx_sysconst.h"
 #include "rtl/vx_sysutils.h"
 #include "rtl/vx_unicode.h"
 
@@ -61,7 +62,7 @@ bool AssignCompatible(const TvxCustomVariable* Var1, const TvxCustomVariable* Va
 }
 
 void VariantToVarRec(const Variant& v, TVarRecList& list) {
-  if (!v.IsArray()) throw EVariantArrayError(u"Variant is not an array");
+  if (!v.IsArray()) throw EVariantArrayError(String(SVarNotArray));
   std::int32_t high = v.HighBound(1);
   std::int32_t low = v.LowBound(1);
   for (std::int32_t i = 0; i <= high; ++i) {
@@ -164,7 +165,7 @@ TPoint vxPosToPoint(const String& ErrorPos) {
   std::u16string_view v = ErrorPos.view().substr(0, 255);
   auto colon = v.find(u':');
   if (colon == std::u16string_view::npos)
-    throw EConvertError(u"'" + String(v) + u"' is not a valid integer value");
+    throw EConvertError(FmtMsg(SInvalidInteger, {v}));
   p.Y = StrToInt(String(v.substr(0, colon)));
   p.X = StrToInt(String(v.substr(colon + 1)));
   return p;

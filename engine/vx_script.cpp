@@ -11,8 +11,8 @@
 #include "engine/vx_itools.h"
 #include "engine/vx_statements.h"
 #include "rtl/vx_exception.h"
-#include "rtl/vx_unicode.h"
 #include "rtl/vx_sysconst.h"
+#include "rtl/vx_unicode.h"
 
 namespace vx {
 

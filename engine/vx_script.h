@@ -208,8 +208,10 @@ public:
   // the elements of the array Params as arguments, first element to first
   // parameter; Null when Name is not a script procedure.
   Variant CallFunction(const String& Name, const Variant& Params, bool sGlobal);
-  // As CallFunction; afterwards element i of Params holds parameter i's value.
+  // CallFunction1: CallFunction that copies results back; afterwards element i
+  // of Params holds parameter i's value.
   Variant CallFunction1(const String& Name, Variant& Params, bool sGlobal);
+  // CallFunction2: CallFunction given the procedure item itself instead of its name.
   Variant CallFunction2(TvxProcVariable* Func, const Variant& Params);
   // --- Stopping a run and limiting it (vx_runscope.h) ------------------------------------
   // Asks the run of this object that is in progress (Execute, CallFunction,

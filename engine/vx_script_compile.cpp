@@ -27,8 +27,8 @@ bool TvxScript::StoreCompileResult(const TvxCompileResult& Result) {
 // may call library functions: it is a run as far as budgets go, and a budget
 // or stop request that ends it makes it fail with its message.
 bool TvxScript::Compile() {
-  TvxRunScope scope(this);
   TvxActiveScript active(this);
+  TvxRunScope scope(this);
   FErrorMsg.clear();
   return StoreCompileResult(vxCompiler().Compile(this));
 }
@@ -46,8 +46,8 @@ bool TvxScript::GetILCode(TStream* Stream) {
 }
 
 bool TvxScript::SetILCode(TStream* Stream) {
-  TvxRunScope scope(this);
   TvxActiveScript active(this);
+  TvxRunScope scope(this);
   FErrorMsg.clear();
   return StoreCompileResult(vxCompiler().SetILCode(this, Stream));
 }

@@ -124,8 +124,12 @@ public:
   void DoUses(TvxXMLItem* xi, TvxScript* Prog);
   void DoVar(TvxXMLItem* xi, TvxScript* Prog, TvxStatement* Statement);
   void DoConst(TvxXMLItem* xi, TvxScript* Prog);
+  // Pass 1 (headings): DoProc1/DoFunc1 declare a procedure's or function's item
+  // and parameters in Prog before any body is built, so calls may come first.
   void DoProc1(TvxXMLItem* xi, TvxScript* Prog);
   void DoFunc1(TvxXMLItem* xi, TvxScript* Prog);
+  // Pass 2 (bodies): DoProc2/DoFunc2 build the routine's declarations and
+  // statements into its local scope.
   void DoProc2(TvxXMLItem* xi, TvxScript* Prog);
   void DoFunc2(TvxXMLItem* xi, TvxScript* Prog);
   void DoParameters(TvxXMLItem* xi, TvxProcVariable* ProcItem);

@@ -13,6 +13,7 @@
 #include <memory>
 #include <utility>
 
+#include "engine/vx_iconst.h"
 #include "rtl/vx_exception.h"
 #include "rtl/vx_sysconst.h"
 #include "rtl/vx_unicode.h"
@@ -129,12 +130,12 @@ TvxXMLItem* TvxXMLItem::Add() {
 }
 
 void TvxXMLItem::AddItem(TvxXMLItem* Item) {
-  if (!Item) throw EInvalidPointer(u"Invalid pointer operation");
-  if (Item == this) throw Exception(u"An XML item cannot contain itself");
+  if (!Item) throw EInvalidPointer(String(SInvalidPointer));
+  if (Item == this) throw Exception(String(SXMLItemCycle));
   // Only an item with children can be an ancestor of this one.
   if (!Item->FItems.empty())
     for (const TvxXMLItem* p = FParent; p; p = p->FParent)
-      if (p == Item) throw Exception(u"An XML item cannot contain itself");
+      if (p == Item) throw Exception(String(SXMLItemCycle));
   FItems.reserve(FItems.size() + 1);
   Item->Detach();
   FItems.push_back(Item);
@@ -142,7 +143,7 @@ void TvxXMLItem::AddItem(TvxXMLItem* Item) {
 }
 
 void TvxXMLItem::InsertItem(int Index, TvxXMLItem* Item) {
-  if (!Item) throw EInvalidPointer(u"Invalid pointer operation");
+  if (!Item) throw EInvalidPointer(String(SInvalidPointer));
   const int count = Count() + (Item->FParent == this ? 0 : 1);
   if (Index < 0 || Index >= count)
     raiseIndex(Index);

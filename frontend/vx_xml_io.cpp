@@ -14,14 +14,16 @@
 #include <memory>
 #include <string_view>
 
+#include "engine/vx_iconst.h"
 #include "rtl/vx_exception.h"
+#include "rtl/vx_sysconst.h"
 #include "rtl/vx_unicode.h"
 
 namespace vx {
 
 namespace {
 
-[[noreturn]] void invalidFormat() { throw Exception(u"Invalid file format"); }
+[[noreturn]] void invalidFormat() { throw Exception(String(SInvalidFileFormat)); }
 
 // Bytes to text: ASCII is copied unit by unit, anything else decoded as UTF-8.
 String bytesToString(std::string_view b) {
@@ -58,14 +60,14 @@ bool closesElement(std::string_view bytes, const String& name) {
   return AnsiSameText(String::fromUtf8(bytes).view(), name.view());
 }
 
-[[noreturn]] void tooDeep() { throw EStackOverflow(u"XML nesting too deep"); }
+[[noreturn]] void tooDeep() { throw EStackOverflow(String(SXMLNestingTooDeep)); }
 
 }  // namespace
 
 // ---------------------------------------------------------------- reader
 
 TvxXMLReader::TvxXMLReader(TStream* Stream) : FStream(Stream) {
-  if (!Stream) throw EInvalidPointer(u"Invalid pointer operation");
+  if (!Stream) throw EInvalidPointer(String(SInvalidPointer));
   FPosition = Stream->Position();
   FSize = Stream->Size();
 }
@@ -376,7 +378,7 @@ void TvxXMLDocument::LoadFromStream(TStream* Stream) {
 }
 
 void TvxXMLDocument::SaveToStream(TStream* Stream) {
-  if (!Stream) throw EInvalidPointer(u"Invalid pointer operation");
+  if (!Stream) throw EInvalidPointer(String(SInvalidPointer));
   TvxXMLWriter writer(Stream, FAutoIndent);
   writer.WriteHeader();
   writer.WriteRoot(Root());

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "engine/vx_helpers.h"
+#include "engine/vx_iconst.h"
 #include "engine/vx_items.h"
 #include "frontend/vx_xml.h"
 #include "libraries/vx_iclassesrtti.h"
@@ -310,7 +311,7 @@ void TFunctions::SetProp(TObject* Instance, const TClass* ClassType, const Strin
     auto* sl = Self<TStringList>(Instance);
     if (n == u"DUPLICATES") {
       std::int32_t mode = Value.AsInteger();
-      if (mode < dupIgnore || mode > dupError) throw ERangeError(u"Range check error");
+      if (mode < dupIgnore || mode > dupError) throw ERangeError(String(SRangeError));
       sl->SetDuplicates(static_cast<TDuplicates>(mode));
     } else if (n == u"SORTED") {
       sl->SetSorted(Value.AsBoolean());

@@ -11,6 +11,7 @@
 #include "libraries/vx_isysrtti_dispatch.h"
 #include "libraries/vx_isysrtti_functions.h"
 #include "rtl/vx_exception.h"
+#include "rtl/vx_sysconst.h"
 #include "rtl/vx_unicode.h"
 
 namespace vx::isysrtti {
@@ -75,7 +76,7 @@ Variant SetLength(const Variant& v, std::int32_t L) {
       return Variant(std::move(s));
     }
     default: {
-      if (!v.IsArray()) throw EVariantArrayError(u"Variant is not an array");
+      if (!v.IsArray()) throw EVariantArrayError(String(SVarNotArray));
       Variant a = v;
       a.RedimHigh(L - 1);
       return a;

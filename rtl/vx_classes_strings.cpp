@@ -6,14 +6,14 @@
 #include "rtl/vx_streams.h"
 #include "rtl/vx_exception.h"
 #include "rtl/vx_runstep.h"
-#include "rtl/vx_unicode.h"
 #include "rtl/vx_sysconst.h"
+#include "rtl/vx_unicode.h"
 
 namespace vx {
 
 void TPersistent::Assign(TPersistent* Source) {
   String from = Source ? Source->ClassName() : String(u"nil");
-  throw EConvertError(u"Cannot assign a " + from + u" to a " + ClassName());
+  throw EConvertError(FmtMsg(SAssignError, {from, ClassName()}));
 }
 
 // --- TStrings ----------------------------------------------------------------------------
@@ -251,7 +251,7 @@ void TStrings::LoadFromFile(const String& FileName) {
   try {
     in = std::make_unique<TFileStream>(FileName, fmOpenRead | fmShareDenyWrite);
   } catch (const EInOutError&) {
-    throw EFOpenError(u"Cannot open file \"" + FileName + u"\"");
+    throw EFOpenError(FmtMsg(SFOpenError, {FileName}));
   }
   LoadFromStream(in.get());
 }
@@ -262,13 +262,13 @@ void TStrings::SaveToFile(const String& FileName) const {
   try {
     out = std::make_unique<TFileStream>(FileName, fmCreate);
   } catch (const EInOutError&) {
-    throw EFCreateError(u"Cannot create file \"" + FileName + u"\"");
+    throw EFCreateError(FmtMsg(SFCreateError, {FileName}));
   }
   SaveToStream(out.get());
 }
 
 void TStrings::LoadFromStream(TStream* Stream) {
-  if (!Stream) throw EInvalidPointer(u"Invalid pointer operation");
+  if (!Stream) throw EInvalidPointer(String(SInvalidPointer));
   std::int64_t rest = Stream->Size() - Stream->Position();
   std::string bytes(static_cast<size_t>(std::max<std::int64_t>(rest, 0)), '\0');
   bytes.resize(static_cast<size_t>(Stream->Read(bytes.data(), static_cast<std::int64_t>(bytes.size()))));
@@ -276,7 +276,7 @@ void TStrings::LoadFromStream(TStream* Stream) {
 }
 
 void TStrings::SaveToStream(TStream* Stream) const {
-  if (!Stream) throw EInvalidPointer(u"Invalid pointer operation");
+  if (!Stream) throw EInvalidPointer(String(SInvalidPointer));
   std::string bytes = Text().toUtf8();
   Stream->WriteBuffer(bytes.data(), static_cast<std::int64_t>(bytes.size()));
 }
@@ -304,7 +304,7 @@ String TStringList::Get(int Index) const {
 }
 
 void TStringList::Put(int Index, const String& S) {
-  if (FSorted) throw EStringListError(u"Operation not allowed on sorted list");
+  if (FSorted) throw EStringListError(String(SSortedListError));
   CheckIndex(Index, Count());
   FList[static_cast<size_t>(Index)].S = S;
   Changed();
@@ -324,7 +324,7 @@ void TStringList::PutObject(int Index, TObject* AObject) {
 }
 
 void TStringList::Insert(int Index, const String& S) {
-  if (FSorted) throw EStringListError(u"Operation not allowed on sorted list");
+  if (FSorted) throw EStringListError(String(SSortedListError));
   CheckIndex(Index, Count() + 1);
   FList.insert(FList.begin() + Index, Item{S, nullptr});
   Changed();
@@ -339,7 +339,7 @@ int TStringList::Add(const String& S) {
   int index;
   if (Find(S, index)) {
     if (FDuplicates == dupIgnore) return index;
-    if (FDuplicates == dupError) throw EStringListError(u"String list does not allow duplicates");
+    if (FDuplicates == dupError) throw EStringListError(String(SDuplicateString));
   }
   FList.insert(FList.begin() + index, Item{S, nullptr});
   Changed();
@@ -370,7 +370,7 @@ int TStringList::IndexOf(const String& S) const {
 }
 
 void TStringList::Move(int CurIndex, int NewIndex) {
-  if (FSorted) throw EStringListError(u"Operation not allowed on sorted list");
+  if (FSorted) throw EStringListError(String(SSortedListError));
   CheckIndex(CurIndex, Count());
   CheckIndex(NewIndex, Count());
   if (CurIndex == NewIndex) return;

@@ -18,6 +18,7 @@
 #include <stdexcept>
 
 #include "rtl/vx_exception.h"
+#include "rtl/vx_sysconst.h"
 
 namespace vx {
 
@@ -25,11 +26,11 @@ namespace {
 
 String osReason(int err) { return String::fromUtf8(std::strerror(err)); }
 
-[[noreturn]] void raiseBadPosition() { throw EInOutError(u"Invalid stream position"); }
-[[noreturn]] void raiseOutOfMemory() { throw EInOutError(u"Out of memory while expanding memory stream"); }
+[[noreturn]] void raiseBadPosition() { throw EInOutError(String(SStreamPosition)); }
+[[noreturn]] void raiseOutOfMemory() { throw EInOutError(String(SMemoryStreamError)); }
 
 void checkStream(const TStream* s) {
-  if (!s) throw EInvalidPointer(u"Invalid pointer operation");
+  if (!s) throw EInvalidPointer(String(SInvalidPointer));
 }
 
 // Base + Offset, or an error when the result would be negative or overflow.
@@ -50,16 +51,16 @@ std::int64_t TStream::Size() {
   return size;
 }
 
-void TStream::SetSize(std::int64_t) { throw EWriteError(u"Stream size cannot be changed"); }
+void TStream::SetSize(std::int64_t) { throw EWriteError(String(SStreamSizeFixed)); }
 
 void TStream::ReadBuffer(void* Buffer, std::int64_t Count) {
   if (Count <= 0) return;
-  if (Read(Buffer, Count) != Count) throw EReadError(u"Stream read error");
+  if (Read(Buffer, Count) != Count) throw EReadError(String(SReadError));
 }
 
 void TStream::WriteBuffer(const void* Buffer, std::int64_t Count) {
   if (Count <= 0) return;
-  if (Write(Buffer, Count) != Count) throw EWriteError(u"Stream write error");
+  if (Write(Buffer, Count) != Count) throw EWriteError(String(SWriteError));
 }
 
 std::int64_t TStream::CopyFrom(TStream* Source, std::int64_t Count) {
@@ -120,7 +121,7 @@ std::int64_t TMemoryStream::Seek(std::int64_t Offset, TSeekOrigin Origin) {
 }
 
 void TMemoryStream::SetSize(std::int64_t NewSize) {
-  if (NewSize < 0) throw EWriteError(u"Stream write error");
+  if (NewSize < 0) throw EWriteError(String(SWriteError));
   if (static_cast<std::uint64_t>(NewSize) > FData.max_size()) raiseOutOfMemory();
   try {
     FData.resize(static_cast<std::size_t>(NewSize));
@@ -208,8 +209,8 @@ TFileStream::TFileStream(const String& FileName, std::uint16_t Mode) : FFileName
     err = ENOENT;
   }
   if (FHandle < 0) {
-    String msg(create ? u"Cannot create file \"" : u"Cannot open file \"");
-    msg.append(FileName.view()).append(u"\". ").append(osReason(err).view());
+    String msg = FmtMsg(create ? SFCreateError : SFOpenError, {FileName});
+    msg.append(u". ").append(osReason(err).view());
     if (create) throw EFCreateError(msg);
     throw EFOpenError(msg);
   }
@@ -229,7 +230,7 @@ std::int64_t TFileStream::Read(void* Buffer, std::int64_t Count) {
     if (n < 0) {
       if (errno == EINTR) continue;
       if (done > 0) break;
-      throw EReadError(u"Stream read error. " + osReason(errno));
+      throw EReadError(SReadErrorReason + osReason(errno));
     }
     if (n == 0) break;
     done += n;
@@ -247,7 +248,7 @@ std::int64_t TFileStream::Write(const void* Buffer, std::int64_t Count) {
     if (n < 0) {
       if (errno == EINTR) continue;
       if (done > 0) break;
-      throw EWriteError(u"Stream write error. " + osReason(errno));
+      throw EWriteError(SWriteErrorReason + osReason(errno));
     }
     if (n == 0) break;
     done += n;
@@ -261,21 +262,21 @@ std::int64_t TFileStream::Seek(std::int64_t Offset, TSeekOrigin Origin) {
   off_t r = ::lseek(FHandle, static_cast<off_t>(Offset), whence);
   if (r < 0) {
     if (errno == EINVAL) raiseBadPosition();
-    throw EInOutError(u"Stream seek error. " + osReason(errno));
+    throw EInOutError(SSeekErrorReason + osReason(errno));
   }
   return static_cast<std::int64_t>(r);
 }
 
 std::int64_t TFileStream::Size() {
   struct stat st;
-  if (::fstat(FHandle, &st) != 0) throw EInOutError(u"Stream error. " + osReason(errno));
+  if (::fstat(FHandle, &st) != 0) throw EInOutError(SStreamErrorReason + osReason(errno));
   return static_cast<std::int64_t>(st.st_size);
 }
 
 void TFileStream::SetSize(std::int64_t NewSize) {
-  if (NewSize < 0) throw EWriteError(u"Stream write error");
+  if (NewSize < 0) throw EWriteError(String(SWriteError));
   if (::ftruncate(FHandle, static_cast<off_t>(NewSize)) != 0)
-    throw EWriteError(u"Stream write error. " + osReason(errno));
+    throw EWriteError(SWriteErrorReason + osReason(errno));
 }
 
 // ---------------------------------------------------------------- TStringStream

@@ -48,6 +48,23 @@ inline constexpr char16_t SCannotFreeObject[] = u"An object of class %s belongs 
 inline constexpr char16_t SCannotCreateInstance[] = u"Cannot create an instance of class %s";
 inline constexpr char16_t SListIndexError[] = u"List index out of bounds (%s)";
 inline constexpr char16_t SInvalidObjectRef[] = u"Invalid object reference";
+inline constexpr char16_t SInvalidPointer[] = u"Invalid pointer operation";
+inline constexpr char16_t SAssignError[] = u"Cannot assign a %s to a %s";
+inline constexpr char16_t SSortedListError[] = u"Operation not allowed on sorted list";
+inline constexpr char16_t SDuplicateString[] = u"String list does not allow duplicates";
+
+// Files and streams. The texts that end in ". " are followed by the system's reason.
+inline constexpr char16_t SFOpenError[] = u"Cannot open file \"%s\"";
+inline constexpr char16_t SFCreateError[] = u"Cannot create file \"%s\"";
+inline constexpr char16_t SStreamPosition[] = u"Invalid stream position";
+inline constexpr char16_t SMemoryStreamError[] = u"Out of memory while expanding memory stream";
+inline constexpr char16_t SStreamSizeFixed[] = u"Stream size cannot be changed";
+inline constexpr char16_t SReadError[] = u"Stream read error";
+inline constexpr char16_t SWriteError[] = u"Stream write error";
+inline constexpr char16_t SReadErrorReason[] = u"Stream read error. ";
+inline constexpr char16_t SWriteErrorReason[] = u"Stream write error. ";
+inline constexpr char16_t SSeekErrorReason[] = u"Stream seek error. ";
+inline constexpr char16_t SStreamErrorReason[] = u"Stream error. ";
 inline constexpr char16_t STooManyObjects[] = u"Too many objects referenced by scripts";
 inline constexpr char16_t SDuplicateName[] = u"A component named %s already exists";
 inline constexpr char16_t SInvalidName[] = u"'%s' is not a valid component name";
