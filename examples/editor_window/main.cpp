@@ -50,8 +50,8 @@ public:
     FRun = addToolBar(QStringLiteral("Script"))->addAction(QStringLiteral("Run"));
     connect(FRun, &QAction::triggered, this, [this] { RunScript(); });
     FScript.SetParent(vxGlobalUnit());
-    // ShowMessage writes into the output pane instead of a message box.
-    vxSetShowMessageHandler([this](const String& Text) { FOutput->appendPlainText(ToQt(Text)); });
+    // This script object's ShowMessage writes into the output pane.
+    FScript.OnShowMessage = [this](const String& Text) { FOutput->appendPlainText(ToQt(Text)); };
     resize(640, 480);
   }
 

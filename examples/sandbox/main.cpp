@@ -15,14 +15,17 @@
 // - Recursion is bounded by a depth budget derived from the running thread's
 //   stack size; passing it raises "Stack overflow", an ordinary error. To allow
 //   deep recursion, run scripts on a thread with a large stack.
-// - A script object whose parent is not the global unit sees neither the system
-//   library nor the classes library (no files, no streams, no automation
-//   objects): only what the host registers into it.
+// - A script object sees the libraries of its parent chain. The global unit
+//   holds them all, file access included; a unit made from a chosen set
+//   (vxNewLibraryUnit(vxLibrariesWithoutFiles())) leaves out everything that
+//   opens a file, and a script object without such a parent sees only what
+//   the host registers into it.
 #include <pthread.h>
 
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <thread>
 
@@ -160,19 +163,29 @@ static void Recursion() {
   pthread_attr_destroy(&attr);
 }
 
-static void WithoutLibraries() {
+static void ChosenLibraries() {
+  Print("the libraries without file access:");
+  // A unit of its own with the chosen set replaces the global unit as the parent.
+  std::unique_ptr<TvxScript> unit = vxNewLibraryUnit(vxLibrariesWithoutFiles());
+  for (const char16_t* source : {
+           u"var s: TStringList;\nbegin\n  s := TStringList.Create;\n  s.Add('kept in memory');\n"
+           u"  ShowMessage(s[0]);\n  s.Free;\nend.",
+           u"var s: TStringList;\nbegin\n  s := TStringList.Create;\n  s.SaveToFile('/tmp/x.txt');\nend.",
+           u"var f: TFileStream;\nbegin\nend."}) {
+    TvxScript script;
+    script.SetParent(unit.get());
+    Run(script, source);
+  }
+
   Print("a script object without the libraries:");
-  TvxScript script;  // no parent: only what the host registers
-  script.AddType(u"Integer", fvtInt);
-  script.AddType(u"String", fvtString);
-  script.AddMethod(u"procedure Say(Value: Integer)", [](TObject*, const TClass*, const String&, Variant& Params) {
+  TvxScript bare;  // no parent: only what the host registers
+  bare.AddType(u"Integer", fvtInt);
+  bare.AddMethod(u"procedure Say(Value: Integer)", [](TObject*, const TClass*, const String&, Variant& Params) {
     Print("  says: " + Params.GetElement({0}).AsString().toUtf8());
     return Variant::Null();
   });
-  Run(script, u"var n: Integer;\nbegin\n  n := 6 * 7;\n  Say(n);\nend.");
-  // Library names are unknown to it: a file cannot even be named.
-  Run(script, u"var s: TStringList;\nbegin\n  s := TStringList.Create;\nend.");
-  Run(script, u"begin\n  ShowMessage('hello');\nend.");
+  Run(bare, u"var n: Integer;\nbegin\n  n := 6 * 7;\n  Say(n);\nend.");
+  Run(bare, u"begin\n  ShowMessage('hello');\nend.");
 }
 
 int main() {
@@ -181,6 +194,6 @@ int main() {
   TimeBudget();
   EngineBudgets();
   Recursion();
-  WithoutLibraries();
+  ChosenLibraries();
   return 0;
 }

@@ -13,8 +13,8 @@
 // published-property information, the automation interface and its registry
 // of class names (rtl); the script object, its items and the host callback
 // types, script-visible host classes and event adapters, script procedures,
-// the recursion budget (engine); the library hooks a host sets (how
-// ShowMessage shows its text). The translator, the builder and the statement
+// the recursion budget (engine); the library sets a host chooses from and
+// the process-wide default of ShowMessage (libraries). The translator, the builder and the statement
 // and expression classes stay behind the script object and are not part of
 // the host's interface.
 #pragma once
@@ -39,3 +39,4 @@
 #include "engine/vx_script.h"
 
 #include "libraries/vx_isysrtti_functions.h"
+#include "libraries/vx_libraries.h"
