@@ -66,16 +66,15 @@ TvxStringHelper::TvxStringHelper() : TvxCustomHelper(u"__StringHelper", fvtChar,
 
 namespace {
 
-// A one-character text; those of codes below 256 are made once and shared, so
-// reading a character of a Latin text allocates nothing.
+// A one-character text; those of codes below 256 are made once per thread and
+// shared, so reading a character of a Latin text allocates nothing. Per thread,
+// because a String's reference count is not atomic.
 String CharText(char16_t c) {
   if (c >= 256) return String(1, c);
-  static const String* table = [] {
-    auto* t = new String[256];
-    for (int i = 0; i < 256; ++i) t[i] = String(1, static_cast<char16_t>(i));
-    return t;
-  }();
-  return table[c];
+  thread_local String table[256];
+  String& s = table[c];
+  if (s.empty()) s = String(1, c);
+  return s;
 }
 
 // The 0-based offset of 1-based position Pos in a text of Length characters.

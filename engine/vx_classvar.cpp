@@ -11,6 +11,7 @@
 #include "rtl/vx_components.h"
 #include "rtl/vx_exception.h"
 #include "rtl/vx_unicode.h"
+#include "rtl/vx_sysconst.h"
 
 namespace vx {
 
@@ -45,7 +46,7 @@ bool HasTypeName(TTypeKind k) { return k == tkEnumeration || k == tkSet || k == 
 
 TvxCustomHelper* TvxClassVariable::TvxMemberList::Item(int Index) const {
   if (Index < 0 || Index >= Count())
-    throw EListError(u"List index out of bounds (" + String::fromAscii(std::to_string(Index)) + u")");
+    throw EListError(FmtMsg(SListIndexError, {String::fromAscii(std::to_string(Index))}));
   return static_cast<TvxCustomHelper*>(FItems[static_cast<size_t>(Index)]);
 }
 

@@ -6,19 +6,21 @@
 #include <memory>
 #include <string>
 
+#include "engine/vx_builtin_helpers.h"
 #include "engine/vx_callargs.h"
 #include "engine/vx_iconst.h"
 #include "engine/vx_iexpression.h"
 #include "engine/vx_procs.h"
 #include "engine/vx_script.h"
 #include "rtl/vx_exception.h"
+#include "rtl/vx_sysconst.h"
 
 namespace vx {
 
 namespace {
 
 [[noreturn]] void IndexError(int Index) {
-  throw EListError(u"List index out of bounds (" + String::fromAscii(std::to_string(Index)) + u")");
+  throw EListError(FmtMsg(SListIndexError, {String::fromAscii(std::to_string(Index))}));
 }
 
 // One-character texts of the ASCII range, shared: reading s[i] in a loop then
@@ -314,9 +316,60 @@ TvxCustomHelper* TvxArrayDesignator::PrepareHelper() {
   return helper;
 }
 
-Variant TvxArrayDesignator::GetValue() { return PrepareHelper()->GetValue(); }
+// One index into a one-dimensional array held by the variable: the index is
+// evaluated and handed to the helper as its own preparation does; true when the
+// element may then be reached directly (the index is an Integer, stored as it
+// is, and the variable holds such an array), false when the helper must do the
+// access (prepared already when Helper is set).
+bool TvxArrayDesignator::Direct(Variant& Idx, TvxCustomHelper*& Helper) {
+  auto* helper = static_cast<TvxCustomHelper*>(FRef1);
+  if (FDirect == 0) {
+    FDirect = 2;
+    if (helper->ClassType() == TvxArrayHelper::StaticClass() && helper->Count() == 1 && FRef2->Count() == 1 &&
+        helper->Params(0)->ClassType() == TvxParamItem::StaticClass())
+      FDirect = 1;
+  }
+  Helper = nullptr;
+  if (FDirect != 1) return false;
+  Idx = FRef2->Items(0)->GetValue();
+  TvxParamItem* param = helper->Params(0);
+  helper->SetParentRef(FRefItem);
+  Helper = helper;
+  if (param->OnSetVarValue || param->IsReadOnly()) {
+    param->SetValue(Idx);
+    return false;
+  }
+  param->PValue() = Idx;
+  const Variant& array = FRefItem->PValue();
+  return Idx.VarType() == varInteger && array.IsArray() && !array.IsByRef() && array.DimCount() == 1;
+}
 
-void TvxArrayDesignator::SetValue(const Variant& Value) { PrepareHelper()->SetValue(Value); }
+// Hot path: a[i] in an expression.
+Variant TvxArrayDesignator::GetValue() {
+  Variant idx;
+  TvxCustomHelper* helper;
+  if (Direct(idx, helper)) {
+    const std::int32_t i = idx.RawInteger();
+    return FRefItem->PValue().GetElement(&i, 1);
+  }
+  return (helper ? helper : PrepareHelper())->GetValue();
+}
+
+// Hot path: a[i] := x. The helper's own copy of the array is dropped first, as
+// its write does, so the element is replaced in place.
+void TvxArrayDesignator::SetValue(const Variant& Value) {
+  Variant idx;
+  TvxCustomHelper* helper;
+  if (Direct(idx, helper)) {
+    Variant& array = FRefItem->PValue();
+    if (helper->ParentValue().ArrayData() && helper->ParentValue().ArrayData() == array.ArrayData())
+      helper->SetParentValue(Variant());
+    const std::int32_t i = idx.RawInteger();
+    array.SetElement(&i, 1, Value);
+    return;
+  }
+  (helper ? helper : PrepareHelper())->SetValue(Value);
+}
 
 // --- Set constructors --------------------------------------------------------------------
 

@@ -149,6 +149,8 @@ public:
 
 private:
   TvxCustomHelper* PrepareHelper();
+  bool Direct(Variant& Idx, TvxCustomHelper*& Helper);
+  std::uint8_t FDirect = 0;  // 0 not yet known, 1 a single index into a plain element helper, 2 neither
 };
 
 // A set constructor. Entries are element expressions (owned); a nil entry

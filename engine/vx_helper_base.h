@@ -12,6 +12,7 @@
 namespace vx {
 
 class TvxScript;
+class TvxExpressionNode;
 
 class TvxCustomHelper : public TvxCustomVariable {
   VX_CLASS(TvxCustomHelper, TvxCustomVariable)
@@ -44,6 +45,15 @@ class TvxCustomExpression : public TvxCustomVariable {
 
 public:
   using TvxCustomVariable::TvxCustomVariable;
+
+  // The root of the tree when the typed path (vx_iexpression) can compute the
+  // whole expression, else nullptr; TypedDepth is the depth its evaluation reserves.
+  TvxExpressionNode* TypedRoot() const noexcept { return FTypedRoot; }
+  int TypedDepth() const noexcept { return FTypedDepth; }
+
+protected:
+  TvxExpressionNode* FTypedRoot = nullptr;
+  int FTypedDepth = 1;
 };
 
 }  // namespace vx

@@ -4,8 +4,10 @@
 // information (rtl/vx_typinfo.h), converted by the property's kind; other
 // properties call the host. The three diagnostic lines below are written
 // exactly so (hosts and their logs rely on the wording), to standard output
-// unless the host set a diagnostic handler.
+// unless the host set a diagnostic handler (for the process, or on a script
+// object along the active one's Parent chain).
 #include <cstdio>
+#include <mutex>
 
 #include "engine/vx_helpers.h"
 #include "engine/vx_procs.h"
@@ -24,14 +26,26 @@ void WriteToStdout(const char* Line) {
   std::fflush(stdout);
 }
 
+// The process default, behind a lock: any thread may write a line while the
+// host replaces the handler.
+std::mutex gDiagnosticLock;
 TvxDiagnosticHandler& DiagnosticHandler() {
   static TvxDiagnosticHandler handler = WriteToStdout;
   return handler;
 }
 
+// The active script object's handler along its Parent chain, else the default.
 void Diagnostic(const char* Line) {
-  // A copy: the handler may replace itself while it runs.
-  TvxDiagnosticHandler handler = DiagnosticHandler();
+  if (const TvxDiagnosticHandler* own = vxFindDiagnosticHandler()) {
+    TvxDiagnosticHandler handler = *own;  // a copy: the handler may replace itself while it runs
+    handler(Line);
+    return;
+  }
+  TvxDiagnosticHandler handler;
+  {
+    std::lock_guard lock(gDiagnosticLock);
+    handler = DiagnosticHandler();
+  }
   handler(Line);
 }
 
@@ -47,6 +61,7 @@ std::int32_t OrdinalOf(const Variant& Value) {
 }  // namespace
 
 TvxDiagnosticHandler vxSetDiagnosticHandler(TvxDiagnosticHandler Handler) {
+  std::lock_guard lock(gDiagnosticLock);
   TvxDiagnosticHandler previous = std::move(DiagnosticHandler());
   DiagnosticHandler() = Handler ? std::move(Handler) : TvxDiagnosticHandler(WriteToStdout);
   return previous;
@@ -147,7 +162,7 @@ void TvxPropertyHelper::SetValue(const Variant& Value) {
   TObject* instance = vxValueToObject(FParentValue);
   try {
     if (FIsPublished) {
-      if (!instance) throw EInvalidPointer(u"Invalid object reference");
+      if (!instance) throw EInvalidPointer(String(SInvalidObjectRef));
       WritePublished(instance, Value);
     } else if (OnSetValue) {
       OnSetValue(instance, FClassRef, FUppercaseName, Value);

@@ -319,6 +319,7 @@ String TvxExpression::Finalize() {
   auto* root = dynamic_cast<TvxDesignatorNode*>(FNode);
   FIsReadOnly = !(root && !root->Designator()->IsReadOnly());
   ComputeDepth();
+  MarkTyped();
   return errorPos;
 }
 
@@ -381,6 +382,7 @@ String TvxExpression::Optimize(TvxDesignator* Designator) {
   auto* dn = dynamic_cast<TvxDesignatorNode*>(FNode);
   FIsReadOnly = !(dn && !dn->Designator()->IsReadOnly());
   ComputeDepth();
+  MarkTyped();
   return String(sign);
 }
 
@@ -397,7 +399,7 @@ TvxCustomVariable* TvxExpression::SingleItem() const {
 Variant TvxExpression::GetValue() {
   if (!FNode) return Variant::Null();
   TvxDepthGuard guard(FDepth);
-  return FNode->GetValue();
+  return vxNodeValue(FNode);
 }
 
 void TvxExpression::SetValue(const Variant& Value) {

@@ -26,6 +26,7 @@ class TvxScript;
 class TvxDesignator;
 class TvxSetExpression;
 class TvxClassVariable;
+struct TvxNum;
 
 enum TvxOperatorType : std::uint8_t {
   opNone = 0,
@@ -83,13 +84,80 @@ public:
   enum class LeafKind : std::uint8_t { None, Const, Var, Path };
   LeafKind Leaf() const noexcept { return FLeaf; }
 
+  // The typed path (vx_iexpression_num.cpp). A subtree made only of numeric or
+  // Boolean constants, plain variables and the operators below has no side
+  // effect, so it may be computed on raw numbers and, when a value's kind, a
+  // hook, an overflow or a zero divisor says no, computed again by the generic
+  // nodes with the same result and error. NumRoot marks the top of such a
+  // subtree: the only node where the typed path is tried.
+  enum class NumKind : std::uint8_t {
+    None, Leaf, Add, Sub, Mul, DivFloat, DivInt, Mod, Less, Great, LessEq, GreatEq, Eq, NonEq, And, Or, Not, Neg
+  };
+  NumKind Num() const noexcept { return FNum; }
+  bool NumRoot() const noexcept { return FNumRoot; }
+  // Computes this typed node on raw numbers (chosen by the builder for the
+  // operator and the shapes of its operands); false when the generic nodes must.
+  using NumFn = bool (*)(TvxExpressionNode* Node, TvxNum& Out);
+  NumFn NumFunc() const noexcept { return FNumFn; }
+
 protected:
   friend class TvxExpression;
   TvxExpressionNode* FLeft = nullptr;
   TvxExpressionNode* FRight = nullptr;
   TvxExpressionNode* FParent = nullptr;
   LeafKind FLeaf = LeafKind::None;
+  NumKind FNum = NumKind::None;
+  bool FNumRoot = false;
+  NumFn FNumFn = nullptr;
 };
+
+// A number or Boolean computed on the typed path: Type is varInteger, varDouble
+// or varBoolean.
+struct TvxNum {
+  TVarType Type;
+  union {
+    std::int32_t I;
+    double D;
+    bool B;
+  };
+  Variant ToVariant() const noexcept {
+    return Type == varInteger ? Variant(I) : Type == varDouble ? Variant(D) : Variant(B);
+  }
+};
+
+// Left op Right on the typed path for + - * /, as VarOp would compute it; false
+// where VarOp would do anything else (Out is then unspecified).
+bool vxNumOp(TVarOp Op, const TvxNum& Left, const TvxNum& Right, TvxNum& Out);
+// A stored Integer, Double or Boolean as a typed number; false for any other kind.
+inline bool vxNumOfValue(const Variant& V, TvxNum& Out) {
+  const TVarType t = V.VarType();
+  if (t == varInteger) {
+    Out.Type = varInteger;
+    Out.I = V.RawInteger();
+    return true;
+  }
+  if (t == varDouble) {
+    Out.Type = varDouble;
+    Out.D = V.RawDouble();
+    return true;
+  }
+  if (t != varBoolean) return false;
+  Out.Type = varBoolean;
+  Out.B = V.AsBoolean();
+  return true;
+}
+// Computes a typed node (the top of a typed subtree, or a typed leaf) on raw
+// numbers; false when the generic nodes must compute it (nothing has been
+// changed then).
+inline bool vxTryNum(TvxExpressionNode* Node, TvxNum& Out) { return Node->NumFunc()(Node, Out); }
+// The value of any node: the typed path first where the node is a NumRoot.
+inline Variant vxNodeValue(TvxExpressionNode* Node) {
+  if (Node->NumRoot()) {
+    TvxNum r;
+    if (vxTryNum(Node, r)) return r.ToVariant();
+  }
+  return Node->GetValue();
+}
 
 // A leaf holding a constant; its kind follows the constant's value kind.
 class TvxOperandNode : public TvxExpressionNode {
@@ -250,6 +318,8 @@ public:
 private:
   void Insert(TvxExpressionNode* Node);
   void ComputeDepth();
+  // Tags the nodes the typed path can compute and marks the tops of their subtrees.
+  void MarkTyped();
 
   TvxExpressionNode* FCurNode;
   TvxExpressionNode* FNode;

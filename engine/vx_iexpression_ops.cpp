@@ -38,7 +38,7 @@ inline const Variant& ValueOf(TvxExpressionNode* n, Variant& Tmp) {
       return Tmp;
     default: break;
   }
-  Tmp = n->GetValue();
+  Tmp = vxNodeValue(n);
   return Tmp;
 }
 
@@ -54,7 +54,7 @@ inline Variant Eval(TvxExpressionNode* n) {
     case TvxExpressionNode::LeafKind::Path: return static_cast<TvxDesignatorNode*>(n)->Var()->GetValue();
     default: break;
   }
-  return n->GetValue();
+  return vxNodeValue(n);
 }
 
 // A leaf whose reading has no side effect.

@@ -6,6 +6,7 @@
 
 #include "rtl/vx_exception.h"
 #include "rtl/vx_unicode.h"
+#include "rtl/vx_sysconst.h"
 
 namespace vx {
 
@@ -32,7 +33,7 @@ TvxCustomVariable::TvxCustomVariable(const String& AName, TvxVarType ATyp, const
 
 TvxParamItem* TvxCustomVariable::Params(int Index) const {
   if (Index < 0 || Index >= Count())
-    throw EListError(u"List index out of bounds (" + String::fromAscii(std::to_string(Index)) + u")");
+    throw EListError(FmtMsg(SListIndexError, {String::fromAscii(std::to_string(Index))}));
   return static_cast<TvxParamItem*>(FItems[static_cast<size_t>(Index)]);
 }
 

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <memory>
+#include <mutex>
 #include <string>
 
 #include "engine/vx_classvar.h"
@@ -10,6 +12,7 @@
 #include "engine/vx_statements.h"
 #include "rtl/vx_exception.h"
 #include "rtl/vx_unicode.h"
+#include "rtl/vx_sysconst.h"
 
 namespace vx {
 
@@ -47,19 +50,19 @@ void TvxScript::Add(const String& Name, TObject* Item, bool AOwned) {
 
 TObject* TvxScript::Items(int Index) const {
   if (Index < 0 || Index >= Count())
-    throw EListError(u"List index out of bounds (" + String::fromAscii(std::to_string(Index)) + u")");
+    throw EListError(FmtMsg(SListIndexError, {String::fromAscii(std::to_string(Index))}));
   return FItems[static_cast<size_t>(Index)].Obj;
 }
 
 const String& TvxScript::ItemNames(int Index) const {
   if (Index < 0 || Index >= Count())
-    throw EListError(u"List index out of bounds (" + String::fromAscii(std::to_string(Index)) + u")");
+    throw EListError(FmtMsg(SListIndexError, {String::fromAscii(std::to_string(Index))}));
   return FItems[static_cast<size_t>(Index)].Name;
 }
 
 void TvxScript::Remove(TObject* Item) {
   auto it = std::find_if(FItems.begin(), FItems.end(), [Item](const Entry& e) { return e.Obj == Item; });
-  if (it == FItems.end()) throw EListError(u"List index out of bounds (-1)");
+  if (it == FItems.end()) throw EListError(FmtMsg(SListIndexError, {u"-1"}));
   FItems.erase(it);
 }
 
@@ -213,14 +216,21 @@ void TvxScript::AddObject(const String& Name, TObject* Obj) {
   AddVariable(Name, className, Variant(vxObjectToHandle(Obj)));
 }
 
+namespace {
+std::vector<TvxRTTIModuleClass> RegisteredModules();
+}  // namespace
+
 void TvxScript::AddRTTI() {
   if (FRTTIAdded) return;
-  std::vector<TvxRTTIModuleClass>* modules = vxRTTIModules();
+  AddRTTI(RegisteredModules());
+}
+
+void TvxScript::AddRTTI(const std::vector<TvxRTTIModuleClass>& Modules) {
+  if (FRTTIAdded) return;
   TvxAddedBy saved = FAddedBy;
   FAddedBy = vxAddedByLibrary;
   try {
-    if (modules)
-      for (TvxRTTIModuleClass create : *modules) Add(String(), create(this));
+    for (TvxRTTIModuleClass create : Modules) Add(String(), create(this));
   } catch (...) {
     FAddedBy = saved;
     throw;
@@ -281,41 +291,71 @@ bool TvxScript::IsExecutableLine(int LineN, const String& UnitName) const {
 
 namespace {
 
-struct UnitState {
+// The module registry: process-wide, guarded by a lock, destroyed at program
+// end (after the main thread's global unit) and not re-created afterwards.
+struct ModuleRegistry {
+  std::mutex lock;
   std::vector<TvxRTTIModuleClass>* modules = nullptr;
-  bool modulesDestroyed = false;
-  TvxScript* globalUnit = nullptr;
-  bool globalUnitDestroyed = false;
+  bool destroyed = false;
 };
 
-UnitState& state() {
-  static UnitState s;
-  return s;
+ModuleRegistry& registry() {
+  static ModuleRegistry* r = new ModuleRegistry;  // never destroyed: threads may still ask
+  return *r;
 }
 
-// At program end the global unit goes first, the module registry second; neither
-// comes back afterwards. Registered with atexit when the global unit is created,
-// so it runs before the destruction of anything that existed already.
-void FinalizeGlobalUnit() {
-  UnitState& s = state();
-  delete s.globalUnit;
-  s.globalUnit = nullptr;
-  s.globalUnitDestroyed = true;
-  delete s.modules;
-  s.modules = nullptr;
-  s.modulesDestroyed = true;
+void FinalizeModules() {
+  ModuleRegistry& r = registry();
+  std::lock_guard lock(r.lock);
+  delete r.modules;
+  r.modules = nullptr;
+  r.destroyed = true;
 }
+
+// With the registry's lock held.
+std::vector<TvxRTTIModuleClass>* ModulesLocked(ModuleRegistry& r) {
+  if (!r.modules && !r.destroyed) {
+    r.modules = new std::vector<TvxRTTIModuleClass>();
+    std::atexit(FinalizeModules);
+  }
+  return r.modules;
+}
+
+// A copy, so modules are instantiated without holding the lock.
+std::vector<TvxRTTIModuleClass> RegisteredModules() {
+  ModuleRegistry& r = registry();
+  std::lock_guard lock(r.lock);
+  auto* modules = ModulesLocked(r);
+  return modules ? *modules : std::vector<TvxRTTIModuleClass>();
+}
+
+// The thread's global unit. The main thread's goes when the program ends,
+// before static objects and the module registry (thread-local objects are
+// destroyed first); any other thread's when the thread ends.
+struct ThreadUnit {
+  TvxScript* unit = nullptr;
+  bool destroyed = false;
+  ~ThreadUnit() {
+    delete unit;
+    unit = nullptr;
+    destroyed = true;
+  }
+};
+
+thread_local ThreadUnit tUnit;
 
 }  // namespace
 
 std::vector<TvxRTTIModuleClass>* vxRTTIModules() {
-  UnitState& s = state();
-  if (!s.modules && !s.modulesDestroyed) s.modules = new std::vector<TvxRTTIModuleClass>();
-  return s.modules;
+  ModuleRegistry& r = registry();
+  std::lock_guard lock(r.lock);
+  return ModulesLocked(r);
 }
 
 void vxRegisterRTTIModule(TvxRTTIModuleClass AClass, bool AFirst) {
-  auto* modules = vxRTTIModules();
+  ModuleRegistry& r = registry();
+  std::lock_guard lock(r.lock);
+  auto* modules = ModulesLocked(r);
   if (!modules) return;
   if (AFirst)
     modules->insert(modules->begin(), AClass);
@@ -324,19 +364,21 @@ void vxRegisterRTTIModule(TvxRTTIModuleClass AClass, bool AFirst) {
 }
 
 void vxUnregisterRTTIModule(TvxRTTIModuleClass AClass) {
-  auto* modules = vxRTTIModules();
+  ModuleRegistry& r = registry();
+  std::lock_guard lock(r.lock);
+  auto* modules = ModulesLocked(r);
   if (!modules) return;
   modules->erase(std::remove(modules->begin(), modules->end(), AClass), modules->end());
 }
 
 TvxScript* vxGlobalUnit() {
-  UnitState& s = state();
-  if (s.globalUnit || s.globalUnitDestroyed) return s.globalUnit;
-  vxRTTIModules();
-  s.globalUnit = new TvxScript();
-  std::atexit(FinalizeGlobalUnit);
-  s.globalUnit->AddRTTI();
-  return s.globalUnit;
+  ThreadUnit& t = tUnit;
+  if (t.unit || t.destroyed) return t.unit;
+  // Stored before the modules come in: a module that asks for the global unit
+  // while registering gets this one.
+  t.unit = new TvxScript();
+  t.unit->AddRTTI();
+  return t.unit;
 }
 
 }  // namespace vx

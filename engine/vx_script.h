@@ -18,6 +18,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <random>
 #include <set>
 #include <vector>
 
@@ -30,6 +31,7 @@ namespace vx {
 
 class TvxScript;
 class TvxRTTIModule;
+using TvxRTTIModuleClass = TvxRTTIModule* (*)(TvxScript* AScript);
 class TvxClassVariable;
 class TvxStatement;
 class TvxProcVariable;
@@ -37,6 +39,22 @@ class TComponent;
 class TStream;
 
 using TvxRunLineEvent = std::function<void(TvxScript* Sender, const String& UnitName, const String& SourcePos)>;
+// How ShowMessage shows a text.
+using TvxShowMessageEvent = std::function<void(const String& Msg)>;
+
+// The source of Random and Randomize. Until Randomize seeds it from the clock
+// it starts from a fixed seed (or the one given), so runs repeat.
+class TvxRandomGenerator {
+public:
+  TvxRandomGenerator() = default;
+  explicit TvxRandomGenerator(std::uint64_t Seed) : FGenerator(Seed) {}
+  void Randomize();
+  // Uniform in [0, 1).
+  double Next() { return static_cast<double>(FGenerator() >> 11) * 0x1.0p-53; }
+
+private:
+  std::mt19937_64 FGenerator;
+};
 
 // One script procedure call in progress, as the main program keeps them: a
 // chain from the innermost call outwards. The record lives in the C++ frame of
@@ -111,6 +129,11 @@ public:
 
   // Instantiates every registered library module into this object, once.
   void AddRTTI();
+  // Instantiates the chosen module classes, in order, into this object, once:
+  // a unit with a chosen set of libraries (see libraries/vx_libraries.h). An
+  // empty set still counts as added, so Evaluate adds nothing to a scope that
+  // sees this object.
+  void AddRTTI(const std::vector<TvxRTTIModuleClass>& Modules);
   void ClearRTTI();
 
   // Reads the value of the item Name can see, or Null; a write to a name nothing
@@ -154,6 +177,15 @@ public:
   void SetAddedBy(TvxAddedBy Value) noexcept { FAddedBy = Value; }
   bool RTTIAdded() const noexcept { return FRTTIAdded; }
 
+  // --- Per-object services --------------------------------------------------------------
+  // Each is found from the script object at work (vxActiveScript) along the
+  // Parent chain: the first object that has one set serves. Without any, the
+  // process defaults serve (vxSetShowMessageHandler, vxSetDiagnosticHandler)
+  // and Random draws from a generator of the thread's own.
+  TvxShowMessageEvent OnShowMessage;
+  TvxDiagnosticHandler OnDiagnostic;
+  std::shared_ptr<TvxRandomGenerator> RandomGenerator;
+
   // --- Events ---------------------------------------------------------------------------
   TvxGetUnitEvent OnGetILUnit;
   TvxGetUnitEvent OnGetUnit;
@@ -179,18 +211,6 @@ public:
   // As CallFunction; afterwards element i of Params holds parameter i's value.
   Variant CallFunction1(const String& Name, Variant& Params, bool sGlobal);
   Variant CallFunction2(TvxProcVariable* Func, const Variant& Params);
-
-  // The script procedures running under this main program, for debuggers.
-  // CallDepth is their number (0 while only the main program's own statements
-  // run; a recursion counts every level). CallStack lists them innermost
-  // first, each with the position executing in it: the innermost one's current
-  // statement, then for each caller the statement that made the call; the last
-  // entry is the main program itself (empty ProcName). Meant to be read from
-  // the per-line hook or a host callback of this program's run.
-  int CallDepth() const noexcept { return FCallDepth; }
-  std::vector<TvxCallStackEntry> CallStack() const;
-  TvxCallFrame* FCallTop = nullptr;  // the innermost call (nullptr: none)
-  int FCallDepth = 0;
   // --- Stopping a run and limiting it (vx_runscope.h) ------------------------------------
   // Asks the run of this object that is in progress (Execute, CallFunction,
   // Evaluate, or a Compile computing constants) to stop. Safe to call from any
@@ -215,6 +235,18 @@ public:
   double TimeLimit() const noexcept { return FTimeLimit; }
   std::atomic<bool> FStopRequested{false};
 
+
+  // The script procedures running under this main program, for debuggers.
+  // CallDepth is their number (0 while only the main program's own statements
+  // run; a recursion counts every level). CallStack lists them innermost
+  // first, each with the position executing in it: the innermost one's current
+  // statement, then for each caller the statement that made the call; the last
+  // entry is the main program itself (empty ProcName). Meant to be read from
+  // the per-line hook or a host callback of this program's run.
+  int CallDepth() const noexcept { return FCallDepth; }
+  std::vector<TvxCallStackEntry> CallStack() const;
+  TvxCallFrame* FCallTop = nullptr;  // the innermost call (nullptr: none)
+  int FCallDepth = 0;
   // Finds the OnRunLine handler for this object's statements once (the first
   // object along the parent chain that has one); Execute and every procedure
   // call do this, so statements need not walk the chain.
@@ -312,17 +344,42 @@ protected:
   TvxScript* FScript;
 };
 
-using TvxRTTIModuleClass = TvxRTTIModule* (*)(TvxScript* AScript);
-
 // The registry of module classes, in registration order; nullptr after shutdown.
+// Libraries register from static initialisers; a host that changes the list
+// does so before threads start scripts (AddRTTI reads it under a lock, but the
+// list itself is the host's to change).
 std::vector<TvxRTTIModuleClass>* vxRTTIModules();
 // Appends a module class. The system library registers itself first.
 void vxRegisterRTTIModule(TvxRTTIModuleClass AClass, bool AFirst = false);
 void vxUnregisterRTTIModule(TvxRTTIModuleClass AClass);
 
-// The shared global unit holding the libraries' vocabulary; created on first use
-// (every registered module is instantiated into it) and destroyed at program
-// end, after which this returns nullptr.
+// The global unit holding the libraries' vocabulary: one per thread, created on
+// the thread's first call (every registered module is instantiated into it) and
+// destroyed when the thread ends (the main thread's at program end), after
+// which this returns nullptr on that thread. One per thread because library
+// items keep per-call state and a unit's Strings may not cross threads.
 TvxScript* vxGlobalUnit();
+
+// The script object whose compile, run or call is under way on this thread
+// (the innermost), or nullptr. Libraries find the per-object services from it.
+TvxScript* vxActiveScript() noexcept;
+// Makes Script the active one for as long as it lives.
+class TvxActiveScript {
+public:
+  explicit TvxActiveScript(TvxScript* Script) noexcept;
+  ~TvxActiveScript();
+  TvxActiveScript(const TvxActiveScript&) = delete;
+  TvxActiveScript& operator=(const TvxActiveScript&) = delete;
+
+private:
+  TvxScript* FSaved;
+};
+
+// The services in effect for the active script object (see OnShowMessage):
+// the first handler set along its Parent chain, or nullptr.
+const TvxShowMessageEvent* vxFindShowMessageHandler();
+const TvxDiagnosticHandler* vxFindDiagnosticHandler();
+// The generator along the chain, else the thread's own.
+TvxRandomGenerator& vxRandomGenerator();
 
 }  // namespace vx

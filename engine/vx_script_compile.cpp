@@ -28,6 +28,7 @@ bool TvxScript::StoreCompileResult(const TvxCompileResult& Result) {
 // or stop request that ends it makes it fail with its message.
 bool TvxScript::Compile() {
   TvxRunScope scope(this);
+  TvxActiveScript active(this);
   FErrorMsg.clear();
   return StoreCompileResult(vxCompiler().Compile(this));
 }
@@ -39,12 +40,14 @@ bool TvxScript::Run() {
 }
 
 bool TvxScript::GetILCode(TStream* Stream) {
+  TvxActiveScript active(this);
   FErrorMsg.clear();
   return StoreCompileResult(vxCompiler().GetILCode(this, Stream));
 }
 
 bool TvxScript::SetILCode(TStream* Stream) {
   TvxRunScope scope(this);
+  TvxActiveScript active(this);
   FErrorMsg.clear();
   return StoreCompileResult(vxCompiler().SetILCode(this, Stream));
 }
@@ -96,6 +99,7 @@ Variant TvxScript::Evaluate(const String& Expression) {
 Variant TvxScript::EvaluateNow(const String& Expression) {
   FEvaluteRiseError = false;
   TvxScript* context = FProgRunning ? FProgRunning : this;
+  TvxActiveScript active(context);
 
   struct RestoreRunLine {
     TvxScript* self;

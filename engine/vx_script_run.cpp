@@ -17,6 +17,7 @@ void TvxScript::ResolveRunLine() {
 }
 
 void TvxScript::Execute() {
+  TvxActiveScript active(this);
   // Flags and the resolved hook are reset on every way out; the hook is
   // looked up again by the next run, so a handler set meanwhile is seen.
   struct Reset {
@@ -76,6 +77,7 @@ void PassArguments(TvxProcVariable* Func, const Variant& Params) {
 // already saves its locals and restores them afterwards (by-reference
 // parameters excepted), also when the call fails.
 Variant CallNow(TvxProcVariable* Func, const Variant& Params, Variant* CopyBack) {
+  TvxActiveScript active(Func->Prog());
   const int index = Func->Executing() ? Func->SaveLocalVariables() : -1;
   struct Restore {
     TvxProcVariable* f;

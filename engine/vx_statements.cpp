@@ -21,6 +21,7 @@
 #include "engine/vx_script.h"
 #include "rtl/vx_exception.h"
 #include "rtl/vx_runstep.h"
+#include "rtl/vx_sysconst.h"
 
 namespace vx {
 
@@ -31,7 +32,7 @@ TvxStatement::TvxStatement(TvxScript* AProgram, const String& ASourcePos, const 
 
 TvxStatement* TvxStatement::Items(int Index) const {
   if (Index < 0 || Index >= Count())
-    throw EListError(u"List index out of bounds (" + String::fromAscii(std::to_string(Index)) + u")");
+    throw EListError(FmtMsg(SListIndexError, {String::fromAscii(std::to_string(Index))}));
   return static_cast<TvxStatement*>(FItems[static_cast<std::size_t>(Index)]);
 }
 
@@ -80,6 +81,19 @@ Variant TvxStatement::Evaluate(TvxCustomVariable* Expr) {
     FProgram->FLastSourcePos = &FSourcePos;
     throw;
   }
+}
+
+bool TvxStatement::IsTrue(TvxCustomExpression* Cond) {
+  if (TvxExpressionNode* root = Cond->TypedRoot()) {
+    TvxNum r;
+    bool done;
+    {
+      TvxDepthGuard guard(Cond->TypedDepth());
+      done = vxTryNum(root, r);
+    }
+    if (done && r.Type == varBoolean) return r.B;
+  }
+  return Evaluate(Cond).AsBoolean();
 }
 
 bool TvxStatement::Terminated() const noexcept { return FProgram->FTerminated; }
@@ -143,6 +157,39 @@ void TvxAssignmentStmt::Optimize() {
   FVarPlain = IsPlainVariable(FVar);
   FExprPlain = IsPlainVariable(FExpr);
   FVarText = FVar && FVar->ClassType() == TvxStringVariable::StaticClass() && FVar->Typ() == fvtString;
+  FExprNum = FExpression ? FExpression->TypedRoot() : nullptr;
+  FExprDepth = FExpression ? FExpression->TypedDepth() : 1;
+}
+
+// The typed path of an assignment to a plain variable: the value computed on
+// raw numbers and stored when the typed write would store it as it is. False
+// (nothing evaluated, nothing changed) when the generic path must do it.
+inline bool TvxAssignmentStmt::StoreTyped() {
+  // A lone leaf is copied faster by the generic path.
+  if (!FExprNum || !FExprNum->NumRoot() || !FVarPlain || FVar->OnSetVarValue || FVar->IsReadOnly()) return false;
+  TvxNum r;
+  {
+    TvxDepthGuard guard(FExprDepth);
+    if (!vxTryNum(FExprNum, r)) return false;
+  }
+  if (!TvxVariable::StoresAsIs(FVar->Typ(), r.Type)) return false;
+  FVar->PValue() = r.ToVariant();
+  return true;
+}
+
+// x := x op e on raw numbers, for a plain Integer or Double target without hooks.
+inline bool TvxAssignmentStmt::CompoundTyped(TVarOp Op) {
+  if (!FExprNum || !FVarPlain || FVar->OnGetVarValue || FVar->OnSetVarValue || FVar->IsReadOnly()) return false;
+  Variant& target = FVar->PValue();
+  TvxNum a, b, r;
+  if (!vxNumOfValue(target, a) || a.Type == varBoolean) return false;
+  {
+    TvxDepthGuard guard(FExprDepth);
+    if (!vxTryNum(FExprNum, b)) return false;
+  }
+  if (!vxNumOp(Op, a, b, r) || !TvxVariable::StoresAsIs(FVar->Typ(), r.Type)) return false;
+  target = r.ToVariant();
+  return true;
 }
 
 // The value is computed before the target is touched.
@@ -150,6 +197,7 @@ void TvxAssignmentStmt::Execute() {
   RunLine();
   if (Terminated()) return;
   if (!FVar || !FExpr) Optimize();
+  if (StoreTyped()) return;
   Write(FVar, FVarPlain, Read(FExpr, FExprPlain));
 }
 
@@ -159,6 +207,7 @@ void TvxAssignmentStmt::ExecuteCompound(TVarOp Op) {
   RunLine();
   if (Terminated()) return;
   if (!FVar || !FExpr) Optimize();
+  if (CompoundTyped(Op)) return;
   Variant v, e;
   if (Op == TVarOp::Add && FVarText && !FVar->OnGetVarValue && !FVar->OnSetVarValue) {
     if (AppendInPlace(v, e)) return;
@@ -224,7 +273,7 @@ TvxIfStmt::~TvxIfStmt() = default;
 void TvxIfStmt::Execute() {
   RunLine();
   if (Terminated()) return;
-  if (Evaluate(FCondition.get()).AsBoolean())
+  if (IsTrue(FCondition.get()))
     ExecuteList();
   else
     FElseStmt->Execute();

@@ -26,6 +26,7 @@
 namespace vx {
 
 class TvxScript;
+class TvxExpressionNode;
 
 class TvxStatement : public TvxItemList {
   VX_CLASS(TvxStatement, TvxItemList)
@@ -51,6 +52,9 @@ protected:
   // Evaluates one of this statement's own expressions; an error in it is
   // reported at this statement (not at the last statement its body ran).
   Variant Evaluate(TvxCustomVariable* Expr);
+  // A condition's truth, as Evaluate(Cond).AsBoolean(); on the typed path when
+  // the whole condition can go that way.
+  bool IsTrue(TvxCustomExpression* Cond);
   bool Terminated() const noexcept;
   // After one run of a loop body: true when the loop must stop (break or
   // exit); else clears the continue flag.
@@ -91,6 +95,9 @@ protected:
   // «s := s + text» on a text variable without hooks: the text grows where it
   // stands. False when the value is not a text; V then holds the target as read.
   bool AppendInPlace(Variant& V, Variant& E);
+  // The typed paths of the plain and the compound assignment (true when done).
+  bool StoreTyped();
+  bool CompoundTyped(TVarOp Op);
 
   std::unique_ptr<TvxDesignator> FDesignator;
   std::unique_ptr<TvxCustomExpression> FExpression;
@@ -101,6 +108,10 @@ protected:
   bool FVarPlain = false;
   bool FExprPlain = false;
   bool FVarText = false;  // FVar is a text variable (TvxStringVariable of kind String)
+  // The value's expression when the typed path can compute it (its root is a
+  // typed operator or a typed leaf), else nullptr; FExprDepth its guard's units.
+  TvxExpressionNode* FExprNum = nullptr;
+  int FExprDepth = 1;
 };
 
 // «x += e», «x -= e», «x *= e», «x /= e» (written so, or made by Optimize).

@@ -29,7 +29,7 @@ void TvxWhileStmt::Execute() {
   RunLine();
   if (Terminated()) return;
   TvxCustomExpression* cond = FCondition.get();
-  while (Evaluate(cond).AsBoolean()) {
+  while (IsTrue(cond)) {
     ExecuteList();
     if (LoopShouldStop() || !NextIteration()) break;
   }
@@ -45,7 +45,7 @@ void TvxRepeatStmt::Execute() {
   for (;;) {
     ExecuteList();
     if (LoopShouldStop() || !NextIteration()) break;
-    if (Evaluate(cond).AsBoolean() != FInverseCondition) break;
+    if (IsTrue(cond) != FInverseCondition) break;
   }
   EndLoop();
 }
@@ -124,7 +124,7 @@ void TvxCppForStmt::Execute() {
   FFirstStmt->Execute();
   if (Terminated()) return;
   TvxCustomExpression* cond = FExpression.get();
-  while (Evaluate(cond).AsBoolean()) {
+  while (IsTrue(cond)) {
     ExecuteList();
     if (LoopShouldStop()) break;
     FSecondStmt->Execute();

@@ -106,13 +106,47 @@ void ReadParams(TvxParser& p, TvxCustomVariable& Method, const TvxScript* Script
 
 }  // namespace
 
-TvxCustomVariable* vxReadMethodSignature(const String& Syntax, const TvxScript* Script) {
-  TvxParser p;
-  if (Script && Script->ExtendedCharset()) {
-    TvxCharSet set = p.IdentifierCharset();
-    set.Include(128, 255);
-    p.SetIdentifierCharset(set);
+namespace {
+
+// The libraries register a few hundred signatures when a unit is set up: each
+// thread keeps one lexer per identifier set and reuses it, as setting a lexer
+// up costs more than reading a signature. A signature read while another is
+// being read (a default's value computed by a host callback) gets a fresh one.
+struct SignatureLexer {
+  TvxParser Parser;
+  bool Busy = false;
+  explicit SignatureLexer(bool Extended) {
+    if (Extended) {
+      TvxCharSet set = Parser.IdentifierCharset();
+      set.Include(128, 255);
+      Parser.SetIdentifierCharset(set);
+    }
   }
+};
+
+TvxCustomVariable* ReadSignature(TvxParser& p, const String& Syntax, const TvxScript* Script);
+
+}  // namespace
+
+TvxCustomVariable* vxReadMethodSignature(const String& Syntax, const TvxScript* Script) {
+  const bool extended = Script && Script->ExtendedCharset();
+  thread_local SignatureLexer plain(false), wide(true);
+  SignatureLexer& lexer = extended ? wide : plain;
+  if (lexer.Busy) {
+    SignatureLexer fresh(extended);
+    return ReadSignature(fresh.Parser, Syntax, Script);
+  }
+  lexer.Busy = true;
+  struct Release {
+    SignatureLexer& l;
+    ~Release() { l.Busy = false; }
+  } release{lexer};
+  return ReadSignature(lexer.Parser, Syntax, Script);
+}
+
+namespace {
+
+TvxCustomVariable* ReadSignature(TvxParser& p, const String& Syntax, const TvxScript* Script) {
   p.SetText(Syntax);
 
   // The kind word, with the macro prefix written joined to it.
@@ -142,5 +176,7 @@ TvxCustomVariable* vxReadMethodSignature(const String& Syntax, const TvxScript* 
   if (p.GetChar() == u"(") ReadParams(p, *method, Script, Syntax);
   return method.release();
 }
+
+}  // namespace
 
 }  // namespace vx

@@ -14,6 +14,7 @@
 #include <utility>
 
 #include "rtl/vx_exception.h"
+#include "rtl/vx_sysconst.h"
 #include "rtl/vx_unicode.h"
 
 namespace vx {
@@ -85,7 +86,7 @@ String XMLToStr(const String& s) {
 namespace {
 
 [[noreturn]] void raiseIndex(int Index) {
-  throw EListError(String::fromAscii("List index out of bounds (" + std::to_string(Index) + ")"));
+  throw EListError(FmtMsg(SListIndexError, {String::fromAscii(std::to_string(Index))}));
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLibraryInfo>
 #include <QMenuBar>
 #include <QToolBar>
 #include <QMessageBox>
@@ -110,6 +111,14 @@ QTranslator* vxInstallTranslator(const QLocale& Locale) {
     return nullptr;
   }
   QCoreApplication::installTranslator(t);
+  // Qt's own texts (the buttons of message boxes, the file dialogs) in
+  // Russian too; the translator goes with ours.
+  if (Locale.language() == QLocale::Russian) {
+    auto* qt = new QTranslator(t);
+    if (qt->load(QLocale(QLocale::Russian), QStringLiteral("qtbase"), QStringLiteral("_"),
+                 QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+      QCoreApplication::installTranslator(qt);
+  }
   return t;
 }
 

@@ -67,9 +67,10 @@ private:
 
 // The interface language: English unless the locale's language is Russian.
 // The window's own texts are written in Russian and the editor's in English;
-// the translator brings the other part into the chosen language. Returns the
-// installed translator (owned by the application), or nullptr when none is
-// needed or none could be loaded.
+// the translator brings the other part into the chosen language (and, for
+// Russian, Qt's own dialog texts). Returns the installed translator (owned by
+// the application; deleting it uninstalls it), or nullptr when it could not be
+// loaded.
 QTranslator* vxInstallTranslator(const QLocale& Locale);
 
 class TForm1 : public QMainWindow {

@@ -34,12 +34,14 @@ struct Member {
   const char16_t* Text;
   const char16_t* Type = nullptr;
   const char16_t* Index = nullptr;
+  bool Files = false;  // reads or writes files: left out of the set without file access
 };
 
 struct ClassDef {
   const TClass* Class;
   const char16_t* Ancestor;
   std::span<const Member> Members;
+  bool Files = false;  // the whole class is file access
 };
 
 constexpr Member kObject[] = {
@@ -80,9 +82,9 @@ constexpr Member kStrings[] = {
     {Kind::Method, u"function IndexOfObject(AObject: TObject): Integer"},
     {Kind::Method, u"procedure Insert(Index: Integer; const S: string)"},
     {Kind::Method, u"procedure InsertObject(Index: Integer; const S: string; AObject: TObject)"},
-    {Kind::Method, u"procedure LoadFromFile(const FileName: string)"},
+    {Kind::Method, u"procedure LoadFromFile(const FileName: string)", nullptr, nullptr, true},
     {Kind::Method, u"procedure LoadFromStream(Stream: TStream)"},
-    {Kind::Method, u"procedure SaveToFile(const FileName: string)"},
+    {Kind::Method, u"procedure SaveToFile(const FileName: string)", nullptr, nullptr, true},
     {Kind::Method, u"procedure Move(CurIndex, NewIndex: Integer)"},
     {Kind::Method, u"procedure SaveToStream(Stream: TStream)"},
     {Kind::PropRW, u"CommaText", u"string"},
@@ -117,9 +119,9 @@ constexpr Member kFileStream[] = {
 constexpr Member kMemoryStream[] = {
     {Kind::Method, u"procedure Clear"},
     {Kind::Method, u"procedure LoadFromStream(Stream: TStream)"},
-    {Kind::Method, u"procedure LoadFromFile(Filename: String)"},
+    {Kind::Method, u"procedure LoadFromFile(Filename: String)", nullptr, nullptr, true},
     {Kind::Method, u"procedure SaveToStream(Stream: TStream)"},
-    {Kind::Method, u"procedure SaveToFile(Filename: String)"},
+    {Kind::Method, u"procedure SaveToFile(Filename: String)", nullptr, nullptr, true},
 };
 
 constexpr Member kComponent[] = {
@@ -149,14 +151,14 @@ constexpr Member kXMLDocument[] = {
     {Kind::Constructor, u"constructor Create"},
     {Kind::Method, u"procedure SaveToStream(Stream: TStream)"},
     {Kind::Method, u"procedure LoadFromStream(Stream: TStream)"},
-    {Kind::Method, u"procedure SaveToFile(const FileName: String)"},
-    {Kind::Method, u"procedure LoadFromFile(const FileName: String)"},
+    {Kind::Method, u"procedure SaveToFile(const FileName: String)", nullptr, nullptr, true},
+    {Kind::Method, u"procedure LoadFromFile(const FileName: String)", nullptr, nullptr, true},
     {Kind::Prop, u"Root", u"TvxXMLItem"},
 };
 
 }  // namespace
 
-TFunctions::TFunctions(TvxScript* AScript) : TvxRTTIModule(AScript) {
+TFunctions::TFunctions(TvxScript* AScript, bool AFileAccess) : TvxRTTIModule(AScript), FFileAccess(AFileAccess) {
   AddConstants();
   AddClasses();
 }
@@ -202,17 +204,19 @@ void TFunctions::AddClasses() {
       {TStrings::StaticClass(), u"TPersistent", kStrings},
       {TStringList::StaticClass(), u"TStrings", kStringList},
       {TStream::StaticClass(), u"TObject", kStream},
-      {TFileStream::StaticClass(), u"TStream", kFileStream},
+      {TFileStream::StaticClass(), u"TStream", kFileStream, true},
       {TMemoryStream::StaticClass(), u"TStream", kMemoryStream},
       {TComponent::StaticClass(), u"TPersistent", kComponent},
       {TvxXMLItem::StaticClass(), u"TObject", kXMLItem},
       {TvxXMLDocument::StaticClass(), u"TObject", kXMLDocument},
   };
   for (const ClassDef& def : classes) {
+    if (def.Files && !FFileAccess) continue;
     // A class some scope in reach has already registered keeps its members.
     TvxClassVariable* cls = FScript->AddClass(def.Class, def.Ancestor);
     if (!cls) continue;
     for (const Member& m : def.Members) {
+      if (m.Files && !FFileAccess) continue;
       switch (m.K) {
         case Kind::Method: cls->AddMethod(m.Text, call); break;
         case Kind::Constructor: cls->AddConstructor(m.Text, call); break;
@@ -229,7 +233,11 @@ void TFunctions::AddClasses() {
 
 }  // namespace iclassesrtti
 
-TvxRTTIModule* vxCreateClassesFunctions(TvxScript* AScript) { return new iclassesrtti::TFunctions(AScript); }
+TvxRTTIModule* vxCreateClassesFunctions(TvxScript* AScript) { return new iclassesrtti::TFunctions(AScript, true); }
+
+TvxRTTIModule* vxCreateClassesFunctionsWithoutFiles(TvxScript* AScript) {
+  return new iclassesrtti::TFunctions(AScript, false);
+}
 
 namespace {
 

@@ -31,8 +31,10 @@ class TFunctions : public TvxRTTIModule {
   VX_CLASS(TFunctions, TvxRTTIModule)
 
 public:
-  // Registers the constants, the enumerations and the classes into AScript.
-  explicit TFunctions(TvxScript* AScript);
+  // Registers the constants, the enumerations and the classes into AScript;
+  // without AFileAccess, no member that opens a file (LoadFromFile, SaveToFile)
+  // and no TFileStream.
+  explicit TFunctions(TvxScript* AScript, bool AFileAccess = true);
 
   // Methods, constructors and the ".GET"/".SET" accessors of indexed
   // properties. Instance is the object (for a constructor the not yet
@@ -48,12 +50,15 @@ public:
 private:
   void AddConstants();
   void AddClasses();
+  bool FFileAccess;
 };
 
 }  // namespace iclassesrtti
 
 // The module class as the registry holds it.
 TvxRTTIModule* vxCreateClassesFunctions(TvxScript* AScript);
+// The same library without file access (see TFunctions), for a chosen set.
+TvxRTTIModule* vxCreateClassesFunctionsWithoutFiles(TvxScript* AScript);
 
 // A component a host places on a form to declare that it uses the classes
 // library; it has no members of its own.

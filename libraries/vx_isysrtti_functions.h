@@ -34,13 +34,15 @@ namespace vx {
 // dispatch routines keep no state of a module.
 void vxRegisterSysFunctions(TvxScript* Script, TvxRTTIModule* Module);
 
-// How ShowMessage shows its text. The default writes the text and one line
-// feed to standard output (UTF-8) and flushes it; a window host sets a
-// message box. Setting an empty handler restores the default. Returns the
-// handler that was set before.
+// How ShowMessage shows its text, for the whole process: the script object at
+// work, or one of its parents, may have its own (TvxScript::OnShowMessage),
+// which serves first. The default writes the text and one line feed to
+// standard output (UTF-8) and flushes it; a window host sets a message box.
+// Setting an empty handler restores the default. Returns the handler that was
+// set before.
 using TvxShowMessageHandler = std::function<void(const String& Msg)>;
 TvxShowMessageHandler vxSetShowMessageHandler(TvxShowMessageHandler Handler);
-// Shows Msg through the current handler.
+// Shows Msg through the handler in effect.
 void vxShowMessage(const String& Msg);
 
 // The routines of the system library unit, named after the script functions

@@ -4,13 +4,15 @@
 //
 // Inc and Dec add and subtract with the engine's own + and -, so they work on
 // every kind those operators accept and overflow into reals as they do.
-// ShowMessage goes through a process-wide handler the host may set. Random and
-// Randomize share one generator for the whole process; until Randomize seeds
-// it from the clock, it starts from a fixed seed, so runs repeat.
+// ShowMessage goes to the handler of the script object at work (or one of its
+// parents), else to the process's handler the host may set. Random and
+// Randomize use the generator of the script object at work (or one of its
+// parents), else one of the thread's own; until Randomize seeds a generator
+// from the clock, it starts from a fixed seed, so runs repeat.
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
-#include <random>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -32,27 +34,35 @@ void WriteToStdout(const String& Msg) {
   std::fflush(stdout);
 }
 
+// The process's handler, behind a lock: any thread may show a message while
+// the host replaces the handler.
+std::mutex gMessageLock;
 TvxShowMessageHandler& MessageHandler() {
   static TvxShowMessageHandler handler = WriteToStdout;
   return handler;
 }
 
-std::mt19937_64& Generator() {
-  static std::mt19937_64 generator;
-  return generator;
-}
-
 }  // namespace
 
 TvxShowMessageHandler vxSetShowMessageHandler(TvxShowMessageHandler Handler) {
+  std::lock_guard lock(gMessageLock);
   TvxShowMessageHandler previous = std::move(MessageHandler());
   MessageHandler() = Handler ? std::move(Handler) : TvxShowMessageHandler(WriteToStdout);
   return previous;
 }
 
 void vxShowMessage(const String& Msg) {
-  // A copy: the handler may replace itself while it runs.
-  TvxShowMessageHandler handler = MessageHandler();
+  // Copies: a handler may replace itself while it runs.
+  if (const TvxShowMessageEvent* own = vxFindShowMessageHandler()) {
+    TvxShowMessageEvent handler = *own;
+    handler(Msg);
+    return;
+  }
+  TvxShowMessageHandler handler;
+  {
+    std::lock_guard lock(gMessageLock);
+    handler = MessageHandler();
+  }
   handler(Msg);
 }
 
@@ -123,13 +133,9 @@ Variant CallMethod7(TObject*, const TClass*, const String& MethodName, TvxMethod
     case 2: Step(Caller, TVarOp::Subtract); return Variant();
     case 3: throw Exception(u"Exception", Arg(Caller, 0).AsString());
     case 4: vxShowMessage(Arg(Caller, 0).AsString()); return Variant();
-    case 5: {
-      auto ticks = std::chrono::high_resolution_clock::now().time_since_epoch().count();
-      Generator().seed(static_cast<std::uint64_t>(ticks));
-      return Variant();
-    }
+    case 5: vxRandomGenerator().Randomize(); return Variant();
     // The top 53 bits of the next number: a multiple of 2^-53 in [0, 1).
-    case 6: return Variant(static_cast<double>(Generator()() >> 11) * 0x1.0p-53);
+    case 6: return Variant(vxRandomGenerator().Next());
     case 7: return Variant(ValidInt(Arg(Caller, 0)));
     case 8: return Variant(ValidFloat(Arg(Caller, 0)));
     case 9: return Variant(ValidDate(Arg(Caller, 0)));

@@ -7,6 +7,7 @@
 #include "rtl/vx_exception.h"
 #include "rtl/vx_runstep.h"
 #include "rtl/vx_unicode.h"
+#include "rtl/vx_sysconst.h"
 
 namespace vx {
 
@@ -18,7 +19,7 @@ void TPersistent::Assign(TPersistent* Source) {
 // --- TStrings ----------------------------------------------------------------------------
 
 [[noreturn]] void TStrings::IndexError(int Index) {
-  throw EStringListError(u"List index out of bounds (" + String::fromAscii(std::to_string(Index)) + u")");
+  throw EStringListError(FmtMsg(SListIndexError, {String::fromAscii(std::to_string(Index))}));
 }
 
 int TStrings::CompareStrings(const String& a, const String& b) const {

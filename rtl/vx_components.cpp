@@ -26,7 +26,8 @@ TComponent::~TComponent() {
 }
 
 const TTypeInfo* TComponent::PublishedProperties() {
-  static const TTypeInfo info = TTypeInfo(StaticClass())
+  // Per thread: the record holds Strings, whose counts are not atomic.
+  thread_local const TTypeInfo info = TTypeInfo(StaticClass())
                                     .Text(u"Name", &TComponent::Name, &TComponent::SetName)
                                     .Integer(u"Tag", &TComponent::Tag, &TComponent::SetTag);
   return &info;
@@ -86,7 +87,8 @@ void TComponent::DestroyComponents() {
 }
 
 const TTypeInfo* TForm::PublishedProperties() {
-  static const TTypeInfo info = TTypeInfo(StaticClass()).Text(u"Caption", &TForm::Caption, &TForm::SetCaption);
+  // Per thread: the record holds Strings, whose counts are not atomic.
+  thread_local const TTypeInfo info = TTypeInfo(StaticClass()).Text(u"Caption", &TForm::Caption, &TForm::SetCaption);
   return &info;
 }
 

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <map>
+#include <mutex>
 
 #include "rtl/vx_exception.h"
 #include "rtl/vx_sysconst.h"
@@ -47,7 +48,10 @@ String vxStatusMessage(THResult Code) {
 
 namespace {
 
-// Keyed by the ASCII upper case of the name.
+// Keyed by the ASCII upper case of the name. Hosts fill it, usually at start-up,
+// and every thread's scripts create objects from it, so a lock guards it. The
+// keys are Strings made for the map and never handed out.
+std::mutex gRegistryLock;
 std::map<String, TOleObjectFactory>& registry() {
   static std::map<String, TOleObjectFactory> r;
   return r;
@@ -60,17 +64,33 @@ void vxRegisterOleClass(const String& ProgId, TOleObjectFactory Factory) {
     vxUnregisterOleClass(ProgId);
     return;
   }
-  registry()[UpperCase(ProgId.view())] = std::move(Factory);
+  String key = UpperCase(ProgId.view());
+  std::lock_guard lock(gRegistryLock);
+  registry()[std::move(key)] = std::move(Factory);
 }
 
-void vxUnregisterOleClass(const String& ProgId) { registry().erase(UpperCase(ProgId.view())); }
+void vxUnregisterOleClass(const String& ProgId) {
+  String key = UpperCase(ProgId.view());
+  std::lock_guard lock(gRegistryLock);
+  registry().erase(key);
+}
 
-bool vxOleClassRegistered(const String& ProgId) { return registry().count(UpperCase(ProgId.view())) != 0; }
+bool vxOleClassRegistered(const String& ProgId) {
+  String key = UpperCase(ProgId.view());
+  std::lock_guard lock(gRegistryLock);
+  return registry().count(key) != 0;
+}
 
 IDispatch* vxCreateOleObject(const String& ProgId) {
-  auto it = registry().find(UpperCase(ProgId.view()));
-  if (it == registry().end()) throw EOleError(FmtMsg(SInvalidClassString, {ProgId}));
-  IDispatch* obj = it->second();
+  TOleObjectFactory factory;
+  {
+    String key = UpperCase(ProgId.view());
+    std::lock_guard lock(gRegistryLock);
+    auto it = registry().find(key);
+    if (it != registry().end()) factory = it->second;
+  }
+  if (!factory) throw EOleError(FmtMsg(SInvalidClassString, {ProgId}));
+  IDispatch* obj = factory();
   if (!obj) throw EOleError(FmtMsg(SInvalidClassString, {ProgId}));
   return obj;
 }

@@ -1,10 +1,18 @@
 // The process-wide handle table behind script object references.
+//
+// One table for the whole process, behind a lock: a host may create an object on
+// one thread (its window, say) and hand it to a script that runs on another, so
+// a handle must mean the same object everywhere. The lock guards the table
+// only; using the object a handle names from two threads at once is the
+// host's affair, as with any object.
 #include "rtl/vx_object.h"
 
 #include <deque>
+#include <mutex>
 #include <vector>
 
 #include "rtl/vx_exception.h"
+#include "rtl/vx_sysconst.h"
 
 namespace vx {
 
@@ -20,6 +28,7 @@ struct Slot {
 };
 
 struct HandleTable {
+  std::mutex lock;
   std::vector<Slot> slots{1};
   std::deque<std::uint32_t> freeSlots;
   std::size_t live = 0;
@@ -31,6 +40,7 @@ HandleTable& table() {
   return *t;
 }
 
+// With the table's lock held.
 Slot* findSlot(std::int64_t handle) noexcept {
   if (handle <= 0 || handle > 0x7FFFFFFF) return nullptr;
   auto h = static_cast<std::uint32_t>(handle);
@@ -48,6 +58,7 @@ Slot* findSlot(std::int64_t handle) noexcept {
 TObject::~TObject() {
   if (!FHandle) return;
   HandleTable& t = table();
+  std::lock_guard lock(t.lock);
   std::uint32_t index = static_cast<std::uint32_t>(FHandle) & kIndexMask;
   Slot& s = t.slots[index];
   s.obj = nullptr;
@@ -59,6 +70,7 @@ TObject::~TObject() {
 std::int32_t TObject::Handle() {
   if (FHandle) return FHandle;
   HandleTable& t = table();
+  std::lock_guard lock(t.lock);
   std::uint32_t index;
   // Reuse a freed slot only once enough others are waiting, so stale handles stay stale longer.
   if (t.freeSlots.size() > 1024 || (t.slots.size() > kIndexMask && !t.freeSlots.empty())) {
@@ -68,7 +80,7 @@ std::int32_t TObject::Handle() {
     index = static_cast<std::uint32_t>(t.slots.size());
     t.slots.emplace_back();
   } else {
-    throw Exception(u"Too many objects referenced by scripts");
+    throw Exception(String(STooManyObjects));
   }
   Slot& s = t.slots[index];
   s.obj = this;
@@ -80,17 +92,26 @@ std::int32_t TObject::Handle() {
 std::int32_t vxObjectToHandle(TObject* obj) { return obj ? obj->Handle() : 0; }
 
 TObject* vxTryHandleToObject(std::int64_t handle) noexcept {
+  std::lock_guard lock(table().lock);
   Slot* s = findSlot(handle);
   return s ? s->obj : nullptr;
 }
 
 TObject* vxHandleToObject(std::int64_t handle) {
   if (handle == 0) return nullptr;
-  Slot* s = findSlot(handle);
-  if (!s) throw EInvalidPointer(u"Invalid object reference");
-  return s->obj;
+  TObject* obj;
+  {
+    std::lock_guard lock(table().lock);
+    Slot* s = findSlot(handle);
+    obj = s ? s->obj : nullptr;
+  }
+  if (!obj) throw EInvalidPointer(String(SInvalidObjectRef));
+  return obj;
 }
 
-std::size_t vxLiveHandleCount() noexcept { return table().live; }
+std::size_t vxLiveHandleCount() noexcept {
+  std::lock_guard lock(table().lock);
+  return table().live;
+}
 
 }  // namespace vx

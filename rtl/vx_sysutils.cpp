@@ -10,6 +10,7 @@
 #include <clocale>
 #include <cstring>
 #include <langinfo.h>
+#include <mutex>
 
 namespace vx {
 
@@ -214,12 +215,49 @@ TFormatSettings LocaleFormatSettings() {
   return fs;
 }
 
+namespace {
+
+// A copy that shares no String buffer with its source, so it may go to another thread.
+TFormatSettings Detached(const TFormatSettings& fs) {
+  TFormatSettings r = fs;
+  auto own = [](String& s) { s = String(s.view()); };
+  for (String* s : {&r.ShortDateFormat, &r.LongDateFormat, &r.ShortTimeFormat, &r.LongTimeFormat, &r.TimeAMString,
+                    &r.TimePMString, &r.CurrencyString})
+    own(*s);
+  for (String& s : r.ShortMonthNames) own(s);
+  for (String& s : r.LongMonthNames) own(s);
+  for (String& s : r.ShortDayNames) own(s);
+  for (String& s : r.LongDayNames) own(s);
+  return r;
+}
+
+// The record new threads start from, read from the locale on first use; only
+// touched with the lock held. Never destroyed: threads may still start late.
+std::mutex gTemplateLock;
+TFormatSettings* gTemplate = nullptr;
+
+TFormatSettings FromTemplate() {
+  std::lock_guard lock(gTemplateLock);
+  if (!gTemplate) gTemplate = new TFormatSettings(LocaleFormatSettings());
+  return Detached(*gTemplate);
+}
+
+}  // namespace
+
 TFormatSettings& FormatSettings() {
-  static TFormatSettings settings = LocaleFormatSettings();
+  thread_local TFormatSettings settings = FromTemplate();
   return settings;
 }
 
 TFormatSettings SetFormatSettings(TFormatSettings settings) {
+  {
+    TFormatSettings copy = Detached(settings);
+    std::lock_guard lock(gTemplateLock);
+    if (gTemplate)
+      *gTemplate = std::move(copy);
+    else
+      gTemplate = new TFormatSettings(std::move(copy));
+  }
   TFormatSettings& current = FormatSettings();
   TFormatSettings previous = std::move(current);
   current = std::move(settings);

@@ -60,9 +60,13 @@ struct TFormatSettings {
   std::uint16_t TwoDigitYearCenturyWindow = 50;
 };
 
-// The process-wide record, read from the locale on first use. Hosts may edit it.
+// The calling thread's record. Each thread has its own (a record holds Strings,
+// whose reference counts are not atomic), made on first use from the process's
+// template: the process locale, or what SetFormatSettings last set. A host may
+// edit it; the edit holds for this thread only.
 TFormatSettings& FormatSettings();
-// Replaces the process-wide record and returns the previous one.
+// Replaces the calling thread's record and the template that threads start
+// from afterwards; returns the thread's previous record.
 TFormatSettings SetFormatSettings(TFormatSettings settings);
 // The English, ISO-like record used for the C and POSIX locales.
 TFormatSettings DefaultFormatSettings();

@@ -141,7 +141,7 @@ struct BoundHandler {
 // once, in the function the class record names:
 //
 //   const TTypeInfo* TComponent::PublishedProperties() {
-//     static const TTypeInfo info = TTypeInfo(StaticClass())
+//     thread_local const TTypeInfo info = TTypeInfo(StaticClass())  // Strings: one per thread
 //         .Text(u"Name", &TComponent::Name, &TComponent::SetName)
 //         .Integer(u"Tag", &TComponent::Tag, &TComponent::SetTag);
 //     return &info;

@@ -1,6 +1,12 @@
-// A sandbox: step and time budgets, Terminate, recursion limits, and a script
-// object that sees only what the host gives it.
+// A sandbox: step and time budgets, Terminate, stopping from another thread,
+// recursion limits, and a script object that sees only what the host gives it.
 //
+// - The script object keeps budgets of its own: SetStepLimit (statements, loop
+//   tests and units of work of long library operations such as sorting) and
+//   SetTimeLimit (wall-clock seconds). A run past its budget stops and raises
+//   EAbort ("Step limit exceeded", "Time limit exceeded"), which a script's
+//   try ... except cannot catch. The budgets cover Compile too, which computes
+//   constants. RequestStop, safe from any thread, ends the run as Terminate does.
 // - The per-line hook (OnRunLine) is called before every statement a script
 //   runs, with the unit and the position. A host counts steps or watches the
 //   clock there and calls Terminate when the budget is spent: the script stops
@@ -14,9 +20,11 @@
 //   objects): only what the host registers into it.
 #include <pthread.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <string>
+#include <thread>
 
 #include <vexlang/vexlang.h>
 
@@ -35,7 +43,7 @@ static void Run(TvxScript& Script, const char16_t* Source, const bool* Stopped =
     Script.Execute();
     Print(Stopped && *Stopped ? "  stopped by the host" : "  finished");
   } catch (const Exception& e) {
-    Print("  runtime error " + Script.ErrorPos().toUtf8() + ": " + e.Message().toUtf8());
+    Print("  runtime error (" + e.ClassName().toUtf8() + "): " + e.Message().toUtf8());
   }
 }
 
@@ -83,6 +91,43 @@ static const char16_t* kDeep =
     u"begin\n"
     u"  ShowMessage('depth ' + IntToStr(Depth(20000)));\n"
     u"end.";
+
+// The script object's own budgets, and a stop requested by another thread.
+static void EngineBudgets() {
+  Print("the engine's step limit:");
+  {
+    TvxScript script;
+    script.SetParent(vxGlobalUnit());
+    script.SetStepLimit(100000);
+    Run(script, u"begin\n  while True do ;\nend.");  // an empty body counts too
+  }
+  Print("the engine's time limit:");
+  {
+    TvxScript script;
+    script.SetParent(vxGlobalUnit());
+    script.SetTimeLimit(0.05);
+    // A script's try ... except does not catch the budget's error.
+    Run(script, u"begin\n  try\n    repeat until False;\n  except\n    ShowMessage('caught');\n  end;\nend.");
+  }
+  Print("a stop requested by another thread:");
+  {
+    TvxScript script;
+    script.SetParent(vxGlobalUnit());
+    // A request made while nothing runs is forgotten when the next run starts,
+    // so this stopper (e.g. a window's Stop button) asks until the run is over.
+    std::atomic<bool> over{false};
+    std::thread stopper([&] {
+      while (!over) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        script.RequestStop();
+      }
+    });
+    bool stopped = true;  // Execute returns normally: the host knows it asked
+    Run(script, kEndless, &stopped);
+    over = true;
+    stopper.join();
+  }
+}
 
 static void Recursion() {
   Print("recursion under a small depth budget:");
@@ -134,6 +179,7 @@ int main() {
   vxSetShowMessageHandler([](const String& Text) { Print("  " + Text.toUtf8()); });
   StepBudget();
   TimeBudget();
+  EngineBudgets();
   Recursion();
   WithoutLibraries();
   return 0;

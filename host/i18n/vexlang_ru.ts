@@ -201,6 +201,177 @@
         <source>Очистить</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Остановить</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Остановить скрипт (Esc, Ctrl+F2)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Выполнить</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Только компилировать</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Точка останова</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Шаг с заходом</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Шаг с обходом</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Выполнить до выхода</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Продолжить</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Остановка…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Выполняется…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>основная программа</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Пауза: строка %1 (%2)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Компиляция прошла успешно</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Выполнено</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Выполнение остановлено</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Строка %1, столбец %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Модуль %1, строка %2, столбец %3</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Модуль %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ошибка выполнения скрипта: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ошибка выполнения (%1:%2): %3</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ошибка компиляции (%1:%2): %3</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ошибка выполнения</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ошибка компиляции</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Компиляция…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Точка останова снята: строка %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Точку останова можно поставить, когда скрипт компилируется без ошибок</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>В строке %1 нет оператора: точка останова не поставлена</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Точка останова: строка %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Скрипт ещё выполняется. Остановить его и закрыть окно?</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>vx::TvxDebugPanel</name>
+    <message>
+        <source>Выражение</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Значение</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Новое выражение…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Добавить выражение</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Удалить выбранное выражение</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Наблюдение</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Процедура</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Позиция</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Стек вызовов</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>(вычисляется при следующей остановке)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ошибка: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>(основная программа)</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>vx::TvxSynMemoSearch</name>
@@ -210,7 +381,7 @@
     </message>
     <message>
         <source>Text to find</source>
-        <translation>Найти текст</translation>
+        <translation>Найти:</translation>
     </message>
     <message>
         <source>Cancel</source>

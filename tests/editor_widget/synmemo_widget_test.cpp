@@ -384,6 +384,87 @@ private slots:
     QApplication::sendEvent(memo->viewport(), &enter);
     QVERIFY(!enter.isAccepted());  // not from a tree view
   }
+
+  // Line numbers widen the gutter with the line count and are drawn in it;
+  // the text starts after them.
+  void lineNumbersInTheGutter() {
+    Load({"a", "b"});
+    QCOMPARE(memo->GutterWidth(), 20);
+    memo->SetShowLineNumbers(true);
+    const int three = memo->GutterWidth();
+    QVERIFY(three > 20 + 2 * memo->CharWidth() / 2);
+    QCOMPARE(memo->CellOrigin(1, 1).x(), three);
+    QStringList many;
+    for (int i = 0; i < 1200; ++i) many << QStringLiteral("x");
+    Load(many);
+    QVERIFY(memo->GutterWidth() > three);  // four digits
+    const QImage img = Shot();
+    const QRect numbers(20, 0, memo->GutterWidth() - 26, memo->CharHeight());
+    QVERIFY(InkIn(img, numbers, memo->palette().color(QPalette::Button)).Total > 0);
+    memo->SetShowGutter(false);
+    QCOMPARE(memo->GutterWidth(), 0);
+  }
+
+  // Off by default; when on, the bar spans the widest line and moves the view.
+  void horizontalScrollBar() {
+    Load({QString(300, QLatin1Char('x')), "y"});
+    QVERIFY(!memo->horizontalScrollBar()->isVisible());
+    memo->SetHorizontalScrollBar(true);
+    QTRY_VERIFY(memo->horizontalScrollBar()->isVisible());
+    QScrollBar* bar = memo->horizontalScrollBar();
+    QCOMPARE(bar->maximum(), 302 - memo->Model().WindowSize().X);
+    bar->setValue(100);
+    QCOMPARE(memo->Model().Offset().X, 100);
+    QCOMPARE(memo->GetPos(), (TvxPoint{1, 1}));  // the caret stays
+    QTest::keyClick(memo.get(), Qt::Key_End);
+    QCOMPARE(bar->value(), memo->Model().Offset().X);
+  }
+
+  // The keys the editor acts on are its own; the rest reach the window's
+  // shortcuts, and keys a host keeps for itself do too.
+  void keysLeftToTheWindow() {
+    const auto claims = [&](int key, Qt::KeyboardModifiers m, const QString& text = QString()) {
+      QKeyEvent e(QEvent::ShortcutOverride, key, m, text);
+      return memo->ClaimsKey(&e);
+    };
+    QVERIFY(claims(Qt::Key_A, Qt::NoModifier, QStringLiteral("a")));
+    QVERIFY(claims(Qt::Key_Z, Qt::ControlModifier));
+    QVERIFY(claims(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier));
+    QVERIFY(claims(Qt::Key_Left, Qt::ControlModifier | Qt::ShiftModifier));
+    QVERIFY(claims(Qt::Key_0, Qt::ControlModifier));
+    QVERIFY(!claims(Qt::Key_O, Qt::ControlModifier));
+    QVERIFY(!claims(Qt::Key_S, Qt::ControlModifier));
+    QVERIFY(!claims(Qt::Key_Return, Qt::ControlModifier));
+    QVERIFY(!claims(Qt::Key_F9, Qt::NoModifier));
+    QVERIFY(!claims(Qt::Key_Escape, Qt::NoModifier));
+    QVERIFY(!claims(Qt::Key_F, Qt::AltModifier));
+    memo->SetHostKeys({QKeySequence(Qt::CTRL | Qt::Key_0)});
+    QVERIFY(!claims(Qt::Key_0, Qt::ControlModifier));
+    QVERIFY(claims(Qt::Key_1, Qt::ControlModifier));
+  }
+
+  // A breakpoint's disc and an error's square sit in the gutter on tinted lines.
+  void breakpointAndErrorMarks() {
+    Load({"begin", "  x := 1;", "  y := 2;", "end."});
+    memo->SetBreakpoint(1, true);  // 0-based lines, as SetActiveLine
+    memo->SetErrorLine(2);
+    QVERIFY(memo->IsBreakpoint(1));
+    QCOMPARE(memo->ErrorLine(), 2);
+    const QImage img = Shot();
+    const int h = memo->CharHeight();
+    QVERIFY(img.pixelColor(7, h + 7).red() > 150 && img.pixelColor(7, h + 7).green() < 60);  // red disc
+    QVERIFY(Near(img.pixelColor(11, 2 * h + 7), QColor(128, 0, 0)));                         // maroon square
+    const QPoint pastText = Cells(20, 2, 1).center();
+    QVERIFY(img.pixelColor(pastText) != Base());
+    QVERIFY(img.pixelColor(Cells(20, 3, 1).center()) != img.pixelColor(pastText));
+    QCOMPARE(img.pixelColor(Cells(20, 4, 1).center()), Base());
+    // An edit takes the error mark away; the breakpoint moves with its line.
+    memo->SetPos(1, 1);
+    QTest::keyClick(memo.get(), Qt::Key_Return);
+    QCOMPARE(memo->ErrorLine(), -1);
+    QVERIFY(!memo->IsBreakpoint(1));
+    QVERIFY(memo->IsBreakpoint(2));
+  }
 };
 
 QTEST_MAIN(SynMemoWidgetTest)

@@ -336,6 +336,8 @@ private slots:
       form.vxSyntaxMemo1()->Model().Options.SmartSearch = false;
       form.vxSyntaxMemo1()->Find(QStringLiteral("нет такого"));
       QCOMPARE(ToQString(form.vxSyntaxMemo1()->Model().Message()), QStringLiteral("Текст «нет такого» не найден."));
+      // The buttons of the question about unsaved changes, from Qt's own texts.
+      QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Отмена"));
       QCoreApplication::removeTranslator(t);
       delete t;
     }

@@ -1,0 +1,290 @@
+// The typed path of expression evaluation: arithmetic, comparisons and Boolean
+// operators computed on raw Integers, Doubles and Booleans, without a Variant
+// per node or a virtual call per operand.
+//
+// The builder tags a node when it and everything below it can go this way:
+// numeric or Boolean constants, variables read straight from their storage,
+// and the operators listed in NumKind (and/or only where both operands are
+// Boolean and short-circuit). Such a subtree has no side effect. At run time
+// every operand's kind is checked, and the typed path gives up — returning
+// false, with nothing changed — whenever it would not do exactly what the
+// value model's inline paths do: another kind of value (Int64, Null, a text
+// that looks like a number), a read hook, an Integer overflow, a zero divisor,
+// -1 as divisor, a result that is not finite. The generic nodes then compute
+// the same subtree again, reading the same values, and give the result or the
+// error they always give.
+#include <cstdint>
+#include <vector>
+
+#include "engine/vx_iexpression.h"
+#include "rtl/vx_variant.h"
+
+namespace vx {
+
+namespace {
+
+using NK = TvxExpressionNode::NumKind;
+
+inline bool FromValue(const Variant& v, TvxNum& out) { return vxNumOfValue(v, out); }
+
+inline bool IsNumber(const TvxNum& n) { return n.Type == varInteger || n.Type == varDouble; }
+inline double AsDouble(const TvxNum& n) { return n.Type == varDouble ? n.D : static_cast<double>(n.I); }
+
+inline bool SetDouble(double r, TvxNum& out) {
+  if (!__builtin_isfinite(r)) return false;  // an overflow to raise, or a NaN or infinity to carry
+  out.Type = varDouble;
+  out.D = r;
+  return true;
+}
+
+inline void SetInt(std::int32_t r, TvxNum& out) {
+  out.Type = varInteger;
+  out.I = r;
+}
+
+inline void SetBool(bool r, TvxNum& out) {
+  out.Type = varBoolean;
+  out.B = r;
+}
+
+// The comparison as the value model makes it for two numbers; NaN is unordered.
+inline TVarCompare CompareNum(const TvxNum& a, const TvxNum& b) {
+  if (a.Type == varInteger && b.Type == varInteger)
+    return a.I < b.I ? TVarCompare::Less : (a.I > b.I ? TVarCompare::Greater : TVarCompare::Equal);
+  const double x = AsDouble(a), y = AsDouble(b);
+  if (x < y) return TVarCompare::Less;
+  if (x > y) return TVarCompare::Greater;
+  return x == y ? TVarCompare::Equal : TVarCompare::NotEqual;
+}
+
+inline bool Arith(NK k, const TvxNum& a, const TvxNum& b, TvxNum& out) {
+  if (!IsNumber(a) || !IsNumber(b)) return false;
+  if (a.Type == varInteger && b.Type == varInteger) {
+    std::int32_t r;
+    switch (k) {
+      case NK::Add: if (__builtin_add_overflow(a.I, b.I, &r)) return false; SetInt(r, out); return true;
+      case NK::Sub: if (__builtin_sub_overflow(a.I, b.I, &r)) return false; SetInt(r, out); return true;
+      case NK::Mul: if (__builtin_mul_overflow(a.I, b.I, &r)) return false; SetInt(r, out); return true;
+      case NK::DivInt: if (b.I == 0 || b.I == -1) return false; SetInt(a.I / b.I, out); return true;
+      case NK::Mod: if (b.I == 0 || b.I == -1) return false; SetInt(a.I % b.I, out); return true;
+      case NK::DivFloat:
+        if (b.I == 0) return false;
+        out.Type = varDouble;
+        out.D = static_cast<double>(a.I) / static_cast<double>(b.I);
+        return true;
+      default: return false;
+    }
+  }
+  const double x = AsDouble(a), y = AsDouble(b);
+  switch (k) {
+    case NK::Add: return SetDouble(x + y, out);
+    case NK::Sub: return SetDouble(x - y, out);
+    case NK::Mul: return SetDouble(x * y, out);
+    case NK::DivFloat: return y != 0 && SetDouble(x / y, out);
+    default: return false;  // div and mod of reals are the generic path's
+  }
+}
+
+inline bool Compare(NK k, const TvxNum& a, const TvxNum& b, TvxNum& out) {
+  if (!IsNumber(a) || !IsNumber(b)) return false;
+  const TVarCompare c = CompareNum(a, b);
+  bool r;
+  switch (k) {
+    case NK::Less: r = c == TVarCompare::Less; break;
+    case NK::Great: r = c == TVarCompare::Greater; break;
+    case NK::LessEq: r = c == TVarCompare::Less || c == TVarCompare::Equal; break;
+    case NK::GreatEq: r = c == TVarCompare::Greater || c == TVarCompare::Equal; break;
+    case NK::Eq: r = c == TVarCompare::Equal; break;
+    default: r = c != TVarCompare::Equal; break;  // NonEq
+  }
+  SetBool(r, out);
+  return true;
+}
+
+}  // namespace
+
+bool vxNumOp(TVarOp Op, const TvxNum& Left, const TvxNum& Right, TvxNum& Out) {
+  switch (Op) {
+    case TVarOp::Add: return Arith(NK::Add, Left, Right, Out);
+    case TVarOp::Subtract: return Arith(NK::Sub, Left, Right, Out);
+    case TVarOp::Multiply: return Arith(NK::Mul, Left, Right, Out);
+    case TVarOp::Divide: return Arith(NK::DivFloat, Left, Right, Out);
+    default: return false;
+  }
+}
+
+namespace {
+
+// Operand shapes the functions are specialised for: another typed node, a
+// constant read in place, a variable read in its storage.
+enum Shape { sNode = 0, sConst = 1, sVar = 2 };
+
+template <int S>
+inline bool Read(TvxExpressionNode* n, TvxNum& out) {
+  if constexpr (S == sConst) {
+    return FromValue(n->PValue(), out);
+  } else if constexpr (S == sVar) {
+    TvxCustomVariable* v = static_cast<TvxDesignatorNode*>(n)->Var();
+    return !v->OnGetVarValue && FromValue(v->PValue(), out);
+  } else {
+    return vxTryNum(n, out);
+  }
+}
+
+bool ConstLeaf(TvxExpressionNode* n, TvxNum& out) { return Read<sConst>(n, out); }
+bool VarLeaf(TvxExpressionNode* n, TvxNum& out) { return Read<sVar>(n, out); }
+
+template <NK K, int L, int R>
+bool BinaryFn(TvxExpressionNode* n, TvxNum& out) {
+  TvxNum a, b;
+  if (!Read<L>(n->Left(), a) || !Read<R>(n->Right(), b)) return false;
+  if constexpr (K >= NK::Less)
+    return Compare(K, a, b, out);
+  else
+    return Arith(K, a, b, out);
+}
+
+bool NotFn(TvxExpressionNode* n, TvxNum& out) {
+  if (!vxTryNum(n->Left(), out) || out.Type != varBoolean) return false;
+  out.B = !out.B;
+  return true;
+}
+
+bool NegFn(TvxExpressionNode* n, TvxNum& out) {
+  if (!vxTryNum(n->Left(), out)) return false;
+  if (out.Type == varDouble) {
+    out.D = -out.D;
+    return true;
+  }
+  if (out.Type != varInteger || out.I == INT32_MIN) return false;
+  out.I = -out.I;
+  return true;
+}
+
+// Short-circuit: the deciding left operand is the value, else the right one as it is.
+template <bool IsOr>
+bool AndOrFn(TvxExpressionNode* n, TvxNum& out) {
+  if (!vxTryNum(n->Left(), out) || out.Type != varBoolean) return false;
+  if (out.B == IsOr) return true;
+  return vxTryNum(n->Right(), out);
+}
+
+template <NK K>
+TvxExpressionNode::NumFn PickBinary(int l, int r) {
+  static constexpr TvxExpressionNode::NumFn table[3][3] = {
+      {BinaryFn<K, sNode, sNode>, BinaryFn<K, sNode, sConst>, BinaryFn<K, sNode, sVar>},
+      {BinaryFn<K, sConst, sNode>, BinaryFn<K, sConst, sConst>, BinaryFn<K, sConst, sVar>},
+      {BinaryFn<K, sVar, sNode>, BinaryFn<K, sVar, sConst>, BinaryFn<K, sVar, sVar>}};
+  return table[l][r];
+}
+
+int ShapeOf(TvxExpressionNode* n) {
+  if (n->Num() != NK::Leaf) return sNode;
+  return n->Leaf() == TvxExpressionNode::LeafKind::Const ? sConst : sVar;
+}
+
+// The function for a typed node whose operands are typed already.
+TvxExpressionNode::NumFn PickFn(TvxExpressionNode* n) {
+  const NK k = n->Num();
+  if (k == NK::Leaf) return n->Leaf() == TvxExpressionNode::LeafKind::Const ? ConstLeaf : VarLeaf;
+  if (k == NK::Not) return NotFn;
+  if (k == NK::Neg) return NegFn;
+  if (k == NK::And) return AndOrFn<false>;
+  if (k == NK::Or) return AndOrFn<true>;
+  const int l = ShapeOf(n->Left()), r = ShapeOf(n->Right());
+  switch (k) {
+    case NK::Add: return PickBinary<NK::Add>(l, r);
+    case NK::Sub: return PickBinary<NK::Sub>(l, r);
+    case NK::Mul: return PickBinary<NK::Mul>(l, r);
+    case NK::DivFloat: return PickBinary<NK::DivFloat>(l, r);
+    case NK::DivInt: return PickBinary<NK::DivInt>(l, r);
+    case NK::Mod: return PickBinary<NK::Mod>(l, r);
+    case NK::Less: return PickBinary<NK::Less>(l, r);
+    case NK::Great: return PickBinary<NK::Great>(l, r);
+    case NK::LessEq: return PickBinary<NK::LessEq>(l, r);
+    case NK::GreatEq: return PickBinary<NK::GreatEq>(l, r);
+    case NK::Eq: return PickBinary<NK::Eq>(l, r);
+    case NK::NonEq: return PickBinary<NK::NonEq>(l, r);
+    default: return nullptr;
+  }
+}
+
+}  // namespace
+
+// Post-order, so an operator sees its operands' tags; then the tops are marked.
+void TvxExpression::MarkTyped() {
+  FTypedRoot = nullptr;
+  if (!FNode) return;
+  struct Frame {
+    TvxExpressionNode* node;
+    bool childrenDone;
+  };
+  std::vector<Frame> stack{{FNode, false}};
+  while (!stack.empty()) {
+    Frame& f = stack.back();
+    TvxExpressionNode* n = f.node;
+    if (!f.childrenDone) {
+      f.childrenDone = true;
+      if (n->FRight) stack.push_back({n->FRight, false});
+      if (n->FLeft) stack.push_back({n->FLeft, false});
+      continue;
+    }
+    stack.pop_back();
+    n->FNum = NK::None;
+    const TvxVarType t = n->Typ();
+    if (n->Leaf() == TvxExpressionNode::LeafKind::Const || n->Leaf() == TvxExpressionNode::LeafKind::Var) {
+      if (t == fvtInt || t == fvtFloat || t == fvtBool) {
+        n->FNum = NK::Leaf;
+        n->FNumFn = PickFn(n);
+      }
+      continue;
+    }
+    auto* op = dynamic_cast<TvxOperatorNode*>(n);
+    if (!op) continue;
+    // Operands of the kinds the operator is typed for: numbers for arithmetic
+    // and comparisons, Booleans for not, and, or.
+    auto typed = [](TvxExpressionNode* c, bool boolean) {
+      if (!c || c->FNum == NK::None) return false;
+      return boolean ? c->Typ() == fvtBool : c->Typ() == fvtInt || c->Typ() == fvtFloat;
+    };
+    const bool logical = op->Op() == opAnd || op->Op() == opOr || op->Op() == opNot;
+    const bool left = typed(n->FLeft, logical);
+    const bool right = typed(n->FRight, logical);
+    NK k = NK::None;
+    switch (op->Op()) {
+      case opPlus: k = op->ClassType() == TPlusNode::StaticClass() ? NK::Add : NK::None; break;
+      case opMinus: k = NK::Sub; break;
+      case opMul: k = NK::Mul; break;
+      case opDivFloat: k = NK::DivFloat; break;
+      case opDivInt: k = NK::DivInt; break;
+      case opMod: k = NK::Mod; break;
+      case opLess: k = NK::Less; break;
+      case opGreat: k = NK::Great; break;
+      case opLessEq: k = NK::LessEq; break;
+      case opGreatEq: k = NK::GreatEq; break;
+      case opEq: k = NK::Eq; break;
+      case opNonEq: k = NK::NonEq; break;
+      case opAnd: k = op->OptimizeBool() ? NK::And : NK::None; break;
+      case opOr: k = op->OptimizeBool() ? NK::Or : NK::None; break;
+      case opNot: k = NK::Not; break;
+      case opUnMinus: k = NK::Neg; break;
+      default: break;
+    }
+    const bool unary = k == NK::Not || k == NK::Neg;
+    if (k != NK::None && left && (unary ? !n->FRight : right)) n->FNum = k;
+    if (n->FNum != NK::None) n->FNumFn = PickFn(n);
+  }
+
+  std::vector<TvxExpressionNode*> pending{FNode};
+  while (!pending.empty()) {
+    TvxExpressionNode* n = pending.back();
+    pending.pop_back();
+    n->FNumRoot = n->FNum > NK::Leaf && (n == FNode || !n->FParent || n->FParent->FNum == NK::None);
+    if (n->FLeft) pending.push_back(n->FLeft);
+    if (n->FRight) pending.push_back(n->FRight);
+  }
+  FTypedRoot = FNode->FNum != NK::None ? FNode : nullptr;
+  FTypedDepth = FDepth;
+}
+
+}  // namespace vx

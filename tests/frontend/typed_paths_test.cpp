@@ -1,0 +1,188 @@
+// Expressions and assignments over Integer, Double and Boolean variables are
+// computed on raw numbers; the same program over Variant variables goes through
+// the generic nodes. Both must print the same values of the same kinds and stop
+// with the same error at the same position. The declarations stand on one line,
+// so positions in the body are alike in both programs.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "builder_fixture.h"
+
+namespace vxtest {
+namespace {
+
+class TypedPaths : public ScriptTest {
+protected:
+  // Output lines, then "error POS: MESSAGE" when the run (or the compile) failed.
+  std::string Outcome(const std::string& Source) {
+    if (!Compile(Source)) return "compile " + Error();
+    std::string err;
+    try {
+      Script.Execute();
+    } catch (const Exception& e) {
+      err = "error " + Script.ErrorPos().toUtf8() + ": " + e.Message().toUtf8();
+    }
+    return Joined(Out) + (err.empty() ? "" : "|" + err);
+  }
+};
+
+// Numbers become Variant; Booleans stay, since whether and/or decide early
+// depends on both operands being declared Boolean.
+std::string Untyped(std::string decl) {
+  for (const char* t : {"Integer", "Double"}) {
+    for (std::size_t p; (p = decl.find(t)) != std::string::npos;) decl.replace(p, std::string(t).size(), "Variant");
+  }
+  return decl;
+}
+
+struct ExprCase {
+  const char* Decl;  // declarations of a, b, c
+  const char* Init;  // their values
+  const char* Expr;
+};
+
+// Boundaries of the Integer arithmetic, division by zero and by -1, reals that
+// overflow or are not numbers, comparisons across kinds, and Boolean operators
+// that decide early.
+const ExprCase kExprs[] = {
+    {"a, b: Integer", "a := 2147483647; b := 1", "a + b"},
+    {"a, b: Integer", "a := -2147483647; b := 2", "a - b"},
+    {"a, b: Integer", "a := 65536; b := 32768", "a * b"},
+    {"a, b: Integer", "a := 46340; b := 46341", "a * b - 1"},
+    {"a: Integer", "a := -2147483647 - 1", "-a"},
+    {"a: Integer", "a := 7", "-a + 1"},
+    {"a, b: Integer", "a := -2147483647 - 1; b := -1", "a div b"},
+    {"a, b: Integer", "a := -2147483647 - 1; b := -1", "a mod b"},
+    {"a, b: Integer", "a := 7; b := -2", "(a div b) * 10 + a mod b"},
+    {"a, b: Integer", "a := 7; b := 0", "a div b"},
+    {"a, b: Integer", "a := 7; b := 0", "a mod b"},
+    {"a, b: Integer", "a := 7; b := 0", "a / b"},
+    {"a, b: Integer", "a := 7; b := 2", "a / b + 1"},
+    {"x, y: Double", "x := 1e308; y := 10", "x * y"},
+    {"x, y: Double", "x := 1.5; y := 0", "x / y"},
+    {"x, y: Double", "x := -2.5; y := 4", "x * y - y / x"},
+    {"x: Double; a: Integer", "x := 0.5; a := 3", "a * x + a"},
+    {"x: Double; a: Integer", "x := 3.0; a := 3", "(x = a) and (a <= x) and not (x <> a)"},
+    {"x: Double; a: Integer", "x := 2.5; a := 3", "(x < a) or (a > x)"},
+    {"a, b: Integer; p: Boolean", "a := 1; b := 0; p := False", "p and (a div b = 1)"},
+    {"a, b: Integer; p: Boolean", "a := 1; b := 0; p := True", "p or (a div b = 1)"},
+    {"a, b: Integer; p: Boolean", "a := 1; b := 0; p := True", "p and (a div b = 1)"},
+    {"a, b: Integer; p: Boolean", "a := 2; b := 3; p := True", "not p or (a >= b)"},
+    {"a: Integer; n: Int64", "a := 2147483647; n := 1", "a + n - 1"},
+    {"a: Integer; s: String", "a := 5; s := '12'", "a + StrToInt(s) * 2"},
+};
+
+TEST_F(TypedPaths, ExpressionsMatchTheGenericNodes) {
+  for (const ExprCase& c : kExprs) {
+    auto source = [&](const std::string& decl) {
+      return "var " + decl + ";\nbegin\n  " + c.Init + ";\n  Print(" + c.Expr + ");\n  Print(VarType(" + c.Expr +
+             "))\nend.";
+    };
+    const std::string typed = Outcome(source(c.Decl));
+    EXPECT_EQ(typed, Outcome(source(Untyped(c.Decl)))) << c.Expr;
+    EXPECT_EQ(typed.find("compile"), std::string::npos) << c.Expr << ": " << typed;
+  }
+}
+
+// Some absolute answers, so that both paths being wrong alike is caught too.
+TEST_F(TypedPaths, BoundaryResults) {
+  struct Case {
+    const char* Expr;
+    const char* Printed;
+  } cases[] = {
+      {"a + 1", "2147483648|5"},  // an Integer overflow gives a real
+      {"-(a + 1 - 1)", "-2147483647|5"},
+      {"a * 2 - a", "2147483647|5"},
+      {"a div 2", "1073741823|3"},
+      {"a / 2", "1073741823.5|5"},
+  };
+  for (const Case& c : cases) {
+    Out.clear();
+    EXPECT_EQ(Outcome(std::string("var a: Integer;\nbegin\n  a := 2147483647;\n  Print(") + c.Expr +
+                      ");\n  Print(VarType(" + c.Expr + "))\nend."),
+              c.Printed)
+        << c.Expr;
+  }
+}
+
+// Assignments, plain and compound, onto typed variables: the stored value and
+// its kind, and the error with its position, as with Variant operands.
+TEST_F(TypedPaths, AssignmentsMatchTheGenericPath) {
+  const ExprCase cases[] = {
+      {"a, b: Integer; r: Integer", "a := 2147483647; b := 1; r := 0", "r := a + b"},
+      {"a, b: Integer; r: Integer", "a := 2147483640; b := 7; r := 1", "r := r + a + b"},
+      {"a, b: Integer; r: Integer", "a := 2147483640; b := 7; r := 1", "r := a + b + r"},
+      {"a, b: Integer; r: Integer", "a := 5; b := 0; r := 1", "r := r * (a div b)"},
+      {"a, b: Integer; r: Integer", "a := 5; b := 2; r := 1", "r := r * a - b"},
+      {"a, b: Integer; r: Double", "a := 5; b := 2; r := 1", "r := r / (a - b)"},
+      {"a, b: Integer; r: Double", "a := 5; b := 2; r := 1", "r := a / b"},
+      {"x, y: Double; r: Double", "x := 1e308; y := 1e308; r := 0", "r := r + x + y"},
+      {"x, y: Double; r: Integer", "x := 2.5; y := 1; r := 0", "r := r + Trunc(x * y)"},
+      {"a, b: Integer; r: Int64", "a := 2147483647; b := 1; r := 0", "r := a + b"},
+      {"a, b: Integer; r: Variant", "a := 2147483647; b := 2; r := 1", "r := r + a * b"},
+      {"a, b: Integer; r: Boolean", "a := 1; b := 2; r := False", "r := (a < b) and not (a = b)"},
+  };
+  for (const ExprCase& c : cases) {
+    auto source = [&](const std::string& decl) {
+      return "var " + decl + ";\nbegin\n  " + c.Init + ";\n  " + c.Expr + ";\n  Print(r);\n  Print(VarType(r))\nend.";
+    };
+    // Only the operands become Variant: the target keeps its declared kind.
+    const std::string decl = c.Decl;
+    const std::size_t split = decl.find("; r:");
+    const std::string untyped = Untyped(decl.substr(0, split)) + decl.substr(split);
+    const std::string typed = Outcome(source(decl));
+    EXPECT_EQ(typed, Outcome(source(untyped))) << c.Expr;
+    EXPECT_EQ(typed.find("compile"), std::string::npos) << c.Expr << ": " << typed;
+  }
+}
+
+// Parameters, by value and by reference, read on the typed path; the loop
+// conditions and counters of a recursive routine.
+TEST_F(TypedPaths, ParametersAndRecursion) {
+  const std::string body = R"(
+procedure Step(n: Integer; var acc: Integer; x: Double);
+begin
+  while n > 0 do begin
+    acc := acc + n * 2;
+    n := n - 1
+  end;
+  if x * 2 > 3 then acc := acc + 1000
+end;
+function F(n: Integer): Integer;
+begin
+  if n < 2 then Result := n else Result := F(n - 1) + F(n - 2)
+end;
+begin
+  t := 0;
+  Step(4, t, 2.0);
+  Print(t);
+  Print(F(15));
+  t := 2147483600;
+  Step(10, t, 0);
+end.)";
+  const std::string typed = Outcome("var t: Integer;" + body);
+  EXPECT_EQ(typed, "1020|610|error 20:3: Overflow while converting variant of type (Double) into type (Integer)");
+}
+
+// A read hook on a variable, and a write hook on the target, are called as on the generic path.
+TEST_F(TypedPaths, HooksOnVariables) {
+  ASSERT_TRUE(Compile("var a, r: Integer;\nbegin\n  a := 1; r := 10;\n  r := r + a * 2;\n  Print(r);\n"
+                      "  r := a + a;\n  Print(r)\nend."));
+  int reads = 0, writes = 0;
+  Script.Find(u"a")->OnGetVarValue = [&](const String&, TvxVarType, const Variant&) {
+    ++reads;
+    return Variant(std::int32_t{100});
+  };
+  Script.Find(u"r")->OnSetVarValue = [&](const String&, TvxVarType, const Variant&, Variant& NewValue, bool&) {
+    ++writes;
+    NewValue = Variant(std::int32_t{NewValue.AsInteger() + 1});
+  };
+  Script.Execute();
+  EXPECT_EQ(Joined(Out), "212|201");
+  EXPECT_EQ(reads, 3);
+  EXPECT_EQ(writes, 3);
+}
+
+}  // namespace
+}  // namespace vxtest
