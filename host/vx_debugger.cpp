@@ -25,7 +25,7 @@ QTreeWidget* TwoColumnView(const QString& First, const QString& Second, QWidget*
   v->setAlternatingRowColors(true);
   v->header()->setStretchLastSection(true);
   v->header()->setSectionResizeMode(0, QHeaderView::Interactive);
-  v->setColumnWidth(0, 130);
+  v->setColumnWidth(0, 150);
   return v;
 }
 
@@ -51,6 +51,7 @@ const QColor kWatchErrorColor(160, 0, 0);
 
 TvxDebugPanel::TvxDebugPanel(QWidget* Parent) : QWidget(Parent) {
   setObjectName(QStringLiteral("DebugPanel"));
+  setMinimumWidth(300);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(4, 4, 4, 4);
   auto* split = new QSplitter(Qt::Vertical, this);

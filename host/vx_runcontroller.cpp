@@ -80,6 +80,10 @@ void TvxRunController::RunBody(const QString& Text, TvxRunMode Mode, const QStri
     TSurface surface(this);
     TvxHost host(surface);
     TvxScript& script = host.Script();
+    {
+      std::lock_guard<std::mutex> lock(FMutex);
+      FScript = &script;
+    }
     // ShowMessage of this run goes through the run's surface.
     TvxShowMessageHandler previous =
         vxSetShowMessageHandler([&surface](const String& Msg) { surface.ShowMessageBox(Msg); });
@@ -129,6 +133,8 @@ void TvxRunController::RunBody(const QString& Text, TvxRunMode Mode, const QStri
     if (FStopRequested.load() && result.Outcome != TvxRunOutcome::CompileError)
       result.Outcome = TvxRunOutcome::Stopped;
     vxSetShowMessageHandler(std::move(previous));
+    std::lock_guard<std::mutex> lock(FMutex);
+    FScript = nullptr;
   }
   QMetaObject::invokeMethod(this, [this, result] { ReportFinished(result); }, Qt::QueuedConnection);
 }
@@ -284,8 +290,11 @@ void TvxRunController::Stop() {
   if (FState == TvxRunState::Idle || FStopRequested.load()) return;
   FStopClock.start();
   {
+    // The script object's own stop request reaches the run also inside a
+    // long library call (a big sort), where no line hook comes.
     std::lock_guard<std::mutex> lock(FMutex);
     FStopRequested.store(true);
+    if (FScript) FScript->RequestStop();
   }
   FWake.notify_all();
 }

@@ -18,11 +18,13 @@
 // tells the run thread what to do only through the controller's own state
 // (stop request, debugger commands, breakpoints, watches), under its mutex.
 //
-// Stopping: the per-line hook sees the stop request and calls the script
-// object's Terminate on the run thread; every statement list then ends before
-// its next statement, and a run paused in the debugger or waiting for a
-// message box is woken for it. The run ends as "stopped" and the next run
-// starts from a fresh script object.
+// Stopping: Stop passes the request to the script object's thread-safe
+// RequestStop, which ends the run at its next statement or loop test or
+// inside a long library operation; the per-line hook also sees the request and
+// calls Terminate on the run thread (a stop that came while compiling, before
+// the run cleared the object's request). A run paused in the debugger or
+// waiting for a message box is woken for it. The run ends as "stopped" and the
+// next run starts from a fresh script object.
 //
 // The debugger lives in the same hook: breakpoints (lines of the main text),
 // step into, over and out by the depth of the call stack, and at every pause
@@ -160,6 +162,7 @@ private:
   std::condition_variable FWake;
   std::atomic<bool> FStopRequested{false};
   std::atomic<bool> FArmed{false};  // breakpoints set or a step pending: the hook looks closer
+  TvxScript* FScript = nullptr;  // the run's script object while it lives (for RequestStop only)
   QSet<int> FBreakpoints;
   QStringList FWatches;
   TStep FStep = TStep::None;

@@ -9,6 +9,7 @@
 #include <QProcess>
 #include <QStatusBar>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QtTest>
@@ -26,7 +27,11 @@ public:
   QStringList Events;
   bool Answer = true;  // what Confirm answers
   int Questions = 0;
-  void ShowMessageBox(const String& Text) override { Events << QStringLiteral("box:") + ToQString(Text); }
+  std::function<void(const QString&)> OnBox;  // called after a message box is recorded
+  void ShowMessageBox(const String& Text) override {
+    Events << QStringLiteral("box:") + ToQString(Text);
+    if (OnBox) OnBox(ToQString(Text));
+  }
   void ShowErrorBox(const String& Text) override { Events << QStringLiteral("error:") + ToQString(Text); }
   bool Confirm(const String&) override {
     ++Questions;
@@ -98,6 +103,8 @@ private slots:
     QTest::addColumn<QByteArray>("script");
     QTest::addColumn<int>("how");  // 0 button, 1 Esc, 2 Ctrl+F2
     QTest::newRow("tight loop") << QByteArray("var x: Integer;\nbegin\n  while true do x := x + 1\nend.") << 0;
+    QTest::newRow("empty loop") << QByteArray("begin\n  while true do ;\nend.") << 1;
+    QTest::newRow("empty repeat") << QByteArray("begin\n  repeat until false\nend.") << 2;
     QTest::newRow("deep recursion") << QByteArray(
                                            "procedure R(n: Integer);\nbegin\n  if n > 0 then R(n - 1)\n"
                                            "  else while true do n := n + 1\nend;\nbegin\n  R(100000)\nend.")
@@ -136,6 +143,30 @@ private slots:
     QTest::keyClick(form.vxSyntaxMemo1(), Qt::Key_F9);
     QVERIFY(WaitIdle(form));
     QCOMPARE(surface.Events, QStringList{QStringLiteral("box:again")});
+  }
+
+  // A long library call: Stop comes while a string list of 500,000 lines is
+  // being sorted (the run goes on into the sort once the box is shown).
+  void StopEndsALongLibraryCall() {
+    TRecordingSurface surface;
+    TForm1 form(&surface);
+    QElapsedTimer t;
+    surface.OnBox = [&](const QString& text) {
+      if (text == QLatin1String("sorting")) QTimer::singleShot(5, &form, [&] {
+          t.start();
+          form.StopRun();
+        });
+    };
+    SetText(form,
+            "var L: TStringList; i: Integer;\nbegin\n  L := TStringList.Create;\n"
+            "  for i := 1 to 500000 do L.Add('Строка ' + IntToStr((i mod 65536) * 7919 + i));\n"
+            "  ShowMessage('sorting');\n  L.Sort;\n  ShowMessage('sorted')\nend.");
+    form.SpeedButton1Click();
+    QVERIFY(WaitIdle(form));
+    qInfo("long library call: %lld ms from Stop to idle (reported by the controller: %lld ms)",
+          static_cast<long long>(t.elapsed()), static_cast<long long>(form.RunController().LastStopLatency()));
+    QCOMPARE(surface.Events, QStringList{QStringLiteral("box:sorting")});
+    QCOMPARE(form.statusBar()->currentMessage(), QStringLiteral("Выполнение остановлено"));
   }
 
   // The run thread's stack holds a recursion of 100,000 levels.
