@@ -11,7 +11,6 @@
 #include "engine/vx_iexpression.h"
 #include "engine/vx_procs.h"
 #include "engine/vx_script.h"
-#include "frontend/vx_xml.h"
 #include "rtl/vx_exception.h"
 
 namespace vx {
@@ -21,8 +20,6 @@ namespace {
 [[noreturn]] void IndexError(int Index) {
   throw EListError(u"List index out of bounds (" + String::fromAscii(std::to_string(Index)) + u")");
 }
-
-TvxLateBindingCompiler gLateBindingCompiler = nullptr;
 
 // One-character texts of the ASCII range, shared: reading s[i] in a loop then
 // costs a reference count, not an allocation.
@@ -35,9 +32,6 @@ String OneChar(char16_t ch) {
 }
 
 }  // namespace
-
-void vxSetLateBindingCompiler(TvxLateBindingCompiler Compiler) { gLateBindingCompiler = Compiler; }
-TvxLateBindingCompiler vxGetLateBindingCompiler() { return gLateBindingCompiler; }
 
 // --- Steps -------------------------------------------------------------------------------
 
@@ -98,7 +92,9 @@ void TvxDesignator::DeleteLast() {
   delete last;
 }
 
-void TvxDesignator::SetLateBindingXmlSource(TvxXMLItem* Source) { FLateBindingXmlSource.reset(Source); }
+void TvxDesignator::SetLateBindingXmlSource(std::unique_ptr<TvxLateBindingSource> Source) {
+  FLateBindingXmlSource = std::move(Source);
+}
 
 void TvxDesignator::Finalize() {
   const std::size_t n = FItems.size();
@@ -149,9 +145,8 @@ void TvxDesignator::Borrow(TvxDesignator* ADesignator) {
 // is not tried again: later walks use the steps the builder left in place.
 void TvxDesignator::CheckLateBinding() {
   if (!FLateBindingXmlSource) return;
-  std::unique_ptr<TvxXMLItem> source = std::move(FLateBindingXmlSource);
-  if (!gLateBindingCompiler) throw Exception(String(SLateBindingUnavailable));
-  std::unique_ptr<TvxDesignator> compiled(gLateBindingCompiler(FProgram, source.get()));
+  std::unique_ptr<TvxLateBindingSource> source = std::move(FLateBindingXmlSource);
+  std::unique_ptr<TvxDesignator> compiled(vxCompiler().CompileLateBinding(FProgram, *source));
   if (compiled) Borrow(compiled.get());
 }
 

@@ -10,8 +10,9 @@
 // paths: a lone variable, a character of a string variable, an element of a
 // declared array variable.
 //
-// A path the builder could not resolve is kept as its intermediate form and
-// compiled on first use (late binding) through a hook the builder installs.
+// A path the builder could not resolve is kept as its intermediate form, an
+// opaque handle only the compiler reads, and compiled on first use (late
+// binding) through the registered compiler.
 //
 // A set expression is a set constructor «[1, 3..5, x]»: element expressions in
 // which a nil entry between two expressions marks a range.
@@ -21,12 +22,12 @@
 #include <memory>
 #include <vector>
 
+#include "engine/vx_compiler.h"
 #include "engine/vx_helper_base.h"
 
 namespace vx {
 
 class TvxScript;
-class TvxXMLItem;
 class TvxDesignator;
 class TvxParamItem;
 class TvxProcVariable;
@@ -66,12 +67,6 @@ private:
 
 enum TvxDesignatorKind : std::uint8_t { dkOther = 0, dkVariable = 1, dkStringArray = 2, dkArray = 3 };
 
-// Compiles a saved intermediate path into a new designator of Prog (the caller
-// owns the result); installed by the builder.
-using TvxLateBindingCompiler = TvxDesignator* (*)(TvxScript* Prog, const TvxXMLItem* Source);
-void vxSetLateBindingCompiler(TvxLateBindingCompiler Compiler);
-TvxLateBindingCompiler vxGetLateBindingCompiler();
-
 class TvxDesignator : public TvxCustomVariable {
   VX_CLASS(TvxDesignator, TvxCustomVariable)
 
@@ -103,9 +98,9 @@ public:
   TvxScript* MainProg() const noexcept { return FMainProg; }
   TvxCustomVariable* Ref1() const noexcept { return FRef1; }
   TvxDesignatorItem* Ref2() const noexcept { return FRef2; }
-  TvxXMLItem* LateBindingXmlSource() const noexcept { return FLateBindingXmlSource.get(); }
+  const TvxLateBindingSource* LateBindingXmlSource() const noexcept { return FLateBindingXmlSource.get(); }
   // The saved intermediate form of a path to resolve at run time (owned).
-  void SetLateBindingXmlSource(TvxXMLItem* Source);
+  void SetLateBindingXmlSource(std::unique_ptr<TvxLateBindingSource> Source);
 
   // The parameter this designator names alone (one step, no arguments), or
   // nullptr: such a path is read and written in the parameter's storage.
@@ -119,7 +114,7 @@ protected:
   TvxScript* FProgram;
   TvxCustomVariable* FRef1 = nullptr;
   TvxDesignatorItem* FRef2 = nullptr;
-  std::unique_ptr<TvxXMLItem> FLateBindingXmlSource;
+  std::unique_ptr<TvxLateBindingSource> FLateBindingXmlSource;
 };
 
 // A lone variable: reads and writes go straight to it.

@@ -40,10 +40,15 @@ inline constexpr std::u16string_view SComponentAssignError = u"Can not assign va
 
 // Run-time errors of the execution engine.
 inline constexpr std::u16string_view SStackOverflow = u"Stack overflow";
+// A run ended by the budgets a host set, or by the host's stop request.
+inline constexpr std::u16string_view SStepLimitExceeded = u"Step limit exceeded";
+inline constexpr std::u16string_view STimeLimitExceeded = u"Time limit exceeded";
+inline constexpr std::u16string_view SScriptStopped = u"Script stopped";
 // Source or intermediate program nested deeper than the translator or builder allows.
 inline constexpr std::u16string_view SNestingTooDeep = u"Nesting too deep";
 inline constexpr std::u16string_view SRangeError = u"Range check error";
-inline constexpr std::u16string_view SLateBindingUnavailable = u"Late binding is not available";
+// Compiling (or late binding, or reading a signature) in a program that links no compiler.
+inline constexpr std::u16string_view SNoCompiler = u"No compiler is available";
 // Expression trees handed an operator text or bracket the builder never produces.
 inline constexpr std::u16string_view SInvalidOperator = u"Invalid operator: ";
 inline constexpr std::u16string_view SBracketMismatch = u"Unbalanced brackets in expression";

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "engine/vx_classvar.h"
+#include "engine/vx_compiler.h"
 #include "engine/vx_script.h"
 #include "rtl/vx_exception.h"
 #include "rtl/vx_sysutils.h"
@@ -167,6 +168,10 @@ TPoint vxPosToPoint(const String& ErrorPos) {
   p.Y = StrToInt(String(v.substr(0, colon)));
   p.X = StrToInt(String(v.substr(colon + 1)));
   return p;
+}
+
+TvxCustomVariable* ParseMethodSyntax(const String& Syntax, const TvxScript* Script) {
+  return vxCompiler().ParseMethodSyntax(Syntax, Script);
 }
 
 }  // namespace vx

@@ -3,7 +3,7 @@
 // How a type name becomes a kind, which kinds may meet in an assignment or a
 // binary operation, how a literal's text becomes a value, how an array of values
 // becomes a formatting routine's argument list, and how a position text becomes
-// a point; and the language registry.
+// a point; and the reading of host methods' signature texts.
 #pragma once
 
 #include "engine/vx_items.h"
@@ -35,19 +35,6 @@ Variant ParserStringToVariant(const String& s);
 // "LINE:COL" to (X = column, Y = line); empty gives (0, 0).
 TPoint vxPosToPoint(const String& ErrorPos);
 
-// The language registry: grammar texts by dialect name (vx_itools_languages.cpp).
-// The translator looks a grammar up by the script object's SyntaxType (or a
-// «#language» directive) and parses the text each time it is set up. The carried
-// PascalScript grammar is registered when the registry is first touched; hosts
-// may register dialects of their own. Entries are never removed.
-//
-// Registers Grammar under Name: an entry of that name (ignoring case) is
-// replaced, otherwise one is appended.
-void vxRegisterLanguage(const String& Name, const String& Grammar);
-// The grammar text registered under Name (ignoring case). An unknown name raises
-// Exception "Language 'NAME' not found".
-String vxGetLanguage(const String& Name);
-
 // Parses a host method's signature text ("function Name(a, b: Integer = 5; var
 // s: String): Boolean"): the result is a new item with the method's name, kind
 // and result type name, the macro flag, and the parameters in its own list. The
@@ -55,6 +42,8 @@ String vxGetLanguage(const String& Name);
 // name an item take its value from Script (which may be nullptr). A text that
 // ends inside the parameter list or holds a character that belongs there to
 // neither a word nor the punctuation raises EConvertError (SInvalidSignature).
+// The reader is the compiler's (it shares the script lexer); without a compiler
+// this raises SNoCompiler.
 TvxCustomVariable* ParseMethodSyntax(const String& Syntax, const TvxScript* Script);
 
 }  // namespace vx

@@ -13,12 +13,15 @@
 // names, so the newest of several same-named entries is the one found.
 #pragma once
 
+#include <atomic>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
 #include <set>
 #include <vector>
 
+#include "engine/vx_compiler.h"
 #include "engine/vx_helpers.h"
 #include "engine/vx_items.h"
 #include "rtl/vx_classes.h"
@@ -188,6 +191,31 @@ public:
   std::vector<TvxCallStackEntry> CallStack() const;
   TvxCallFrame* FCallTop = nullptr;  // the innermost call (nullptr: none)
   int FCallDepth = 0;
+
+  // --- Stopping a run and limiting it (vx_runscope.h) ------------------------------------
+  // Asks the run of this object that is in progress (Execute, CallFunction,
+  // Evaluate, or a Compile computing constants) to stop. Safe to call from any
+  // thread, e.g. a window's Stop button while a worker thread runs the script.
+  // The run stops within a fraction of a millisecond of cheap statements, at
+  // its next statement or loop test, or inside a long library operation such
+  // as sorting a string list; it then ends as Terminate ends it: the lists stop,
+  // Execute returns normally. A request made while nothing runs is forgotten
+  // when the next run starts.
+  void RequestStop() noexcept { FStopRequested.store(true, std::memory_order_relaxed); }
+  bool StopRequested() const noexcept { return FStopRequested.load(std::memory_order_relaxed); }
+  // Budgets for each run of this object (0: none, the default). A step is a
+  // statement, a loop test or a unit of work of a long library operation; the
+  // time is wall-clock seconds from the start of the run. A run that exceeds
+  // a budget stops like a stop request but then raises EAbort with the message
+  // "Step limit exceeded" or "Time limit exceeded", ErrorPos at the main
+  // program's statement that was running. A script's try ... except does not
+  // catch it, and loops with empty bodies are covered.
+  void SetStepLimit(std::uint64_t Steps) noexcept { FStepLimit = Steps; }
+  std::uint64_t StepLimit() const noexcept { return FStepLimit; }
+  void SetTimeLimit(double Seconds) noexcept { FTimeLimit = Seconds > 0 ? Seconds : 0; }
+  double TimeLimit() const noexcept { return FTimeLimit; }
+  std::atomic<bool> FStopRequested{false};
+
   // Finds the OnRunLine handler for this object's statements once (the first
   // object along the parent chain that has one); Execute and every procedure
   // call do this, so statements need not walk the chain.
@@ -213,6 +241,9 @@ public:
   // parent is the running procedure's scope (else this object). When it does
   // not compile: the error message as text, and EvaluteRiseError is true.
   Variant Evaluate(const String& Expression);
+  // Takes a compile's outcome as ErrorMsg, ErrorPos and ErrorUnit (all empty
+  // on success); whether it succeeded.
+  bool StoreCompileResult(const TvxCompileResult& Result);
 
   // --- Program state the translator, builder and statements work on directly ----------
   String FErrorMsg;
@@ -240,6 +271,7 @@ protected:
     TObject* Obj;
     bool Owned;
   };
+  Variant EvaluateNow(const String& Expression);
   // Index of the first entry whose key is not less than Key.
   size_t LowerBound(const String& Key) const;
   TvxCustomVariable* FindKey(const String& Key) const;
@@ -262,6 +294,8 @@ protected:
   std::unique_ptr<TStringList> FIncludePath;
   bool FUseClassLateBinding = false;
   bool FClearLocalVars = false;
+  std::uint64_t FStepLimit = 0;
+  double FTimeLimit = 0;
   TvxStatement* FStatement;  // owned
 };
 

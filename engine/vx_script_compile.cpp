@@ -1,30 +1,35 @@
 // Compiling a script object: Compile, Run, the intermediate program's export and
 // import (GetILCode, SetILCode), and Evaluate.
 //
-// Each goes through a translator of its own, created for the call and destroyed
-// right after it. Compile errors never raise (an unknown language aside): they
-// are left in ErrorMsg, ErrorPos and ErrorUnit.
+// Each goes through the registered compiler (vx_compiler), which reports a
+// failure as a result; the result is stored here as ErrorMsg, ErrorPos and
+// ErrorUnit. Compile errors never raise (an unknown language aside).
 #include <memory>
 
 #include "engine/vx_procs.h"
+#include "engine/vx_runscope.h"
 #include "engine/vx_script.h"
-#include "frontend/vx_iilparser.h"
+#include "engine/vx_compiler.h"
 #include "rtl/vx_exception.h"
 #include "rtl/vx_streams.h"
 #include "rtl/vx_unicode.h"
 
 namespace vx {
 
+bool TvxScript::StoreCompileResult(const TvxCompileResult& Result) {
+  FErrorMsg = Result.ErrorMsg;
+  FErrorPos = Result.Ok() ? String() : Result.ErrorPos;
+  FErrorUnit = Result.Ok() ? String() : Result.ErrorUnit;
+  return Result.Ok();
+}
+
+// Compiling computes constant expressions, bounds and default values, which
+// may call library functions: it is a run as far as budgets go, and a budget
+// or stop request that ends it makes it fail with its message.
 bool TvxScript::Compile() {
+  TvxRunScope scope(this);
   FErrorMsg.clear();
-  {
-    TvxILParser translator(this);
-    translator.SelectLanguage(FSyntaxType);
-    if (translator.MakeILScript(FLines->Text())) translator.ParseILScript();
-  }
-  if (!FErrorMsg.empty()) return false;
-  FErrorPos.clear();
-  return true;
+  return StoreCompileResult(vxCompiler().Compile(this));
 }
 
 bool TvxScript::Run() {
@@ -33,28 +38,15 @@ bool TvxScript::Run() {
   return true;
 }
 
-bool TvxScript::GetILCode(TStream* Stream) { return vxGetILCode(this, Stream); }
+bool TvxScript::GetILCode(TStream* Stream) {
+  FErrorMsg.clear();
+  return StoreCompileResult(vxCompiler().GetILCode(this, Stream));
+}
 
 bool TvxScript::SetILCode(TStream* Stream) {
+  TvxRunScope scope(this);
   FErrorMsg.clear();
-  {
-    TvxILParser translator(this);
-    translator.SelectLanguage(FSyntaxType);
-    bool loaded = true;
-    try {
-      translator.ILScript()->LoadFromStream(Stream);
-    } catch (const Exception& e) {
-      // An unreadable document fails like a program that does not build.
-      FErrorMsg = e.Message().empty() ? e.ClassName() : e.Message();
-      FErrorPos.clear();
-      FErrorUnit.clear();
-      loaded = false;
-    }
-    if (loaded) translator.ParseILScript();
-  }
-  if (!FErrorMsg.empty()) return false;
-  FErrorPos.clear();
-  return true;
+  return StoreCompileResult(vxCompiler().SetILCode(this, Stream));
 }
 
 namespace {
@@ -97,6 +89,11 @@ bool SeesLibraries(const TvxScript* Script) {
 // this object. The libraries are added to the temporary scope only when the
 // context cannot see them through its parents already.
 Variant TvxScript::Evaluate(const String& Expression) {
+  // The compile and the call are one run.
+  return vxRunScoped(this, [&] { return EvaluateNow(Expression); });
+}
+
+Variant TvxScript::EvaluateNow(const String& Expression) {
   FEvaluteRiseError = false;
   TvxScript* context = FProgRunning ? FProgRunning : this;
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/vx_procs.h"
+#include "engine/vx_runscope.h"
 #include "engine/vx_script.h"
 #include "engine/vx_statements.h"
 
@@ -36,7 +37,7 @@ void TvxScript::Execute() {
   FIsRunning = true;
   FMainProg = true;
   ResolveRunLine();
-  FStatement->Execute();
+  vxRunScoped(this, [this] { FStatement->Execute(); });
 }
 
 // Procedures' local scopes are reached through the registry, nested
@@ -74,7 +75,7 @@ void PassArguments(TvxProcVariable* Func, const Variant& Params) {
 // parameter's value after a successful run. A call made while Func is running
 // already saves its locals and restores them afterwards (by-reference
 // parameters excepted), also when the call fails.
-Variant Call(TvxProcVariable* Func, const Variant& Params, Variant* CopyBack) {
+Variant CallNow(TvxProcVariable* Func, const Variant& Params, Variant* CopyBack) {
   const int index = Func->Executing() ? Func->SaveLocalVariables() : -1;
   struct Restore {
     TvxProcVariable* f;
@@ -97,22 +98,27 @@ Variant Call(TvxProcVariable* Func, const Variant& Params, Variant* CopyBack) {
   return result;
 }
 
+// A call is a run of the object the host called it on.
+Variant Call(TvxScript* Root, TvxProcVariable* Func, const Variant& Params, Variant* CopyBack) {
+  return vxRunScoped(Root, [&] { return CallNow(Func, Params, CopyBack); });
+}
+
 }  // namespace
 
 Variant TvxScript::CallFunction(const String& Name, const Variant& Params, bool sGlobal) {
   auto* func = dynamic_cast<TvxProcVariable*>(sGlobal ? Find(Name) : FindLocal(Name));
-  return func ? Call(func, Params, nullptr) : Variant::Null();
+  return func ? Call(this, func, Params, nullptr) : Variant::Null();
 }
 
 Variant TvxScript::CallFunction1(const String& Name, Variant& Params, bool sGlobal) {
   auto* func = dynamic_cast<TvxProcVariable*>(sGlobal ? Find(Name) : FindLocal(Name));
   if (!func) return Variant::Null();
   Variant args = Params;  // the arguments as they came, while Params receives the results
-  return Call(func, args, &Params);
+  return Call(this, func, args, &Params);
 }
 
 Variant TvxScript::CallFunction2(TvxProcVariable* Func, const Variant& Params) {
-  return Func ? Call(Func, Params, nullptr) : Variant::Null();
+  return Func ? Call(this, Func, Params, nullptr) : Variant::Null();
 }
 
 }  // namespace vx

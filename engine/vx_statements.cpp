@@ -20,6 +20,7 @@
 #include "engine/vx_rundepth.h"
 #include "engine/vx_script.h"
 #include "rtl/vx_exception.h"
+#include "rtl/vx_runstep.h"
 
 namespace vx {
 
@@ -55,8 +56,15 @@ void TvxStatement::ExecuteList() {
   }
 }
 
+// Every line hook is a step of the run: when the run must end (a stop request
+// or a budget), the script is terminated here and the hook is not called.
 void TvxStatement::RunLine() {
   TvxScript* prog = FProgram;
+  if (vxStatementStep()) {
+    prog->FExitCalled = true;
+    prog->FTerminated = true;
+    return;
+  }
   if (!prog->FRunLineResolved) {
     prog->RunLine(FUnitName, FSourcePos);
     return;
@@ -84,6 +92,11 @@ bool TvxStatement::LoopShouldStop() const noexcept {
 }
 
 void TvxStatement::EndLoop() const noexcept { FProgram->FBreakCalled = false; }
+
+bool TvxStatement::NextIteration() {
+  RunLine();
+  return !Terminated();
+}
 
 // --- Assignments -------------------------------------------------------------------------
 
@@ -271,6 +284,8 @@ void TvxTryStmt::ExecuteExcept() {
   try {
     ExecuteList();
     return;
+  } catch (const EAbort&) {
+    throw;  // the end of the run, not an error of the script
   } catch (const Exception& e) {
     className = e.ClassName();
     message = e.Message();
@@ -283,7 +298,9 @@ void TvxTryStmt::ExecuteExcept() {
 }
 
 // The finally part runs whether the protected part completed or an error is
-// passing; an exit taken in the protected part waits until it has run.
+// passing. A break, continue or exit taken in the protected part waits until
+// the whole finally part has run (its flags would stop the finally list after
+// its first statement), then goes on.
 void TvxTryStmt::ExecuteFinally() {
   TvxScript* prog = FProgram;
   std::exception_ptr passing;
@@ -298,10 +315,13 @@ void TvxTryStmt::ExecuteFinally() {
     errorPos = prog->FErrorPos;
     lastPos = prog->FLastSourcePos;
   }
-  bool exitCalled = prog->FExitCalled;
-  prog->FExitCalled = false;
+  const bool exitCalled = prog->FExitCalled, breakCalled = prog->FBreakCalled,
+             continueCalled = prog->FContinueCalled;
+  prog->FExitCalled = prog->FBreakCalled = prog->FContinueCalled = false;
   FExceptStmt->Execute();
   prog->FExitCalled = exitCalled;
+  prog->FBreakCalled = breakCalled;
+  prog->FContinueCalled = continueCalled;
   if (passing) {
     prog->FErrorPos = errorPos;
     prog->FLastSourcePos = lastPos;

@@ -56,6 +56,10 @@ protected:
   // exit); else clears the continue flag.
   bool LoopShouldStop() const noexcept;
   void EndLoop() const noexcept;
+  // Before every test of a loop but the first (which follows the loop's own
+  // line hook): the hook and the step again, so that a loop whose body is
+  // empty can still be stopped. False when the script is terminated.
+  bool NextIteration();
 
   TvxScript* FProgram;
   String FSourcePos;

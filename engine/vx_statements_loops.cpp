@@ -6,6 +6,11 @@
 // A loop that finds the script terminated at its own line hook returns at once
 // without touching any flag. Conditions evaluated after the body ran are
 // evaluated through Evaluate, so an error in them is reported at the loop.
+//
+// Every test of a loop passes the line hook and takes a step of the run (the
+// first test right after the loop's own hook, each later one through
+// NextIteration), so a loop whose body is empty still reaches the hook, a
+// host's Terminate and the run's budgets.
 #include <cstdint>
 
 #include "engine/vx_script.h"
@@ -26,7 +31,7 @@ void TvxWhileStmt::Execute() {
   TvxCustomExpression* cond = FCondition.get();
   while (Evaluate(cond).AsBoolean()) {
     ExecuteList();
-    if (LoopShouldStop()) break;
+    if (LoopShouldStop() || !NextIteration()) break;
   }
   EndLoop();
 }
@@ -39,7 +44,7 @@ void TvxRepeatStmt::Execute() {
   TvxCustomExpression* cond = FCondition.get();
   for (;;) {
     ExecuteList();
-    if (LoopShouldStop()) break;
+    if (LoopShouldStop() || !NextIteration()) break;
     if (Evaluate(cond).AsBoolean() != FInverseCondition) break;
   }
   EndLoop();
@@ -65,6 +70,7 @@ void TvxForStmt::Execute() {
   const std::int64_t delta = FDown ? -1 : 1;
   Variant& stored = FVariable->PValue();
   for (; count > 0; --count, i += delta) {
+    if (i != a && !NextIteration()) break;
     stored = Variant(static_cast<std::int32_t>(i));
     ExecuteList();
     if (LoopShouldStop()) break;
@@ -81,7 +87,8 @@ void TvxVbForStmt::Execute() {
   const bool down = VarCompare(step, Variant(std::int32_t{0})) == TVarCompare::Less;
   RunLine();
   if (Terminated()) return;
-  for (;;) {
+  for (bool first = true;; first = false) {
+    if (!first && !NextIteration()) break;
     bool go;
     try {
       TVarCompare c = VarCompare(counter, end);
@@ -121,6 +128,7 @@ void TvxCppForStmt::Execute() {
     ExecuteList();
     if (LoopShouldStop()) break;
     FSecondStmt->Execute();
+    if (!NextIteration()) break;
   }
   EndLoop();
 }

@@ -9,15 +9,18 @@
 // half, written separately) walks the IL and creates items, expressions and
 // statements inside the script object.
 //
-// The script object drives it: Compile selects the language, calls MakeILScript
-// and, on success, builds; GetILCode stops after MakeILScript and saves the IL.
-// A translator lives for one such call.
+// The script object drives it through the compiler it registered (vx_ilcompiler):
+// Compile selects the language, calls MakeILScript and, on success, builds;
+// GetILCode stops after MakeILScript and saves the IL. A translator lives for one
+// such call. Neither phase touches the script object's error state: the first
+// error is the translator's Result, which the script object stores.
 #pragma once
 
 #include <memory>
 #include <string_view>
 #include <unordered_map>
 
+#include "engine/vx_compiler.h"
 #include "engine/vx_iconst.h"
 #include "frontend/vx_iparser.h"
 #include "frontend/vx_xml.h"
@@ -77,12 +80,15 @@ public:
   void SelectLanguage(const String& LangName);
 
   // Translates Text (the whole source, lines separated by CR LF) into ILScript.
-  // A first line «#language NAME» switches the grammar first. On failure the
-  // script object's FErrorMsg and FErrorPos describe the first syntax error
-  // (and FErrorUnit the unit it lies in); on success both are empty. A grammar
+  // A first line «#language NAME» switches the grammar first. On failure Result
+  // describes the first syntax error (message, position and the unit it lies
+  // in); on success Result is empty. A grammar
   // rule naming an undefined rule raises "Invalid language definition"; a unit
   // file that cannot be opened raises its file error.
   bool MakeILScript(const String& Text);
+
+  // The outcome of the last MakeILScript or ParseILScript.
+  const TvxCompileResult& Result() const noexcept { return FResult; }
 
   TvxXMLDocument* ILScript() const noexcept { return FILScript.get(); }
   TvxParser* Parser() const noexcept { return FParser.get(); }
@@ -102,9 +108,9 @@ public:
   // statements in the script object. Every check raises a general Exception
   // through one funnel (Fail) at the position last stored by ErrorPos.
 
-  // Builds ILScript into the script object. A build error becomes the script
-  // object's FErrorMsg, FErrorPos (the last position stored) and FErrorUnit (the
-  // unit being built); nothing is raised but errors that are not Exceptions.
+  // Builds ILScript into the script object. A build error becomes Result: its
+  // message, the last position stored and the unit being built; nothing is
+  // raised but errors that are not Exceptions.
   // The build consumes the IL: a routine's element is emptied once its body
   // is built.
   void ParseILScript();
@@ -191,15 +197,9 @@ public:
 
 private:
   friend class TvxTranslation;
+  TvxCompileResult FResult;
   std::shared_ptr<const TvxLoadedGrammar> FLanguage;  // the selected grammar, read and made ready
   int FDepthBase = 0;                  // interpreter depth of the including translation
 };
-
-// The IL export of a script object (the body of its GetILCode): selects the
-// script's SyntaxType, translates its lines and, on success, writes the IL
-// document to Stream without indentation. Returns whether the translation
-// succeeded; the script object's error fields are set as by a compile, and its
-// FErrorPos is emptied on success.
-bool vxGetILCode(TvxScript* Script, TStream* Stream);
 
 }  // namespace vx

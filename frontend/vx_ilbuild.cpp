@@ -1,6 +1,5 @@
-// The builder's entry: ParseILScript turns the first build error into the script
-// object's error fields, and the late-binding compiler lets a designator that
-// could not be resolved at compile time be built on its first use.
+// The builder's entry: ParseILScript turns the first build error into the
+// builder's result, which the script object stores.
 //
 // The builder walks the IL (the translator's document, or one a host handed in)
 // in two passes per program or routine body: routine headings first, then
@@ -39,30 +38,13 @@ bool vxNameIs(const TvxXMLItem* xi, std::u16string_view Name) noexcept {
   return true;
 }
 
-namespace {
-
-// A deferred path is built on its first use by a translator of its own: no
-// language is selected (so names must be declared), no with statement is
-// active, and the designator's scope is running, so members resolve from the
-// values the preceding steps hold now.
-TvxDesignator* CompileLateBinding(TvxScript* Prog, const TvxXMLItem* Source) {
-  TvxILParser builder(Prog);
-  return builder.DoDesignator(const_cast<TvxXMLItem*>(Source), Prog, emNone);
-}
-
-// Installed with the builder: every late-bound designator was made by it.
-const bool gLateBindingInstalled = (vxSetLateBindingCompiler(&CompileLateBinding), true);
-
-}  // namespace
-
 String TvxILParser::PropPos(const TvxXMLItem* xi) { return xi->GetProp(u"pos"); }
 
 void TvxILParser::ErrorPos(const TvxXMLItem* xi) { FErrorPos = PropPos(xi); }
 
 void TvxILParser::ParseILScript() {
-  if (!gLateBindingInstalled || !vxGetLateBindingCompiler()) vxSetLateBindingCompiler(&CompileLateBinding);
   FWithList->Clear();
-  FProgram->FErrorUnit.clear();
+  FResult = TvxCompileResult();
   FUnitName.clear();
   FUsesList->Clear();
   FErrorPos.clear();
@@ -75,12 +57,11 @@ void TvxILParser::ParseILScript() {
   } restore{FReleaseBuilt};
   try {
     DoProgram(FILScript->Root(), FProgram);
-    FProgram->FErrorPos.clear();
   } catch (const Exception& e) {
     // A message is what makes a compile fail: an error without one still must.
-    FProgram->FErrorMsg = e.Message().empty() ? e.ClassName() : e.Message();
-    FProgram->FErrorPos = FErrorPos;
-    FProgram->FErrorUnit = FUnitName;
+    FResult.ErrorMsg = e.Message().empty() ? e.ClassName() : e.Message();
+    FResult.ErrorPos = FErrorPos;
+    FResult.ErrorUnit = FUnitName;
   }
 }
 

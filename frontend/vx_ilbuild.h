@@ -29,6 +29,14 @@ bool vxNameIs(const TvxXMLItem* xi, std::u16string_view Name) noexcept;
 // comes back as it is.
 TvxDesignator* vxSpecialiseDesignator(TvxDesignator* D);
 
+// A path kept for late binding: a copy of its IL element, built on first use
+// by the compiler (vx_ilcompiler).
+class TvxILLateSource final : public TvxLateBindingSource {
+public:
+  explicit TvxILLateSource(const TvxXMLItem* xi) { Item.Assign(xi); }
+  TvxXMLItem Item;
+};
+
 // One level of builder nesting for as long as it lives.
 class TvxBuildDepth {
 public:

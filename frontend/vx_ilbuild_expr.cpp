@@ -141,11 +141,7 @@ TObject* LiveObject(const Variant& V) {
   return vxTryHandleToObject(V.AsInt64());
 }
 
-TvxXMLItem* CopyOf(const TvxXMLItem* xi) {
-  auto* copy = new TvxXMLItem();
-  copy->Assign(xi);
-  return copy;
-}
+std::unique_ptr<TvxLateBindingSource> CopyOf(const TvxXMLItem* xi) { return std::make_unique<TvxILLateSource>(xi); }
 
 enum class WithLookup { None, Found, Late };
 
@@ -163,13 +159,13 @@ WithLookup FindInWithList(TvxILParser& P, TvxDesignator* D, TvxXMLItem* xi, TvxS
       if (Prog->Find(Name)) return WithLookup::None;
       first->FRef = var;
       D->Finalize();
-      TvxXMLItem* copy = CopyOf(xi);
+      auto copy = std::make_unique<TvxILLateSource>(xi);
       auto* node = new TvxXMLItem();
       node->SetName(u"node");
       node->SetProp(u"text", var->Name());
       node->SetProp(u"pos", first->FSourcePos);
-      copy->InsertItem(0, node);
-      D->SetLateBindingXmlSource(copy);
+      copy->Item.InsertItem(0, node);
+      D->SetLateBindingXmlSource(std::move(copy));
       return WithLookup::Late;
     }
     TvxClassVariable* cls = P.FindClass(var->TypeName());

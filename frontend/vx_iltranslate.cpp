@@ -30,6 +30,7 @@
 #include "frontend/vx_iilparser.h"
 #include "frontend/vx_ilgrammar.h"
 #include "frontend/vx_iloutput.h"
+#include "frontend/vx_languages.h"
 #include "rtl/vx_exception.h"
 #include "rtl/vx_unicode.h"
 
@@ -41,7 +42,7 @@ using TvxMark = TvxILOutput::Mark;
 // immutable once made and shared by every translator that selects the
 // language, so a compile (an Evaluate, a unit) does not read the grammar again.
 struct TvxLoadedGrammar {
-  String Text;  // the registered text it was read from
+  std::uint64_t Serial = 0;  // the registration it was read from
   TvxXMLDocument Document;
   const TvxXMLItem* Root = nullptr;  // the document's top element
   std::unique_ptr<TvxGrammar> Rules;
@@ -50,15 +51,18 @@ struct TvxLoadedGrammar {
 namespace {
 
 // The loaded grammar of a language, read again only when the text registered
-// under its name has changed. The engine runs on one thread (see the README).
+// under its name has changed. Each thread keeps loaded grammars of its own: a
+// grammar's document holds Strings, whose reference counts are not atomic, and
+// the translator copies texts out of it; one grammar per thread and language
+// costs a few hundred kilobytes and no lock.
 std::shared_ptr<const TvxLoadedGrammar> LoadGrammar(const String& LangName) {
-  static std::unordered_map<String, std::shared_ptr<const TvxLoadedGrammar>> loaded;  // by upper-case name
-  const String text = vxGetLanguage(LangName);
+  thread_local std::unordered_map<String, std::shared_ptr<const TvxLoadedGrammar>> loaded;  // by upper-case name
+  const std::uint64_t serial = vxLanguageSerial(LangName);
   std::shared_ptr<const TvxLoadedGrammar>& slot = loaded[AnsiUpperCase(LangName.view())];
-  if (slot && slot->Text == text) return slot;
+  if (slot && slot->Serial == serial) return slot;
   auto g = std::make_shared<TvxLoadedGrammar>();
-  g->Text = text;
-  TStringStream stream(text);
+  g->Serial = serial;
+  TStringStream stream(vxGetLanguage(LangName));
   g->Document.LoadFromStream(&stream);
   // A grammar without these sections gets empty ones, as rules like any other
   // top-level element.
@@ -446,10 +450,10 @@ void TvxTranslation::IncludeUnit(const String& Name) {
       unitProgram = std::make_unique<TvxXMLItem>();
       unitProgram->Assign(unit.FILScript->Root());
     } else {
-      FErrMsg = program->FErrorMsg;
-      FErrPos = program->FErrorPos;
+      FErrMsg = unit.FResult.ErrorMsg;
+      FErrPos = unit.FResult.ErrorPos;
       FErrTerm = false;
-      if (program->FErrorUnit.empty()) program->FErrorUnit = Name;
+      FOwner.FResult.ErrorUnit = unit.FResult.ErrorUnit.empty() ? Name : unit.FResult.ErrorUnit;
     }
   }
   FOut.AppendUnit(Name, std::move(unitProgram));
@@ -536,7 +540,7 @@ void TvxILParser::SelectLanguage(const String& LangName) {
 bool TvxILParser::MakeILScript(const String& Text) {
   if (!FLanguage) throw Exception(String(SInvalidLanguage));  // no language selected
   FILScript->Clear();
-  if (FUnitName.empty()) FProgram->FErrorUnit.clear();
+  FResult = TvxCompileResult();
   FParser->SetText(Text);
 
   // A first line «#language NAME» selects the grammar for the rest of the text,
@@ -570,21 +574,12 @@ bool TvxILParser::MakeILScript(const String& Text) {
     else
       types->SetName(u"types");
   }
-  FProgram->FErrorMsg = t.FErrMsg;
-  FProgram->FErrorPos = t.FErrMsg.empty() ? String() : t.FErrPos;
-  return ok;
-}
-
-bool vxGetILCode(TvxScript* Script, TStream* Stream) {
-  Script->FErrorMsg.clear();
-  bool ok;
-  {
-    TvxILParser translator(Script);
-    translator.SelectLanguage(Script->SyntaxType());
-    ok = translator.MakeILScript(Script->Lines()->Text());
-    if (ok) translator.ILScript()->SaveToStream(Stream);
+  if (t.FErrMsg.empty())
+    FResult = TvxCompileResult();
+  else {
+    FResult.ErrorMsg = t.FErrMsg;
+    FResult.ErrorPos = t.FErrPos;
   }
-  if (Script->FErrorMsg.empty()) Script->FErrorPos.clear();
   return ok;
 }
 

@@ -471,10 +471,7 @@ const char16_t kGrammar[] = uR"GRAMMAR(<?xml version="1.0"?>
 
 }  // namespace
 
-const String& vxPascalGrammar() {
-  static const String text(kGrammar);
-  return text;
-}
+std::u16string_view vxPascalGrammar() { return kGrammar; }
 
 TvxPascal::TvxPascal() { vxGetLanguage(vxPascalScriptName); }
 

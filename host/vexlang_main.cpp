@@ -1,9 +1,12 @@
 // vexlang: the engine on the command line.
 //
-//   vexlang run [-I DIR]... [--il] FILE   run a script as the window's run command does
+//   vexlang run [-I DIR]... [--il] [--timeout SECONDS] FILE
+//                                         run a script as the window's run command does
 //   vexlang il [-I DIR]... [--indent] FILE  the intermediate program of FILE
 //   vexlang eval EXPR                     the value of an expression
 //   vexlang demo                          the demonstration script the window starts with
+//   vexlang doc                           the library reference (Markdown)
+//   vexlang --version                     the version the program was built as
 //
 // One table lists the subcommands; each gets the arguments after its name and
 // returns the exit code. FILE "-" reads standard input. Standard output carries
@@ -22,6 +25,7 @@
 #include <cerrno>
 #include <clocale>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <new>
 #include <string>
@@ -31,11 +35,13 @@
 #include "engine/vx_helpers.h"
 #include "engine/vx_iinterpreter.h"
 #include "frontend/vx_iilparser.h"
+#include "host/vx_hostdoc.h"
 #include "host/vx_hostlogic.h"
 #include "libraries/vx_isysrtti_functions.h"
 #include "rtl/vx_classes.h"
 #include "rtl/vx_exception.h"
 #include "rtl/vx_streams.h"
+#include "vexlang/vx_version.h"
 
 using namespace vx;
 
@@ -105,11 +111,21 @@ struct TOptions {
   std::vector<std::string> IncludeDirs;
   bool IL = false;      // run: build from IL
   bool Indent = false;  // il: indented output
+  double Timeout = 0;   // run: seconds the script may take (0: no limit)
 };
 
+// A positive number of seconds, as "--timeout" takes it.
+bool ParseSeconds(const std::string& text, double& seconds) {
+  if (text.empty()) return false;
+  char* end = nullptr;
+  errno = 0;
+  seconds = std::strtod(text.c_str(), &end);
+  return errno == 0 && end && *end == '\0' && seconds > 0 && seconds < 1e9;
+}
+
 // False when the arguments do not fit: a FILE, "-I DIR" (or "-IDIR") any number
-// of times, and the flags the subcommand allows.
-bool ParseOptions(const std::vector<std::string>& args, bool allowIL, bool allowIndent, TOptions& o) {
+// of times, and the flags the subcommand allows (forRun: --il and --timeout SECONDS).
+bool ParseOptions(const std::vector<std::string>& args, bool forRun, bool allowIndent, TOptions& o) {
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     if (a == "-I") {
@@ -117,10 +133,12 @@ bool ParseOptions(const std::vector<std::string>& args, bool allowIL, bool allow
       o.IncludeDirs.push_back(args[i]);
     } else if (a.starts_with("-I")) {
       o.IncludeDirs.push_back(a.substr(2));
-    } else if (allowIL && a == "--il") {
+    } else if (forRun && a == "--il") {
       o.IL = true;
     } else if (allowIndent && a == "--indent") {
       o.Indent = true;
+    } else if (forRun && a == "--timeout") {
+      if (++i == args.size() || !ParseSeconds(args[i], o.Timeout)) return false;
     } else if (o.File.empty() && (a == "-" || !a.starts_with("-"))) {
       o.File = a;
     } else {
@@ -152,6 +170,9 @@ int RunScript(const std::vector<std::string>& args) {
   TvxHeadlessSurface surface;
   TvxHost host(surface);
   TvxScript& script = host.Script();
+  // The time limit ends the script the way a host's Stop does, then reports
+  // "Time limit exceeded" at the statement it was on.
+  script.SetTimeLimit(o.Timeout);
   try {
     bool ok;
     if (o.IL) {
@@ -205,6 +226,7 @@ int RunIL(const std::vector<std::string>& args) {
     TvxILParser translator(&script);
     translator.SelectLanguage(script.SyntaxType());
     if (!translator.MakeILScript(script.Lines()->Text())) {
+      script.StoreCompileResult(translator.Result());
       ReportCompileError(name, script);
       return kExitFailure;
     }
@@ -250,6 +272,12 @@ int RunDemo(const std::vector<std::string>& args) {
   return 0;
 }
 
+int RunDoc(const std::vector<std::string>& args) {
+  if (!args.empty()) return -1;
+  WriteOut(vxLibraryReference(*vxGlobalUnit()).toUtf8());
+  return 0;
+}
+
 struct TCommand {
   const char* Name;
   const char* Usage;
@@ -257,15 +285,20 @@ struct TCommand {
 };
 
 const TCommand kCommands[] = {
-    {"run", "vexlang run [-I DIR]... [--il] FILE     run a script (--il: FILE holds IL)", RunScript},
+    {"run", "vexlang run [-I DIR]... [--il] [--timeout SECONDS] FILE\n"
+            "                                          run a script (--il: FILE holds IL; --timeout: stop it\n"
+            "                                          after SECONDS with \"Time limit exceeded\", exit status 2)",
+     RunScript},
     {"il", "vexlang il [-I DIR]... [--indent] FILE   print the intermediate program of FILE", RunIL},
     {"eval", "vexlang eval EXPR                       print the value of an expression", RunEval},
     {"demo", "vexlang demo                            print the demonstration script", RunDemo},
+    {"doc", "vexlang doc                             print the library reference (Markdown)", RunDoc},
 };
 
 void PrintUsage(std::FILE* to) {
   std::fprintf(to, "usage:\n");
   for (const TCommand& c : kCommands) std::fprintf(to, "  %s\n", c.Usage);
+  std::fprintf(to, "  vexlang --version                       print the version\n");
   std::fprintf(to, "FILE \"-\" reads standard input. Exit status: 0 success, 1 not read or not compiled,\n"
                    "2 failed while running, 64 wrong arguments.\n");
 }
@@ -286,6 +319,10 @@ int main(int argc, char** argv) {
   const std::string name = argv[1];
   if (name == "--help" || name == "-h" || name == "help") {
     PrintUsage(stdout);
+    return 0;
+  }
+  if (name == "--version") {
+    std::printf("vexlang %s\n", VEXLANG_VERSION_STRING);
     return 0;
   }
   for (const TCommand& c : kCommands)

@@ -5,6 +5,7 @@
 #include "rtl/vx_classes.h"
 #include "rtl/vx_streams.h"
 #include "rtl/vx_exception.h"
+#include "rtl/vx_runstep.h"
 #include "rtl/vx_unicode.h"
 
 namespace vx {
@@ -410,9 +411,20 @@ bool TStringList::Find(const String& S, int& Index) const {
   return found;
 }
 
+// Sorting a long list is a long library operation: every comparison is a
+// work step of the run, which may end it. The order is worked out on indices
+// first, so a sort that is stopped leaves the list as it was.
 void TStringList::Sort() {
-  std::stable_sort(FList.begin(), FList.end(),
-                   [this](const Item& a, const Item& b) { return CompareStrings(a.S, b.S) < 0; });
+  std::vector<std::size_t> order(FList.size());
+  for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::stable_sort(order.begin(), order.end(), [this](std::size_t a, std::size_t b) {
+    vxWorkStep();
+    return CompareStrings(FList[a].S, FList[b].S) < 0;
+  });
+  std::vector<Item> sorted;
+  sorted.reserve(FList.size());
+  for (std::size_t i : order) sorted.push_back(std::move(FList[i]));
+  FList = std::move(sorted);
   Changed();
 }
 

@@ -65,6 +65,9 @@ VX_DECLARE_ERROR(EFCreateError, EInOutError)
 VX_DECLARE_ERROR(EReadError, EInOutError)
 VX_DECLARE_ERROR(EWriteError, EInOutError)
 VX_DECLARE_ERROR(EOleError, Exception)
+// Ends a run from inside: the host asked it to stop or a budget ran out. A
+// script's try ... except lets it pass, so a script cannot outlive its budget.
+VX_DECLARE_ERROR(EAbort, Exception)
 
 #undef VX_DECLARE_ERROR
 #undef VX_WIDEN

@@ -21,6 +21,7 @@ inline constexpr char16_t SArgumentMissing[] = u"No argument for format '%s'";
 inline constexpr char16_t SDateEncodeError[] = u"Invalid argument to date encode";
 inline constexpr char16_t STimeEncodeError[] = u"Invalid argument to time encode";
 inline constexpr char16_t SDateOutOfRange[] = u"Date value out of range";
+inline constexpr char16_t SOperationAborted[] = u"Operation aborted";
 
 inline constexpr char16_t SVarTypeCastError[] = u"Could not convert variant of type (%s) into type (%s)";
 inline constexpr char16_t SVarOverflowError[] = u"Overflow while converting variant of type (%s) into type (%s)";

@@ -3,7 +3,7 @@
 # when something is missing.
 set -euo pipefail
 packages=(cmake ninja-build g++ libicu-dev libgtest-dev googletest libbenchmark-dev
-          qt6-base-dev qt6-l10n-tools qt6-translations-l10n libgl-dev fonts-liberation xvfb xauth)
+          qt6-base-dev qt6-l10n-tools qt6-translations-l10n libgl-dev fonts-liberation xvfb xauth pkg-config)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

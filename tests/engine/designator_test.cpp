@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "exec_fixture.h"
-#include "frontend/vx_xml.h"
 
 using namespace vxtest;
 
@@ -269,33 +268,41 @@ int gCompiles = 0;
 TvxCustomVariable* gLateTarget = nullptr;
 
 // Compiles any saved path into a one-step path to gLateTarget, or fails when
-// there is none.
-TvxDesignator* TestCompiler(TvxScript* prog, const TvxXMLItem*) {
-  ++gCompiles;
-  if (!gLateTarget) throw Exception(u"Undeclared identifier: 'Missing'");
-  return VarD(prog, gLateTarget);
-}
-
-struct CompilerInstalled {
-  TvxLateBindingCompiler saved = vxGetLateBindingCompiler();
-  CompilerInstalled() {
-    vxSetLateBindingCompiler(&TestCompiler);
-    gCompiles = 0;
+// there is none. Everything else goes to the compiler it stands in for.
+struct TestCompiler final : TvxCompiler {
+  const TvxCompiler* real = vxGetCompiler();
+  TvxCompileResult Compile(TvxScript* s) const override { return real->Compile(s); }
+  TvxCompileResult GetILCode(TvxScript* s, TStream* st) const override { return real->GetILCode(s, st); }
+  TvxCompileResult SetILCode(TvxScript* s, TStream* st) const override { return real->SetILCode(s, st); }
+  TvxCustomVariable* ParseMethodSyntax(const String& t, const TvxScript* s) const override {
+    return real->ParseMethodSyntax(t, s);
   }
-  ~CompilerInstalled() { vxSetLateBindingCompiler(saved); }
+  TvxDesignator* CompileLateBinding(TvxScript* prog, const TvxLateBindingSource&) const override {
+    ++gCompiles;
+    if (!gLateTarget) throw Exception(u"Undeclared identifier: 'Missing'");
+    return VarD(prog, gLateTarget);
+  }
+};
+
+// Installs a compiler (or none) for a test's duration.
+struct CompilerInstalled {
+  const TvxCompiler* saved;
+  explicit CompilerInstalled(const TvxCompiler* c) : saved(vxSetCompiler(c)) { gCompiles = 0; }
+  ~CompilerInstalled() { vxSetCompiler(saved); }
 };
 
 }  // namespace
 
 TEST(Designator, LateBindingCompilesOnce) {
-  CompilerInstalled installed;
+  TestCompiler compiler;
+  CompilerInstalled installed(&compiler);
   TvxScript s;
   TvxVariable* before = AddVar(s, u"before", fvtVariant, Variant(1));
   TvxVariable* after = AddVar(s, u"after", fvtVariant, Variant(2));
 
   gLateTarget = after;
   std::unique_ptr<TvxDesignator> d(Path(&s, {{before, {}}, {before, {}}}));
-  d->SetLateBindingXmlSource(new TvxXMLItem());
+  d->SetLateBindingXmlSource(std::make_unique<TvxLateBindingSource>());
   EXPECT_EQ(d->GetValue().AsInteger(), 2);
   EXPECT_EQ(d->GetValue().AsInteger(), 2);
   EXPECT_EQ(gCompiles, 1);
@@ -304,21 +311,19 @@ TEST(Designator, LateBindingCompilesOnce) {
   // A failed compile is not retried: later walks use the steps left in place.
   gLateTarget = nullptr;
   std::unique_ptr<TvxDesignator> failing(Path(&s, {{after, {}}, {before, {}}}));
-  failing->SetLateBindingXmlSource(new TvxXMLItem());
+  failing->SetLateBindingXmlSource(std::make_unique<TvxLateBindingSource>());
   EXPECT_THROW(failing->GetValue(), Exception);
   EXPECT_EQ(failing->GetValue().AsInteger(), 1);
   EXPECT_EQ(gCompiles, 2);
 }
 
 TEST(Designator, LateBindingWithoutACompilerIsAnError) {
-  TvxLateBindingCompiler saved = vxGetLateBindingCompiler();
-  vxSetLateBindingCompiler(nullptr);
+  CompilerInstalled none(nullptr);
   TvxScript s;
   TvxVariable* x = AddVar(s, u"x", fvtVariant, Variant(1));
   std::unique_ptr<TvxDesignator> d(Path(&s, {{x, {}}, {x, {}}}));
-  d->SetLateBindingXmlSource(new TvxXMLItem());
+  d->SetLateBindingXmlSource(std::make_unique<TvxLateBindingSource>());
   EXPECT_THROW(d->GetValue(), Exception);
-  vxSetLateBindingCompiler(saved);
 }
 
 TEST(SetExpression, CheckAndValue) {

@@ -398,8 +398,70 @@ TEST(Statements, TerminateFromTheLineHook) {
       if (++lines == 100) p.main.Terminate();
     };
     p.main.Execute();
-    EXPECT_EQ(Int(c), 97);  // the 100th hook call was the 98th body run
+    // Hooks: the call, the loop, then per iteration the body and the next test;
+    // the 100th is the test after the 49th body run.
+    EXPECT_EQ(Int(c), 49);
     EXPECT_EQ(Int(after), 0);
     EXPECT_FALSE(proc->Executing());
+  }
+}
+
+// A loop with an empty body still reaches the hook before every test, so a
+// handler can end it: while, repeat, for (over the whole integer range), the
+// for with a step of 0 and the C-style for.
+TEST(Statements, EmptyLoopBodiesReachTheHook) {
+  const char* kinds[] = {"while", "repeat", "for", "for step 0", "c for"};
+  for (const char* kind : kinds) {
+    Program p;
+    TvxScript* m = &p.main;
+    TvxVariable* i = AddVar(p.main, u"i", fvtInt, Variant(0));
+    TvxVariable* after = AddVar(p.main, u"after", fvtInt, Variant(0));
+    const std::string k = kind;
+    if (k == "while") {
+      Loop<TvxWhileStmt>(p.Root(), {true});
+    } else if (k == "repeat") {
+      Loop<TvxRepeatStmt>(p.Root(), {false});
+    } else if (k == "for") {
+      For(p.Root(), i, {-2147483647 - 1}, {2147483647});
+    } else if (k == "for step 0") {
+      auto* s = Append(p.Root(), new TvxVbForStmt(m, Pos(1), String()));
+      s->SetVariable(i);
+      s->SetBeginValue(E(m, {1}));
+      s->SetEndValue(E(m, {2}));
+      s->SetStep(E(m, {0}));
+    } else {
+      Append(p.Root(), new TvxCppForStmt(m, Pos(1), String()))->SetExpression(E(m, {true}));
+    }
+    Assign(p.Root(), after, {1}, 2);
+    int calls = 0;
+    p.main.OnRunLine = [&](TvxScript*, const String&, const String&) {
+      if (++calls == 1000) p.main.Terminate();
+    };
+    p.main.Execute();
+    EXPECT_EQ(calls, 1000) << kind;
+    EXPECT_EQ(Int(after), 0) << kind;
+  }
+}
+
+// break and continue leaving a finally part wait until all of it has run.
+TEST(Statements, BreakAndContinueRunTheWholeFinallyPart) {
+  for (bool isBreak : {true, false}) {
+    Program p;
+    TvxVariable* i = AddVar(p.main, u"i", fvtInt, Variant(0));
+    TvxVariable* a = AddVar(p.main, u"a", fvtInt, Variant(0));
+    TvxVariable* b = AddVar(p.main, u"b", fvtInt, Variant(0));
+    auto* loop = For(p.Root(), i, {1}, {3});
+    auto* t = Append(loop, new TvxTryStmt(&p.main, Pos(2), String()));
+    if (isBreak)
+      Break(t, 3);
+    else
+      Continue(t, 3);
+    Assign(t->ExceptStmt(), a, {a, "+", 1}, 4);
+    Assign(t->ExceptStmt(), b, {b, "+", 1}, 5);
+    p.main.Execute();
+    const int runs = isBreak ? 1 : 3;
+    EXPECT_EQ(Int(a), runs) << isBreak;
+    EXPECT_EQ(Int(b), runs) << isBreak;
+    EXPECT_EQ(Int(i), runs) << isBreak;
   }
 }

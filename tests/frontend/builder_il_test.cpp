@@ -215,7 +215,7 @@ TEST_F(BuilderIL, UnitsAreBuiltOnceAndReportTheirErrors) {
 // A dialect of our own: the PascalScript rules with declarations optional and
 // a type alias table.
 TEST_F(BuilderIL, GrammarSettingsDeclarationsAndAliases) {
-  std::u16string grammar(vxPascalGrammar().view());
+  std::u16string grammar(vxPascalGrammar());
   const std::size_t parser = grammar.find(u"<parser>");
   ASSERT_NE(parser, std::u16string::npos);
   grammar.insert(parser + 8, u"<declarevars text=\"0\"/>");

@@ -59,9 +59,9 @@ inline Translation Translate(std::string_view Source, TvxScript* Script = nullpt
   p.SelectLanguage(Script->SyntaxType());
   Translation t;
   t.Ok = p.MakeILScript(Crlf(Source));
-  t.Msg = u8(Script->FErrorMsg);
-  t.Pos = u8(Script->FErrorPos);
-  t.Unit = u8(Script->FErrorUnit);
+  t.Msg = u8(p.Result().ErrorMsg);
+  t.Pos = u8(p.Result().ErrorPos);
+  t.Unit = u8(p.Result().ErrorUnit);
   if (t.Ok) t.IL = Indented(p.ILScript());
   return t;
 }

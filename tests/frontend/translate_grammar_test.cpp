@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/vx_itools.h"
+#include "frontend/vx_languages.h"
 #include "il_fixture.h"
 #include "rtl/vx_exception.h"
 

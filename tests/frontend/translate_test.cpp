@@ -460,7 +460,7 @@ TEST(Translate, GetILCodeWritesOneLine) {
   TvxScript script;
   script.Lines()->SetText(u"begin\r\n  x := 1\r\nend.");
   TMemoryStream out;
-  EXPECT_TRUE(vxGetILCode(&script, &out));
+  EXPECT_TRUE(script.GetILCode(&out));
   EXPECT_EQ(std::string(out.Bytes()),
             "<?xml version=\"1.0\"?><program><compoundstmt pos=\"1:1\"><assignstmt pos=\"2:3\"><dsgn pos=\"2:3\">"
             "<node text=\"x\" pos=\"2:4\"/></dsgn><expr pos=\"2:8\" pos1=\"2:9\"><number text=\"1\" pos=\"2:9\"/>"
@@ -470,7 +470,7 @@ TEST(Translate, GetILCodeWritesOneLine) {
 
   script.Lines()->SetText(u"begin\r\n  x := \r\nend.");
   TMemoryStream none;
-  EXPECT_FALSE(vxGetILCode(&script, &none));
+  EXPECT_FALSE(script.GetILCode(&none));
   EXPECT_EQ(none.Size(), 0);
   EXPECT_EQ(u8(script.FErrorMsg), "Expression expected");
   EXPECT_EQ(u8(script.FErrorPos), "3:1");

@@ -10,6 +10,7 @@
 
 #include "engine/vx_iconst.h"
 #include "engine/vx_itools.h"
+#include "frontend/vx_ilcompiler.h"
 #include "engine/vx_script.h"
 #include "frontend/vx_iparser.h"
 #include "rtl/vx_exception.h"
@@ -105,7 +106,7 @@ void ReadParams(TvxParser& p, TvxCustomVariable& Method, const TvxScript* Script
 
 }  // namespace
 
-TvxCustomVariable* ParseMethodSyntax(const String& Syntax, const TvxScript* Script) {
+TvxCustomVariable* vxReadMethodSignature(const String& Syntax, const TvxScript* Script) {
   TvxParser p;
   if (Script && Script->ExtendedCharset()) {
     TvxCharSet set = p.IdentifierCharset();

@@ -1,0 +1,92 @@
+// The run scope: budgets and the stop request, checked when the step countdown
+// runs out.
+#include "engine/vx_runscope.h"
+
+#include <algorithm>
+
+#include "engine/vx_iconst.h"
+#include "engine/vx_script.h"
+#include "rtl/vx_exception.h"
+
+namespace vx {
+
+namespace {
+
+// Steps between two looks at the clock and the stop request: a few hundred
+// microseconds of the cheapest statements, far below what a person notices.
+constexpr int kPollInterval = 4096;
+
+}  // namespace
+
+TvxRunScope::TvxRunScope(TvxScript* Root) : FRoot(Root), FOwner(runstep::Sink == nullptr) {
+  if (!FOwner) return;
+  FOuterSink = runstep::Sink;
+  FOuterCountdown = runstep::Countdown;
+  FRoot->FStopRequested.store(false, std::memory_order_relaxed);
+  if (FRoot->StepLimit() > 0) {
+    FStepLimited = true;
+    FStepsLeft = static_cast<std::int64_t>(std::min<std::uint64_t>(FRoot->StepLimit(), INT64_MAX / 2));
+  }
+  if (FRoot->TimeLimit() > 0) {
+    FTimeLimited = true;
+    FDeadline = std::chrono::steady_clock::now() +
+                std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                    std::chrono::duration<double>(FRoot->TimeLimit()));
+  }
+  FInterval = FStepLimited ? static_cast<int>(std::min<std::int64_t>(kPollInterval, FStepsLeft + 1)) : kPollInterval;
+  runstep::Countdown = FInterval;
+  runstep::Sink = this;
+}
+
+TvxRunScope::~TvxRunScope() {
+  if (!FOwner) return;
+  runstep::Sink = FOuterSink;
+  runstep::Countdown = FOuterCountdown;
+}
+
+void TvxRunScope::Trip(TReason Reason) {
+  FReason = Reason;
+  FTripPos = FRoot->LastSourcePos();
+}
+
+// After the run ended, every step polls again and ends at once: a procedure
+// that returns clears its own terminated flag, so the flags are set again
+// wherever the run goes on.
+bool TvxRunScope::Poll() {
+  if (FReason == TReason::None) {
+    const int used = FInterval - runstep::Countdown;
+    if (FStepLimited && (FStepsLeft -= used) < 0)
+      Trip(TReason::Steps);
+    else if (FRoot->FStopRequested.load(std::memory_order_relaxed))
+      Trip(TReason::Stop);
+    else if (FTimeLimited && std::chrono::steady_clock::now() >= FDeadline)
+      Trip(TReason::Time);
+  }
+  if (FReason == TReason::None) {
+    FInterval = FStepLimited ? static_cast<int>(std::min<std::int64_t>(kPollInterval, FStepsLeft + 1)) : kPollInterval;
+    runstep::Countdown = FInterval;
+    return false;
+  }
+  FInterval = 1;
+  runstep::Countdown = 1;
+  FRoot->Terminate();
+  return true;
+}
+
+void TvxRunScope::Raise() {
+  switch (FReason) {
+    case TReason::Steps: throw EAbort(String(SStepLimitExceeded));
+    case TReason::Time: throw EAbort(String(STimeLimitExceeded));
+    default: throw EAbort(String(SScriptStopped));
+  }
+}
+
+bool TvxRunScope::EndsQuietly() const noexcept { return FOwner && FReason == TReason::Stop; }
+
+void TvxRunScope::Finish() {
+  if (!FOwner || FReason == TReason::None || FReason == TReason::Stop) return;
+  FRoot->FErrorPos = FTripPos;
+  Raise();
+}
+
+}  // namespace vx

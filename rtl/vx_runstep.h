@@ -1,0 +1,50 @@
+// vx_runstep: the points at which a running script can be stopped.
+//
+// A script runs on one thread; a host may want to end it from another (a
+// window's Stop button) or after a number of steps or seconds. Checking an
+// atomic flag and a clock on every statement would cost more than the
+// statement, so the thread keeps a countdown of steps: every statement, every
+// loop test and every unit of work of a long library operation (a comparison
+// while sorting) takes one step, and only when the countdown runs out is the
+// sink asked whether the run must end. The engine installs the sink for the
+// length of a run (TvxRunScope); without one a poll just rearms the countdown.
+//
+// Library code that can run long calls vxWorkStep() in its inner loop: when the
+// run must end it raises EAbort, which unwinds the library call and the script
+// (a script's try ... except does not catch it). Leave data structures whole
+// when the step raises (sort a copy or an index, not the data in place).
+#pragma once
+
+namespace vx {
+
+// Told by the countdown when it ran out.
+class TvxStepSink {
+public:
+  // True when the run must end now; rearms the countdown otherwise.
+  virtual bool Poll() = 0;
+  // Raises the error that ends the run from inside a library call.
+  [[noreturn]] virtual void Raise() = 0;
+
+protected:
+  ~TvxStepSink() = default;
+};
+
+namespace runstep {
+// Steps left on this thread before the sink is asked.
+extern thread_local constinit int Countdown;
+extern thread_local constinit TvxStepSink* Sink;
+// Countdown value with no sink: polls are rare and cheap.
+inline constexpr int IdleInterval = 1 << 30;
+bool Poll();
+[[noreturn]] void Raise();
+}  // namespace runstep
+
+// One step of a statement or loop test: true when the run must end.
+inline bool vxStatementStep() { return --runstep::Countdown <= 0 && runstep::Poll(); }
+
+// One unit of work of a long library operation: raises EAbort when the run must end.
+inline void vxWorkStep() {
+  if (--runstep::Countdown <= 0 && runstep::Poll()) runstep::Raise();
+}
+
+}  // namespace vx

@@ -1,0 +1,5 @@
+begin
+  ShowMessage('started');
+  while True do ;
+  ShowMessage('never')
+end.
