@@ -1,3 +1,4 @@
+// Not under AddressSanitizer: it recurses to the depth limit of a 1 GB stack.
 // Recursion without end stops with an ordinary error, which a script can
 // catch; afterwards calls work again.
 function Down(n: Integer): Integer;
@@ -18,5 +19,5 @@ begin
     ShowMessage(ExceptionClassName + ': ' + ExceptionMessage)  // expect: EStackOverflow: Stack overflow
   end;
   ShowMessage(Sum(300));  // expect: 45150
-  Down(0)  // expect runtime error: 21:3: Stack overflow
+  Down(0)  // expect runtime error: 22:3: Stack overflow
 end.

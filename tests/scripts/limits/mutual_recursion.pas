@@ -1,3 +1,4 @@
+// Not under AddressSanitizer: it recurses to the depth limit of a 1 GB stack.
 // Two procedures calling each other without end, with a try ... finally on
 // every level: the finally parts run as the error unwinds.
 var levels, unwound: Integer;
