@@ -125,6 +125,21 @@ struct TvxNum {
   }
 };
 
+// Stores a typed number into a value: the payload is overwritten in place
+// when the value has that kind already, else the value is replaced.
+inline void vxStoreNum(Variant& Target, const TvxNum& R) noexcept {
+  if (Target.VarType() != R.Type) {
+    Target = R.ToVariant();
+    return;
+  }
+  if (R.Type == varInteger)
+    Target.SetRawInteger(R.I);
+  else if (R.Type == varDouble)
+    Target.SetRawDouble(R.D);
+  else
+    Target.SetRawBoolean(R.B);
+}
+
 // Left op Right on the typed path for + - * /, as VarOp would compute it; false
 // where VarOp would do anything else (Out is then unspecified).
 bool vxNumOp(TVarOp Op, const TvxNum& Left, const TvxNum& Right, TvxNum& Out);

@@ -76,7 +76,8 @@ Variant TvxProcVariable::GetValue() {
       local->FExitCalled = false;
       local->FTerminated = false;
       local->FIsRunning = false;
-      local->FProgName = String();
+      // The name stays while an outer call of the procedure still runs.
+      if (!wasExecuting) local->FProgName = String();
       if (wasExecuting) {
         local->FRunLineTarget = wasTarget;
         local->FRunLineResolved = wasResolved;
@@ -106,7 +107,7 @@ Variant TvxProcVariable::GetValue() {
   local->FBreakCalled = false;
   local->FContinueCalled = false;
   local->FIsRunning = true;
-  local->FProgName = FName;
+  if (!wasExecuting || local->FProgName.data() != FName.data()) local->FProgName = FName;
   local->ResolveRunLine();
   local->Statement()->Execute();
   local->FExitCalled = false;
@@ -132,13 +133,24 @@ TvxScript* TvxProcVariable::MainProgram() {
 void TvxProcVariable::ResetResult() {
   TvxCustomVariable* r = FRefItem;
   if (r == FResult && !r->OnSetVarValue && !r->IsReadOnly()) {
+    Variant& v = r->PValue();
     switch (r->Typ()) {
-      case fvtInt: r->PValue() = Variant(std::int32_t{0}); return;
-      case fvtBool: r->PValue() = Variant(false); return;
-      case fvtFloat: r->PValue() = Variant(0.0); return;
-      case fvtString: r->PValue() = Variant(String()); return;
-      case fvtInt64: r->PValue() = Variant(std::int64_t{0}); return;
-      default: r->PValue() = Variant(); return;
+      case fvtInt:
+        if (v.VarType() == varInteger)
+          v.SetRawInteger(0);
+        else
+          v = Variant(std::int32_t{0});
+        return;
+      case fvtBool: v = Variant(false); return;
+      case fvtFloat:
+        if (v.VarType() == varDouble)
+          v.SetRawDouble(0.0);
+        else
+          v = Variant(0.0);
+        return;
+      case fvtString: v = Variant(String()); return;
+      case fvtInt64: v = Variant(std::int64_t{0}); return;
+      default: v = Variant(); return;
     }
   }
   r->SetValue(Variant());
@@ -165,34 +177,39 @@ void TvxProcVariable::ResetLocals() {
 
 // --- The call from a designator -------------------------------------------------------
 
+// The fast save copies each value onto the stack; the fast restore swaps the
+// saved value back in and lets the slot take the value the finished call left. Both apply only when every frame item is a
+// parameter or a plain variable (FFramePlain).
 inline bool TvxProcVariable::TrySaveFast(int& Index) {
-  if (FFrameItemsOf != FProgram->Count()) return false;
-  for (const FrameItem& fi : FFrameItems)
-    if (fi.Kind == FrameKind::Other || (fi.Kind == FrameKind::Variable && fi.Item->OnGetVarValue)) return false;
-  const std::size_t start = FFrameValues.size(), count = FFrameItems.size();
+  if (FFrameItemsOf != FProgram->Count() || !FFramePlain) return false;
+  const std::size_t count = FFrameItems.size();
+  const FrameItem* items = FFrameItems.data();
+  for (std::size_t k = 0; k < count; ++k)
+    if (items[k].Kind == FrameKind::Variable && items[k].Item->OnGetVarValue) return false;
+  const std::size_t start = FFrameValues.size();
   if (FFrameValues.capacity() < start + count)
     FFrameValues.reserve(std::max(start + count, 2 * FFrameValues.capacity()));
+  for (std::size_t k = 0; k < count; ++k)
+    FFrameValues.push_back(TvxLocalVariablesHelper{items[k].Item->PValue(), items[k].Item});  // no reallocation
   FFrameStarts.push_back(start);
-  for (const FrameItem& fi : FFrameItems) FFrameValues.push_back(TvxLocalVariablesHelper{fi.Item->PValue(), fi.Item});  // no reallocation
   Index = FFrameCount++;
   return true;
 }
 
 inline bool TvxProcVariable::TryRestoreTopFast(int Index) {
   const auto index = static_cast<std::size_t>(Index);
-  if (index + 1 != FFrameStarts.size()) return false;
+  if (index + 1 != FFrameStarts.size() || !FFramePlain) return false;
   const std::size_t start = FFrameStarts[index], count = FFrameItems.size();
   if (FFrameValues.size() - start != count) return false;
   TvxLocalVariablesHelper* saved = FFrameValues.data() + start;
+  const FrameItem* items = FFrameItems.data();
   for (std::size_t k = 0; k < count; ++k) {
-    const FrameItem& fi = FFrameItems[k];
-    TvxCustomVariable* item = fi.Item;
-    if (saved[k].FVariableLink != item || fi.Kind == FrameKind::Other || item->OnSetVarValue || item->IsReadOnly())
-      return false;
-    if (fi.Kind == FrameKind::Variable && !TvxVariable::StoresAsIs(item->Typ(), saved[k].FValue.VarType()))
+    TvxCustomVariable* item = items[k].Item;
+    if (saved[k].FVariableLink != item || item->OnSetVarValue || item->IsReadOnly()) return false;
+    if (items[k].Kind == FrameKind::Variable && !TvxVariable::StoresAsIs(item->Typ(), saved[k].FValue.VarType()))
       return false;
   }
-  for (std::size_t k = 0; k < count; ++k) FFrameItems[k].Item->PValue() = std::move(saved[k].FValue);
+  for (std::size_t k = 0; k < count; ++k) items[k].Item->PValue().Swap(saved[k].FValue);
   FFrameValues.resize(start);
   FFrameStarts.pop_back();
   --FFrameCount;
@@ -254,6 +271,8 @@ const std::vector<TvxProcVariable::FrameItem>& TvxProcVariable::FrameItems() {
         kind = FrameKind::Variable;
       FFrameItems.push_back({static_cast<TvxCustomVariable*>(o), kind});
     }
+    FFramePlain = std::none_of(FFrameItems.begin(), FFrameItems.end(),
+                               [](const FrameItem& fi) { return fi.Kind == FrameKind::Other; });
     FFrameItemsOf = local->Count();
   }
   return FFrameItems;

@@ -108,6 +108,7 @@ private:
   }
   std::vector<FrameItem> FFrameItems;
   int FFrameItemsOf = -1;  // the registry size FFrameItems was computed for
+  bool FFramePlain = false;  // no frame item of kind Other
   TvxVariable* FResult = nullptr;  // the Result variable made with the item (a plain TvxVariable)
   TvxScript* FMain = nullptr;        // found for the parent scope FMainOf
   TvxScript* FMainOf = nullptr;

@@ -13,6 +13,7 @@
 //     not the finally part's last statement.
 #include "engine/vx_statements.h"
 
+#include <cstdint>
 #include <exception>
 #include <new>
 #include <string>
@@ -180,7 +181,7 @@ inline bool TvxAssignmentStmt::StoreTyped() {
     if (!vxTryNum(FExprNum, r)) return false;
   }
   if (!TvxVariable::StoresAsIs(FVar->Typ(), r.Type)) return false;
-  FVar->PValue() = r.ToVariant();
+  vxStoreNum(FVar->PValue(), r);
   return true;
 }
 
@@ -194,8 +195,23 @@ inline bool TvxAssignmentStmt::CompoundTyped(TVarOp Op) {
     TvxDepthGuard guard(FExprDepth);
     if (!vxTryNum(FExprNum, b)) return false;
   }
+  // Integer op Integer into an Integer: computed and stored in place; an
+  // overflow is the generic path's to raise.
+  if (a.Type == varInteger && b.Type == varInteger && Op != TVarOp::Divide) {
+    std::int32_t i;
+    bool overflow;
+    switch (Op) {
+      case TVarOp::Add: overflow = __builtin_add_overflow(a.I, b.I, &i); break;
+      case TVarOp::Subtract: overflow = __builtin_sub_overflow(a.I, b.I, &i); break;
+      case TVarOp::Multiply: overflow = __builtin_mul_overflow(a.I, b.I, &i); break;
+      default: return false;
+    }
+    if (overflow || !TvxVariable::StoresAsIs(FVar->Typ(), varInteger)) return false;
+    target.SetRawInteger(i);
+    return true;
+  }
   if (!vxNumOp(Op, a, b, r) || !TvxVariable::StoresAsIs(FVar->Typ(), r.Type)) return false;
-  target = r.ToVariant();
+  vxStoreNum(target, r);
   return true;
 }
 

@@ -71,7 +71,11 @@ void TvxForStmt::Execute() {
   Variant& stored = FVariable->PValue();
   for (; count > 0; --count, i += delta) {
     if (i != a && !NextIteration()) break;
-    stored = Variant(static_cast<std::int32_t>(i));
+    // The body may have stored another kind in the counter.
+    if (stored.VarType() == varInteger)
+      stored.SetRawInteger(static_cast<std::int32_t>(i));
+    else
+      stored = Variant(static_cast<std::int32_t>(i));
     ExecuteList();
     if (LoopShouldStop()) break;
   }

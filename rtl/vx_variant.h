@@ -35,6 +35,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <new>
+#include <utility>
 #include <vector>
 
 #include "rtl/vx_string.h"
@@ -185,6 +186,13 @@ public:
     return *this;
   }
 
+  // Exchanges two values; a payload moves as it is (nothing in it points at
+  // the value that holds it).
+  void Swap(Variant& o) noexcept {
+    std::swap(FType, o.FType);
+    std::swap(FPayload, o.FPayload);
+  }
+
   // The kind code, as VarType returns it (arrays include varArray).
   TVarType VarType() const noexcept { return FType; }
   bool IsEmpty() const noexcept { return FType == varEmpty; }
@@ -223,6 +231,11 @@ public:
   const String& RawString() const noexcept { return *std::launder(reinterpret_cast<const String*>(FPayload.str)); }
   IDispatch* RawDispatch() const noexcept { return FPayload.disp; }
   Variant* RawRef() const noexcept { return FPayload.ref; }
+  // Overwrite the payload of a value that already has the matching kind
+  // (Integer, Double, Boolean): no kind change, nothing to release.
+  void SetRawInteger(std::int32_t v) noexcept { FPayload.i64 = v; }
+  void SetRawDouble(double v) noexcept { FPayload.d = v; }
+  void SetRawBoolean(bool v) noexcept { FPayload.i64 = v ? 1 : 0; }
   // Follows a by-reference value to its target (itself when not by reference).
   const Variant& Deref() const noexcept { return IsByRef() ? *FPayload.ref : *this; }
 

@@ -171,6 +171,29 @@ TEST(Procs, ProgNameNamesTheRunningProcedure) {
   EXPECT_EQ(p.main.ProgRunning(), nullptr);
 }
 
+// The name stays while the procedure runs, also after a recursive call of it returned.
+TEST(Procs, ProgNameOutlivesARecursiveCall) {
+  Program p;
+  TvxProcVariable* proc = AddProc(p.main, u"Worker", false, fvtVariant, {{u"n", fvtInt}});
+  TvxScript* l = proc->Prog();
+  std::vector<String> seen;
+  TvxVariable* probe = AddVar(p.main, u"probe", fvtInt, Variant(0));
+  probe->OnGetVarValue = [&](const String&, TvxVarType, const Variant&) {
+    seen.push_back(p.main.ProgName());
+    return Variant::Null();
+  };
+  TvxVariable* x = AddVar(p.main, u"x", fvtInt);
+  auto* iff = If(l->Statement(), {l->Find(u"n"), ">", 0});
+  CallS(iff, CallD(l, proc, {E(l, {l->Find(u"n"), "-", 1})}));
+  Assign(l->Statement(), x, {probe});
+  CallS(p.Root(), CallD(&p.main, proc, {E(&p.main, {2})}));
+  p.main.Execute();
+  ASSERT_EQ(seen.size(), 3u);
+  for (const String& name : seen) EXPECT_EQ(name, u"Worker");
+  EXPECT_EQ(p.main.ProgName(), u"");
+  EXPECT_EQ(proc->FrameCount(), 0);
+}
+
 namespace {
 
 // main: try Forever() except cls := ExceptionClassName; msg := ExceptionMessage end; after := 1
