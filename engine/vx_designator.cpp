@@ -8,6 +8,7 @@
 
 #include "engine/vx_builtin_helpers.h"
 #include "engine/vx_callargs.h"
+#include "engine/vx_helpers.h"
 #include "engine/vx_iconst.h"
 #include "engine/vx_iexpression.h"
 #include "engine/vx_procs.h"
@@ -57,6 +58,7 @@ void TvxDesignatorItem::Classify() {
     FKind = Kind::Param;
   else
     FKind = Kind::Plain;
+  FMethod = FKind == Kind::Helper && FRef->ClassType() == TvxMethodHelper::StaticClass();
   if (!FRef || FKind == Kind::Designator) return;
   for (int i = 0; i < FRef->Count(); ++i) {
     TvxParamItem* p = FRef->Params(i);
@@ -171,9 +173,43 @@ Variant TvxDesignator::GetValue() {
       if (step->FKind == TvxDesignatorItem::Kind::Param && step->FItems.empty()) return item->PValue();
       if (step->FKind == TvxDesignatorItem::Kind::Proc && !item->IsMacro())
         return static_cast<TvxProcVariable*>(item)->Call(step, FNeedResult);
+      if (step->FMethod && !item->IsMacro())
+        return CallLoneMethod(step, static_cast<TvxMethodHelper*>(item));
     }
   }
   return DoCalc(Variant::Null(), false);
+}
+
+// The walk for a lone call of a host or library method (Abs(x)): the same
+// steps, without the walk's bookkeeping. A lone argument goes straight into
+// its parameter (nothing can read the parameter between its evaluation and
+// its write); the parent value is Null already unless a walk left another.
+Variant TvxDesignator::CallLoneMethod(TvxDesignatorItem* Step, TvxMethodHelper* Method) {
+  const std::size_t argCount = std::min(Step->FParams.size(), Step->FItems.size());
+  if (argCount == 1) {
+    auto* e = static_cast<TvxCustomExpression*>(Step->FItems[0]);
+    vxWriteParam(Step->FParams[0], Step->FPlainParams, e ? e->GetValue() : Variant());
+  } else if (argCount > 1) {
+    TvxArgBuffer args(argCount);
+    for (std::size_t k = 0; k < argCount; ++k) {
+      auto* e = static_cast<TvxCustomExpression*>(Step->FItems[k]);
+      if (e) args[k] = e->GetValue();
+    }
+    for (std::size_t k = 0; k < argCount; ++k)
+      vxWriteParam(Step->FParams[k], Step->FPlainParams, std::move(args[k]));
+  }
+  Method->SetParentRef(nullptr);
+  if (!Method->ParentValue().IsNull()) Method->SetParentValue(Variant::Null());
+  Method->SetProg(FProgram);
+  Method->SetNeedResult(FNeedResult);
+  Variant val = Method->GetValue();
+  if (Step->FHasVarParams) {
+    for (std::size_t k = 0; k < argCount; ++k) {
+      if (!Step->FParams[k]->IsVarParam()) continue;
+      if (auto* e = static_cast<TvxCustomExpression*>(Step->FItems[k])) e->SetValue(Step->FParams[k]->GetValue());
+    }
+  }
+  return val;
 }
 
 void TvxDesignator::SetValue(const Variant& Value) {

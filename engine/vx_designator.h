@@ -31,6 +31,7 @@ class TvxScript;
 class TvxDesignator;
 class TvxParamItem;
 class TvxProcVariable;
+class TvxMethodHelper;
 
 // One step of a path: the item it invokes and its argument expressions (owned,
 // one per parameter of the item).
@@ -62,6 +63,7 @@ private:
   TvxCustomVariable* FClassified = nullptr;  // the FRef the cache below describes
   bool FHasVarParams = false;
   bool FPlainParams = false;  // every parameter is a TvxParamItem itself: its write stores as is
+  bool FMethod = false;       // a Helper step whose item is a TvxMethodHelper itself
   std::vector<TvxParamItem*> FParams;
 };
 
@@ -108,6 +110,7 @@ public:
 
 protected:
   Variant DoCalc(const Variant& AValue, bool AWrite);
+  Variant CallLoneMethod(TvxDesignatorItem* Step, TvxMethodHelper* Method);
 
   TvxDesignatorKind FKind = dkOther;
   TvxScript* FMainProg;

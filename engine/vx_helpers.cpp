@@ -68,6 +68,7 @@ void TvxMethodHelper::SetIndexMethod(bool Value) {
   FIndexMethod = Value;
   FGetName = Value ? FUppercaseName + u".GET" : FUppercaseName;
   FSetName = FUppercaseName + u".SET";
+  FDispatchCache = TDispatchCache();
 }
 
 void TvxMethodHelper::EnsureArray(Variant& Array, int Count) {

@@ -93,6 +93,16 @@ public:
   TvxCallMethodEvent OnCall;
   TvxCallMethodNewEvent OnCallNew;
 
+  // What a dispatch routine that switches on the called name found for this
+  // helper's CallName among its keys, so that later calls skip the look-up:
+  // valid only for that key table and that very name text.
+  struct TDispatchCache {
+    const void* Keys = nullptr;
+    const char16_t* Name = nullptr;
+    int Index = -1;
+  };
+  TDispatchCache FDispatchCache;
+
 private:
   TvxMethodHelper(TvxCustomVariable* Parsed, const String& Syntax);
   Variant Call(TObject* Instance);

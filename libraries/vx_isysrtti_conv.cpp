@@ -13,7 +13,7 @@ namespace vx::isysrtti {
 Variant CallMethod1(TObject*, const TClass*, const String& MethodName, TvxMethodHelper* Caller) {
   static constexpr std::u16string_view Keys[] = {u"INTTOSTR", u"FLOATTOSTR", u"DATETOSTR",
                                                  u"TIMETOSTR", u"DATETIMETOSTR", u"BOOLTOSTR"};
-  switch (KeyIndex(MethodName, Keys)) {
+  switch (KeyIndex(MethodName, Keys, Caller)) {
     // Through 64 bits, so an Int64 beyond the 32-bit range keeps all its digits.
     case 0: return Variant(IntToStr(Arg(Caller, 0).AsInt64()));
     case 1: return Variant(FloatToStr(Arg(Caller, 0).AsDouble()));
@@ -29,7 +29,7 @@ Variant CallMethod1(TObject*, const TClass*, const String& MethodName, TvxMethod
 Variant CallMethod2(TObject*, const TClass*, const String& MethodName, TvxMethodHelper* Caller) {
   static constexpr std::u16string_view Keys[] = {u"STRTOINT",  u"STRTOINT64",    u"STRTOFLOAT", u"STRTODATE",
                                                  u"STRTOTIME", u"STRTODATETIME", u"STRTOBOOL"};
-  switch (KeyIndex(MethodName, Keys)) {
+  switch (KeyIndex(MethodName, Keys, Caller)) {
     case 0: return Variant(StrToInt(Arg(Caller, 0).AsString()));
     case 1: return Variant(StrToInt64(Arg(Caller, 0).AsString()));
     case 2: return Variant(StrToFloat(Arg(Caller, 0).AsString()));

@@ -30,7 +30,7 @@ Variant CallMethod4(TObject*, const TClass*, const String& MethodName, TvxMethod
   static constexpr std::u16string_view Keys[] = {u"ENCODEDATE", u"DECODEDATE", u"ENCODETIME", u"DECODETIME",
                                                  u"DATE",       u"TIME",       u"NOW",        u"DAYOFWEEK",
                                                  u"ISLEAPYEAR", u"DAYSINMONTH"};
-  switch (KeyIndex(MethodName, Keys)) {
+  switch (KeyIndex(MethodName, Keys, Caller)) {
     case 0:
       return Variant::FromDate(
           EncodeDate(Arg(Caller, 0).AsInteger(), Arg(Caller, 1).AsInteger(), Arg(Caller, 2).AsInteger()));

@@ -26,6 +26,20 @@ int KeyIndex(const String& Name, const std::u16string_view (&Keys)[N]) noexcept 
   return -1;
 }
 
+// KeyIndex for a call made through Caller: a helper's own name is looked up
+// once and the index kept on the helper.
+template <std::size_t N>
+int KeyIndex(const String& Name, const std::u16string_view (&Keys)[N], TvxMethodHelper* Caller) noexcept {
+  if (!Caller || Name.empty() || Name.data() != Caller->CallName().data()) return KeyIndex(Name, Keys);
+  TvxMethodHelper::TDispatchCache& cache = Caller->FDispatchCache;
+  if (cache.Keys != static_cast<const void*>(Keys) || cache.Name != Name.data()) {
+    cache.Index = KeyIndex(Name, Keys);
+    cache.Keys = Keys;
+    cache.Name = Name.data();
+  }
+  return cache.Index;
+}
+
 // Argument i of the call.
 inline Variant Arg(TvxMethodHelper* Caller, int i) { return Caller->GetVParam(i); }
 

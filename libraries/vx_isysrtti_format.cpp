@@ -22,7 +22,7 @@ String FormatV(const String& Fmt, const Variant& Args) {
 
 Variant CallMethod3(TObject*, const TClass*, const String& MethodName, TvxMethodHelper* Caller) {
   static constexpr std::u16string_view Keys[] = {u"FORMAT", u"FORMATFLOAT", u"FORMATDATETIME", u"FORMATMASKTEXT"};
-  switch (KeyIndex(MethodName, Keys)) {
+  switch (KeyIndex(MethodName, Keys, Caller)) {
     case 0: return Variant(FormatV(Arg(Caller, 0).AsString(), Arg(Caller, 1)));
     case 1: {
       // The value goes through the multiplication by 1.0 of the value model, as

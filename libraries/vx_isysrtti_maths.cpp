@@ -26,6 +26,10 @@ namespace {
 // The real of argument i after the multiplication by 1.0.
 double Real(TvxMethodHelper* Caller, int i) {
   Variant x = Arg(Caller, i);
+  // A finite Double times 1.0 is itself, an Integer times 1.0 its value as a
+  // Double; the product decides about anything else.
+  if (x.VarType() == varDouble && std::isfinite(x.RawDouble())) return x.RawDouble();
+  if (x.VarType() == varInteger) return static_cast<double>(x.RawInteger());
   VarOp(x, Variant(1.0), TVarOp::Multiply);
   return x.AsDouble();
 }
@@ -49,7 +53,7 @@ std::int32_t Low32(double v) {
 Variant CallMethod6(TObject*, const TClass*, const String& MethodName, TvxMethodHelper* Caller) {
   static constexpr std::u16string_view Keys[] = {u"ROUND", u"TRUNC", u"INT", u"FRAC",   u"SQRT", u"ABS", u"SIN",
                                                  u"COS",   u"ARCTAN", u"TAN", u"EXP", u"LN",   u"PI"};
-  switch (KeyIndex(MethodName, Keys)) {
+  switch (KeyIndex(MethodName, Keys, Caller)) {
     // std::nearbyint rounds in the default mode, to nearest with halves to even.
     case 0: return Variant(Low32(std::nearbyint(Real(Caller, 0))));
     case 1: return Variant(Low32(std::trunc(Real(Caller, 0))));

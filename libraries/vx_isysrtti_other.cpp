@@ -124,7 +124,7 @@ Variant CallMethod7(TObject*, const TClass*, const String& MethodName, TvxMethod
   static constexpr std::u16string_view Keys[] = {
       u"VARTOSTR",  u"INC",      u"DEC",        u"RAISEEXCEPTION",  u"SHOWMESSAGE",     u"RANDOMIZE",      u"RANDOM",
       u"VALIDINT",  u"VALIDFLOAT", u"VALIDDATE", u"EXTRACTFILEPATH", u"CREATEOLEOBJECT", u"VARARRAYCREATE", u"VARTYPE"};
-  switch (KeyIndex(MethodName, Keys)) {
+  switch (KeyIndex(MethodName, Keys, Caller)) {
     case 0: {
       Variant v = Arg(Caller, 0);
       return Variant(v.IsNull() ? String() : v.AsString());

@@ -105,7 +105,7 @@ Variant CallMethod5(TObject*, const TClass*, const String& MethodName, TvxMethod
   static constexpr std::u16string_view Keys[] = {
       u"LENGTH",    u"COPY",     u"POS",  u"DELETE",   u"DELETESTR",   u"INSERT", u"UPPERCASE",
       u"LOWERCASE", u"TRIM",     u"NAMECASE", u"COMPARETEXT", u"CHR",    u"ORD",    u"SETLENGTH"};
-  switch (KeyIndex(MethodName, Keys)) {
+  switch (KeyIndex(MethodName, Keys, Caller)) {
     case 0: {
       Variant v = Arg(Caller, 0);
       if (v.IsArray()) return Variant(v.HighBound(1) - v.LowBound(1) + 1);
