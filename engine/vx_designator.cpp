@@ -12,6 +12,7 @@
 #include "engine/vx_iconst.h"
 #include "engine/vx_iexpression.h"
 #include "engine/vx_procs.h"
+#include "engine/vx_rundepth.h"
 #include "engine/vx_script.h"
 #include "rtl/vx_exception.h"
 #include "rtl/vx_sysconst.h"
@@ -353,54 +354,92 @@ TvxCustomHelper* TvxArrayDesignator::PrepareHelper() {
 }
 
 // One index into a one-dimensional array held by the variable: the index is
-// evaluated and handed to the helper as its own preparation does; true when the
-// element may then be reached directly (the index is an Integer, stored as it
-// is, and the variable holds such an array), false when the helper must do the
-// access (prepared already when Helper is set).
-bool TvxArrayDesignator::Direct(Variant& Idx, TvxCustomHelper*& Helper) {
+// evaluated (on raw numbers where it can be) and handed to the helper as its
+// own preparation does; true when the element may then be reached directly
+// (the index is an Integer, stored as it is, and the variable holds such an
+// array), false when the helper must do the access (prepared already when
+// Helper is set).
+bool TvxArrayDesignator::Direct(std::int32_t& Index, TvxCustomHelper*& Helper) {
   auto* helper = static_cast<TvxCustomHelper*>(FRef1);
   if (FDirect == 0) {
     FDirect = 2;
     if (helper->ClassType() == TvxArrayHelper::StaticClass() && helper->Count() == 1 && FRef2->Count() == 1 &&
-        helper->Params(0)->ClassType() == TvxParamItem::StaticClass())
-      FDirect = 1;
+        helper->Params(0)->ClassType() == TvxParamItem::StaticClass()) {
+      FIndexExpr = FRef2->Items(0);
+      FIndexParam = helper->Params(0);
+      if (FIndexExpr) FDirect = 1;
+    }
   }
   Helper = nullptr;
   if (FDirect != 1) return false;
-  Idx = FRef2->Items(0)->GetValue();
-  TvxParamItem* param = helper->Params(0);
-  helper->SetParentRef(FRefItem);
-  Helper = helper;
-  if (param->OnSetVarValue || param->IsReadOnly()) {
-    param->SetValue(Idx);
-    return false;
+  TvxParamItem* param = FIndexParam;
+  bool typed = false;
+  if (TvxExpressionNode* root = FIndexExpr->TypedRoot()) {
+    TvxNum r;
+    {
+      TvxDepthGuard guard(FIndexExpr->TypedDepth());
+      typed = vxTryNum(root, r) && r.Type == varInteger;
+    }
+    if (typed) {
+      Index = r.I;
+      helper->SetParentRef(FRefItem);
+      Helper = helper;
+      if (param->OnSetVarValue || param->IsReadOnly()) {
+        param->SetValue(Variant(Index));
+        return false;
+      }
+      vxStoreNum(param->PValue(), r);
+    }
   }
-  param->PValue() = Idx;
+  if (!typed) {
+    Variant idx = FIndexExpr->GetValue();
+    helper->SetParentRef(FRefItem);
+    Helper = helper;
+    if (param->OnSetVarValue || param->IsReadOnly()) {
+      param->SetValue(idx);
+      return false;
+    }
+    param->PValue() = idx;
+    if (idx.VarType() != varInteger) return false;
+    Index = idx.RawInteger();
+  }
   const Variant& array = FRefItem->PValue();
-  return Idx.VarType() == varInteger && array.IsArray() && !array.IsByRef() && array.DimCount() == 1;
+  return array.IsArray() && !array.IsByRef() && array.ArrayData()->Bounds.size() == 1;
 }
 
-// Hot path: a[i] in an expression.
+// Hot path: a[i] in an expression. An index outside the bounds is the
+// general element read's to report.
 Variant TvxArrayDesignator::GetValue() {
-  Variant idx;
+  std::int32_t i;
   TvxCustomHelper* helper;
-  if (Direct(idx, helper)) {
-    const std::int32_t i = idx.RawInteger();
-    return FRefItem->PValue().GetElement(&i, 1);
+  if (Direct(i, helper)) {
+    const Variant& array = FRefItem->PValue();
+    const TVarArray* a = array.ArrayData();
+    const TVarArrayBound& b = a->Bounds[0];
+    if (i >= b.LowBound && i <= b.HighBound) return a->Items[static_cast<std::size_t>(i - b.LowBound)];
+    return array.GetElement(&i, 1);
   }
   return (helper ? helper : PrepareHelper())->GetValue();
 }
 
 // Hot path: a[i] := x. The helper's own copy of the array is dropped first, as
-// its write does, so the element is replaced in place.
+// its write does, so the element is replaced in place. A value that is not an
+// array goes into an element of a script array (of Variants) as it is; any
+// other write, and an index outside the bounds, is the general element write's.
 void TvxArrayDesignator::SetValue(const Variant& Value) {
-  Variant idx;
+  std::int32_t i;
   TvxCustomHelper* helper;
-  if (Direct(idx, helper)) {
+  if (Direct(i, helper)) {
     Variant& array = FRefItem->PValue();
     if (helper->ParentValue().ArrayData() && helper->ParentValue().ArrayData() == array.ArrayData())
       helper->SetParentValue(Variant());
-    const std::int32_t i = idx.RawInteger();
+    const TVarArray* a = array.ArrayData();
+    const TVarArrayBound& b = a->Bounds[0];
+    if (a->ElementType == varVariant && !Value.IsArray() && !Value.IsByRef() && i >= b.LowBound &&
+        i <= b.HighBound) {
+      array.MutableArray()->Items[static_cast<std::size_t>(i - b.LowBound)] = Value;
+      return;
+    }
     array.SetElement(&i, 1, Value);
     return;
   }

@@ -152,8 +152,10 @@ public:
 
 private:
   TvxCustomHelper* PrepareHelper();
-  bool Direct(Variant& Idx, TvxCustomHelper*& Helper);
+  bool Direct(std::int32_t& Index, TvxCustomHelper*& Helper);
   std::uint8_t FDirect = 0;  // 0 not yet known, 1 a single index into a plain element helper, 2 neither
+  TvxCustomExpression* FIndexExpr = nullptr;  // with FDirect 1: the index and the helper's parameter
+  TvxParamItem* FIndexParam = nullptr;
 };
 
 // A set constructor. Entries are element expressions (owned); a nil entry
