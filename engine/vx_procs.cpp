@@ -178,8 +178,9 @@ void TvxProcVariable::ResetLocals() {
 // --- The call from a designator -------------------------------------------------------
 
 // The fast save copies each value onto the stack; the fast restore swaps the
-// saved value back in and lets the slot take the value the finished call left. Both apply only when every frame item is a
-// parameter or a plain variable (FFramePlain).
+// saved value back in and lets the slot take the value the finished call
+// left. Both apply only when every frame item is a parameter or a plain
+// variable (FFramePlain).
 inline bool TvxProcVariable::TrySaveFast(int& Index) {
   if (FFrameItemsOf != FProgram->Count() || !FFramePlain) return false;
   const std::size_t count = FFrameItems.size();
