@@ -46,6 +46,11 @@ struct TvxLoadedGrammar {
   TvxXMLDocument Document;
   const TvxXMLItem* Root = nullptr;  // the document's top element
   std::unique_ptr<TvxGrammar> Rules;
+  // The keywords of the parser section, sorted and upper-cased under the case
+  // locale they were read in (made again when that locale changes).
+  mutable TvxParser Keywords;
+  mutable std::string KeywordLocale;
+  mutable bool KeywordsRead = false;
 };
 
 namespace {
@@ -496,7 +501,14 @@ void TvxILParser::SelectLanguage(const String& LangName) {
   FRoot = FLanguage->Root;
 
   const TvxXMLItem* parser = Section(FRoot, u"parser");
-  for (const TvxXMLItem* keyword : Section(parser, u"keywords")->Children()) FParser->AddKeyword(keyword->Name());
+  if (!FLanguage->KeywordsRead || FLanguage->KeywordLocale != vxCaseLocale()) {
+    FLanguage->Keywords.ClearKeywords();
+    for (const TvxXMLItem* keyword : Section(parser, u"keywords")->Children())
+      FLanguage->Keywords.AddKeyword(keyword->Name());
+    FLanguage->KeywordLocale = vxCaseLocale();
+    FLanguage->KeywordsRead = true;
+  }
+  FParser->AssignKeywords(FLanguage->Keywords);
   // Settings switch the flags one way only: what an earlier grammar switched on
   // (case sensitivity) or off (declarations) stays so.
   for (const TvxXMLItem* setting : parser->Children()) {

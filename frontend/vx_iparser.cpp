@@ -191,6 +191,14 @@ void TvxParser::AddKeyword(const String& Word) {
   FKeywords.insert(w, Word);
 }
 
+void TvxParser::AssignKeywords(const TvxParser& From) {
+  FKeywords = From.FKeywords;
+  FKeywordKeys = From.FKeywordKeys;
+  FKeywordLocale = From.FKeywordLocale;
+  FKeywordAsciiFold = From.FKeywordAsciiFold;
+  FKeywordLengths = From.FKeywordLengths;
+}
+
 void TvxParser::ClearKeywords() {
   FKeywords.clear();
   FKeywordKeys.clear();

@@ -138,6 +138,9 @@ public:
   // not added twice.
   void AddKeyword(const String& Word);
   void ClearKeywords();
+  // Replaces the keywords by those of From, with its upper-case keys, so a
+  // language's set is sorted and upper-cased once rather than per translation.
+  void AssignKeywords(const TvxParser& From);
 
   // ---- Settings -----------------------------------------------------------
 
