@@ -217,6 +217,7 @@ private:
   // a new text or a change of the skipping settings makes it stale.
   int FSkipEnd = 0;
   std::vector<int> FYList{0};
+  mutable std::size_t FYHint = 1;  // the line of the last position made into text
   bool FUseY = true;
 
   std::vector<String> FKeywords;              // sorted by AnsiCompareText
