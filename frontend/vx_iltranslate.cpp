@@ -178,7 +178,13 @@ void TvxTranslation::Abort(const String& Message) {
 bool TvxTranslation::Matches(const TvxGrammarElement& E, std::u16string_view Token) const {
   if (Token.empty()) return false;
   if (E.Text.empty()) return true;
-  return FCaseSensitive ? Token == E.Text.view() : AnsiSameText(Token, E.Text.view());
+  const std::u16string_view text = E.Text.view();
+  if (FCaseSensitive) return Token == text;
+  // Most tries fail on the first character. Two ASCII letters that differ
+  // ignoring ASCII case differ in every locale's upper case too.
+  const char16_t a = Token[0], b = text[0];
+  if ((a | b) < 128 && (a | 0x20) != (b | 0x20)) return false;
+  return AnsiSameText(Token, text);
 }
 
 // One grammar element. Token elements read from the lexer and are matched when
