@@ -16,7 +16,26 @@ namespace {
 // microseconds of the cheapest statements, far below what a person notices.
 constexpr int kPollInterval = 4096;
 
+// A step is not always cheap (a statement may call IndexOf on a list of a
+// million strings), so the interval follows the time the steps take: when the
+// last interval took longer than this, the next one is shortened in
+// proportion, down to a poll on every step; when it was quick it grows back.
+constexpr auto kPollPeriod = std::chrono::milliseconds(1);
+
 }  // namespace
+
+int TvxRunScope::NextInterval(std::chrono::steady_clock::time_point Now) {
+  const auto spent = Now - FLastPoll;
+  FLastPoll = Now;
+  std::int64_t next = FInterval;
+  if (spent > kPollPeriod)
+    next = std::max<std::int64_t>(1, FInterval * std::chrono::duration_cast<std::chrono::nanoseconds>(kPollPeriod).count() /
+                                         std::chrono::duration_cast<std::chrono::nanoseconds>(spent).count());
+  else if (next < kPollInterval)
+    next = std::min<std::int64_t>(kPollInterval, next * 2);
+  if (FStepLimited) next = std::min(next, FStepsLeft + 1);
+  return static_cast<int>(next);
+}
 
 TvxRunScope::TvxRunScope(TvxScript* Root) : FRoot(Root), FOwner(runstep::Sink == nullptr) {
   if (!FOwner) return;
@@ -34,6 +53,7 @@ TvxRunScope::TvxRunScope(TvxScript* Root) : FRoot(Root), FOwner(runstep::Sink ==
                     std::chrono::duration<double>(FRoot->TimeLimit()));
   }
   FInterval = FStepLimited ? static_cast<int>(std::min<std::int64_t>(kPollInterval, FStepsLeft + 1)) : kPollInterval;
+  FLastPoll = std::chrono::steady_clock::now();
   runstep::Countdown = FInterval;
   runstep::Sink = this;
 }
@@ -59,11 +79,12 @@ bool TvxRunScope::Poll() {
       Trip(TReason::Steps);
     else if (FRoot->FStopRequested.load(std::memory_order_relaxed))
       Trip(TReason::Stop);
-    else if (FTimeLimited && std::chrono::steady_clock::now() >= FDeadline)
+    else if (const auto now = std::chrono::steady_clock::now(); FTimeLimited && now >= FDeadline)
       Trip(TReason::Time);
+    else
+      FInterval = NextInterval(now);
   }
   if (FReason == TReason::None) {
-    FInterval = FStepLimited ? static_cast<int>(std::min<std::int64_t>(kPollInterval, FStepsLeft + 1)) : kPollInterval;
     runstep::Countdown = FInterval;
     return false;
   }

@@ -62,6 +62,8 @@ private:
   bool FTimeLimited = false;
   std::chrono::steady_clock::time_point FDeadline;
   int FInterval = 0;  // the countdown the last poll set
+  std::chrono::steady_clock::time_point FLastPoll;
+  int NextInterval(std::chrono::steady_clock::time_point Now);
   TReason FReason = TReason::None;
   String FTripPos;
 };

@@ -294,11 +294,13 @@ void TvxXMLWriter::WriteTag(const TvxXMLItem* Item, std::size_t Level) {
   if (FAutoIndent) FBuffer.append(Level, ' ');
   FBuffer += '<';
   appendUtf8(FBuffer, Item->Name().view());
-  // The reader drops one blank at the end of a tag: a text that ends with
-  // blanks (or is only blanks) gets one more, so it keeps them.
+  // The reader takes the text after the first blank and drops one blank at
+  // the end of a tag: the separating blank is always written (a text that
+  // starts with blanks keeps them) and a text that ends with blanks (or is
+  // only blanks) gets one more.
   const String& text = Item->Text();
   if (!text.empty()) {
-    if (text[0] != u' ') FBuffer += ' ';
+    FBuffer += ' ';
     appendUtf8(FBuffer, text.view());
     if (text[text.size() - 1] == u' ') FBuffer += ' ';
   }

@@ -1,6 +1,7 @@
 // TStrings and TStringList.
 #include <algorithm>
 #include <memory>
+#include <vector>
 
 #include "rtl/vx_classes.h"
 #include "rtl/vx_streams.h"
@@ -82,14 +83,20 @@ void TStrings::Exchange(int Index1, int Index2) {
   EndUpdate();
 }
 
+// Walking a long list is a long library operation: every entry looked at is a
+// work step of the run, which may end it (see vx_runstep.h). Operations that
+// change the list do their stepping before they change it.
 int TStrings::IndexOf(const String& S) const {
-  for (int i = 0; i < Count(); ++i)
+  for (int i = 0; i < Count(); ++i) {
+    vxWorkStep();
     if (CompareStrings(Get(i), S) == 0) return i;
+  }
   return -1;
 }
 
 int TStrings::IndexOfName(const String& Name) const {
   for (int i = 0; i < Count(); ++i) {
+    vxWorkStep();
     String s = Get(i);
     auto eq = s.find(u'=');
     if (eq != String::npos && CompareStrings(s.substr(0, eq), Name) == 0) return i;
@@ -98,8 +105,10 @@ int TStrings::IndexOfName(const String& Name) const {
 }
 
 int TStrings::IndexOfObject(TObject* AObject) const {
-  for (int i = 0; i < Count(); ++i)
+  for (int i = 0; i < Count(); ++i) {
+    vxWorkStep();
     if (GetObject(i) == AObject) return i;
+  }
   return -1;
 }
 
@@ -131,8 +140,15 @@ void TStrings::SetValues(const String& Name, const String& Value) {
   }
 }
 
+// The lines are measured first, so the text is made in one allocation.
 String TStrings::Text() const {
+  std::size_t size = 0;
+  for (int i = 0; i < Count(); ++i) {
+    vxWorkStep();
+    size += Get(i).size() + 2;
+  }
   String r;
+  r.reserve(size);
   for (int i = 0; i < Count(); ++i) {
     r.append(Get(i).view());
     r.append(u"\r\n");
@@ -141,24 +157,28 @@ String TStrings::Text() const {
 }
 
 void TStrings::SetText(const String& Value) {
-  BeginUpdate();
-  Clear();
+  std::vector<String> lines;
   std::u16string_view v = Value.view();
   size_t start = 0;
   while (start < v.size()) {
+    vxWorkStep();
     size_t i = start;
     while (i < v.size() && v[i] != u'\r' && v[i] != u'\n') ++i;
-    Add(String(v.substr(start, i - start)));
+    lines.emplace_back(v.substr(start, i - start));
     if (i < v.size() && v[i] == u'\r') ++i;
     if (i < v.size() && v[i] == u'\n') ++i;
     start = i;
   }
+  BeginUpdate();
+  Clear();
+  for (String& line : lines) Add(std::move(line));
   EndUpdate();
 }
 
 String TStrings::CommaText() const {
   String r;
   for (int i = 0; i < Count(); ++i) {
+    vxWorkStep();
     String s = Get(i);
     if (i) r.append(u',');
     bool quote = s.empty() ? false : std::any_of(s.view().begin(), s.view().end(), [](char16_t c) {
@@ -181,8 +201,7 @@ String TStrings::CommaText() const {
 // Commas and blanks separate items; double quotes group, a doubled quote inside
 // quotes stands for one.
 void TStrings::SetCommaText(const String& Value) {
-  BeginUpdate();
-  Clear();
+  std::vector<String> items;
   std::u16string_view v = Value.view();
   size_t i = 0;
   auto skipSeparators = [&] {
@@ -190,6 +209,7 @@ void TStrings::SetCommaText(const String& Value) {
   };
   skipSeparators();
   while (i < v.size()) {
+    vxWorkStep();
     String item;
     if (v[i] == u'"') {
       ++i;
@@ -206,14 +226,17 @@ void TStrings::SetCommaText(const String& Value) {
       while (i < v.size() && v[i] > u' ' && v[i] != u',') ++i;
       item = String(v.substr(start, i - start));
     }
-    Add(item);
+    items.push_back(std::move(item));
     skipSeparators();
     if (i < v.size() && v[i] == u',') {
       ++i;
       skipSeparators();
-      if (i >= v.size()) Add(String());  // a trailing comma ends with an empty item
+      if (i >= v.size()) items.emplace_back();  // a trailing comma ends with an empty item
     }
   }
+  BeginUpdate();
+  Clear();
+  for (String& item : items) Add(std::move(item));
   EndUpdate();
 }
 

@@ -361,14 +361,14 @@ TEST(XmlWrite, SingleLineAndIndented) {
   b->Add()->SetName(u"c");
   TvxXMLItem* d = a->Add();
   d->SetName(u"d");
-  d->SetText(u" y=\"2\"");  // already starts with a blank
+  d->SetText(u" y=\"2\"");  // starts with a blank: it keeps it after the separator
   d->SetProp(u"z", u"\"ж\"");
 
-  EXPECT_EQ(save(doc), kHeader + "<a x=\"1\"><b><c/></b><d y=\"2\" z=\"&#34;\xD0\xB6&#34;\"/></a>");
+  EXPECT_EQ(save(doc), kHeader + "<a x=\"1\"><b><c/></b><d  y=\"2\" z=\"&#34;\xD0\xB6&#34;\"/></a>");
   doc.SetAutoIndent(true);
   EXPECT_EQ(save(doc), kHeader +
                            "\r\n<a x=\"1\">\r\n  <b>\r\n    <c/>\r\n  </b>\r\n"
-                           "  <d y=\"2\" z=\"&#34;\xD0\xB6&#34;\"/>\r\n</a>\r\n");
+                           "  <d  y=\"2\" z=\"&#34;\xD0\xB6&#34;\"/>\r\n</a>\r\n");
 }
 
 TEST(XmlWrite, ValuesSurviveARoundTrip) {
@@ -395,9 +395,9 @@ TEST(XmlWrite, ValuesSurviveARoundTrip) {
   TvxXMLItem leaf;
   leaf.SetProp(u"text", u"x&#65;");
   EXPECT_EQ(leaf.GetProp(u"text"), u"x&#65;");
-  // Texts that end with blanks keep them
+  // Texts that start or end with blanks, or are only blanks, keep them
   // through any number of writes and reads.
-  for (const char16_t* text : {u"x ", u"x=\"1\"  "}) {
+  for (const char16_t* text : {u"x ", u"x=\"1\"  ", u" x", u"  x=\"1\"", u" ", u"   ", u" x "}) {
     TvxXMLDocument doc;
     doc.Root()->SetName(u"a");
     doc.Root()->Add()->SetName(u"b");

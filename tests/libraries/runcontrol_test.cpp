@@ -67,6 +67,30 @@ TEST_F(RunControl, StepLimitEndsALongSort) {
   script.SetStepLimit(0);
 }
 
+// Walking and rebuilding a long list are steps too (one per entry), so a
+// statement that calls them cannot hide a long run behind a single step.
+TEST_F(RunControl, StepLimitCountsListWalks) {
+  const char* walks[] = {"i := sl.IndexOf('absent')", "i := sl.IndexOfName('absent')", "s := sl.Text",
+                         "s := sl.CommaText", "sl.Text := s", "sl.CommaText := s"};
+  for (const char* walk : walks) {
+    script.SetStepLimit(1000000);
+    EXPECT_EQ(Run(std::string("var sl: TStringList; i, n: Integer; s: String;\n"
+                              "begin\n"
+                              "  sl := TStringList.Create;\n"
+                              "  for i := 1 to 100000 do sl.Add(IntToStr(i));\n"
+                              "  s := sl.Text;\n"
+                              "  while True do begin n := n + 1; ") + walk + " end\n"
+                  "end."),
+              "error: EAbort: Step limit exceeded")
+        << walk;
+    // 200,000 steps go to filling the list, the rest to at most eight walks.
+    const int n = script.GetVariables(u"n").AsInteger();
+    EXPECT_GE(n, 1) << walk;
+    EXPECT_LE(n, 9) << walk;
+  }
+  script.SetStepLimit(0);
+}
+
 TEST_F(RunControl, TimeLimitEndsAnEndlessLoop) {
   script.SetTimeLimit(0.05);
   EXPECT_EQ(Run("begin\n  ShowMessage('a');\n  while True do ;\nend."), "a|error: EAbort: Time limit exceeded");
