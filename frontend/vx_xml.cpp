@@ -272,7 +272,10 @@ bool TvxXMLItem::LocateProp(std::u16string_view Name, std::size_t& NameStart, st
   const std::size_t n = Name.size();
   if (isAscii(Name)) {
     bool general = false;
-    for (std::size_t q = t.find(u"=\"", 0); q != std::u16string_view::npos; q = t.find(u"=\"", q + 1)) {
+    const char16_t* d = t.data();
+    for (std::size_t e = 1; e < t.size(); ++e) {
+      if (d[e] != u'"' || d[e - 1] != u'=') continue;
+      const std::size_t q = e - 1;  // the '=' of a '="'
       // The start of the word in front of the '="'. A word longer than the
       // name cannot match it even upper-cased (upper case never shortens a
       // text), so the scan back stops there.
