@@ -35,17 +35,18 @@ TvxScript::~TvxScript() {
 
 // --- Registry ----------------------------------------------------------------------------
 
-size_t TvxScript::LowerBound(const String& Key) const {
+size_t TvxScript::LowerBound(std::u16string_view Key) const {
   auto it = std::lower_bound(FItems.begin(), FItems.end(), Key,
-                             [](const Entry& e, const String& k) { return e.Key.view() < k.view(); });
+                             [](const Entry& e, std::u16string_view k) { return e.Key.view() < k; });
   return static_cast<size_t>(it - FItems.begin());
 }
 
 void TvxScript::Add(const String& Name, TObject* Item, bool AOwned) {
-  if (auto* item = dynamic_cast<TvxCustomVariable*>(Item)) item->SetAddedBy(FAddedBy);
+  auto* item = dynamic_cast<TvxCustomVariable*>(Item);
+  if (item) item->SetAddedBy(FAddedBy);
   String key = AnsiUpperCase(Name.view());
-  size_t at = LowerBound(key);
-  FItems.insert(FItems.begin() + static_cast<std::ptrdiff_t>(at), Entry{std::move(key), Name, Item, AOwned});
+  size_t at = LowerBound(key.view());
+  FItems.insert(FItems.begin() + static_cast<std::ptrdiff_t>(at), Entry{std::move(key), Name, Item, AOwned, item});
 }
 
 TObject* TvxScript::Items(int Index) const {
@@ -124,16 +125,44 @@ void TvxScript::RemoveItems(TvxAddedBy Owner) {
 }
 
 // Only the first entry of the name counts: a module object there hides later items.
-TvxCustomVariable* TvxScript::FindKey(const String& Key) const {
+TvxCustomVariable* TvxScript::FindKey(std::u16string_view Key) const {
   size_t at = LowerBound(Key);
-  if (at == FItems.size() || FItems[at].Key != Key) return nullptr;
-  return dynamic_cast<TvxCustomVariable*>(FItems[at].Obj);
+  if (at == FItems.size() || FItems[at].Key.view() != Key) return nullptr;
+  return FItems[at].Var;
 }
 
-TvxCustomVariable* TvxScript::FindLocal(const String& Name) const { return FindKey(AnsiUpperCase(Name.view())); }
+namespace {
+
+// The registry key of a name, its locale-aware upper case. Look-ups run for
+// every name a program uses, so a short ASCII name is upper-cased into Buffer
+// wherever ASCII letters upper-case as ASCII (every locale but Turkish and
+// Azeri); anything else is upper-cased into Made.
+constexpr std::size_t kShortKey = 64;
+std::u16string_view LookUpKey(std::u16string_view Name, char16_t (&Buffer)[kShortKey], String& Made) {
+  if (Name.size() <= kShortKey && std::all_of(Name.begin(), Name.end(), [](char16_t c) { return c < 128; })) {
+    const char* locale = vxCaseLocale();
+    if ((locale[0] != 't' || locale[1] != 'r') && (locale[0] != 'a' || locale[1] != 'z')) {
+      for (std::size_t i = 0; i < Name.size(); ++i)
+        Buffer[i] = Name[i] >= u'a' && Name[i] <= u'z' ? static_cast<char16_t>(Name[i] - 32) : Name[i];
+      return {Buffer, Name.size()};
+    }
+  }
+  Made = AnsiUpperCase(Name);
+  return Made.view();
+}
+
+}  // namespace
+
+TvxCustomVariable* TvxScript::FindLocal(const String& Name) const {
+  char16_t buffer[kShortKey];
+  String made;
+  return FindKey(LookUpKey(Name.view(), buffer, made));
+}
 
 TvxCustomVariable* TvxScript::Find(const String& Name) const {
-  String key = AnsiUpperCase(Name.view());
+  char16_t buffer[kShortKey];
+  String made;
+  const std::u16string_view key = LookUpKey(Name.view(), buffer, made);
   for (const TvxScript* s = this; s; s = s->FParent)
     if (TvxCustomVariable* item = s->FindKey(key)) return item;
   return nullptr;

@@ -3,6 +3,7 @@
 
 #include "engine/vx_iinterpreter.h"
 #include "rtl/vx_exception.h"
+#include "rtl/vx_unicode.h"
 
 using namespace vx;
 
@@ -44,6 +45,36 @@ TEST(Script, LookUpFoldsCyrillicCase) {
   EXPECT_NE(s.Find(u"СКОРОСТЬ_СВЕТА"), nullptr);
   EXPECT_NE(s.FindLocal(u"скорость_света"), nullptr);
   EXPECT_EQ(s.Find(u"Скорость"), nullptr);
+}
+
+// Look-up upper-cases the name as registration does, in the case locale of the
+// moment: short ASCII names take a quicker way, which must agree with it in
+// every locale and for long names; an entry that is not an item is not found.
+TEST(Script, LookUpKeysAgreeWithRegistrationInEveryLocale) {
+  const std::string saved = vxCaseLocale();
+  const String longName(100, u'q');
+  for (const char* loc : {"", "tr", "az", "de"}) {
+    SCOPED_TRACE(loc);
+    vxSetCaseLocale(loc);
+    TvxScript s;
+    s.Add(u"item", new TvxVariable(u"item", fvtInt, u"Integer"));
+    s.Add(longName, new TvxVariable(longName, fvtInt, u"Integer"));
+    s.Add(u"obj", new TObject());
+    const bool turkic = loc[0] == 't' || loc[0] == 'a';
+    struct Case {
+      String name;
+      bool found;
+    };
+    const Case cases[] = {
+        {u"item", true}, {u"iTEM", true}, {u"ItEm", !turkic}, {u"ITEM", !turkic},  // Turkic: "I" is not "i" upper-cased
+        {u"itemx", false}, {String(100, u'Q'), true}, {String(99, u'q'), false}, {u"obj", false},
+    };
+    for (const Case& c : cases) {
+      EXPECT_EQ(s.Find(c.name) != nullptr, c.found) << c.name.toUtf8();
+      EXPECT_EQ(s.FindLocal(c.name) != nullptr, c.found) << c.name.toUtf8();
+    }
+  }
+  vxSetCaseLocale(saved.c_str());
 }
 
 TEST(Script, ScopeChainPrefersTheNearestScope) {
