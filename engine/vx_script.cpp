@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <limits>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -103,6 +104,7 @@ void TvxScript::Clear() {
   FStatement->Clear();
   FLastSourcePos = nullptr;
   FUnitLines.clear();
+  FLastLines = nullptr;
   FErrorPos = String();
   FErrorMsg = String();
   FErrorUnit = String();
@@ -113,6 +115,7 @@ void TvxScript::ClearItems(TvxAddedBy Owner) {
   FStatement->Clear();
   FLastSourcePos = nullptr;
   FUnitLines.clear();
+  FLastLines = nullptr;
 }
 
 void TvxScript::RemoveItems(TvxAddedBy Owner) {
@@ -306,14 +309,43 @@ void TvxScript::RunLine(const String& UnitName, const String& SourcePos) {
   }
 }
 
+namespace {
+
+// The line of a position text «L:C» as the number a caller asks about, or false
+// when the line part is not a number written the way a line number is written
+// (no sign but a minus, no leading zero, within int): no line asked for matches it.
+bool LineOfPos(std::u16string_view Pos, int& Line) {
+  std::u16string_view t = Pos.substr(0, Pos.find(u':'));
+  const bool negative = !t.empty() && t[0] == u'-';
+  if (negative) t.remove_prefix(1);
+  if (t.empty() || t.size() > 10 || (t[0] == u'0' && (t.size() > 1 || negative))) return false;
+  std::int64_t v = 0;
+  for (char16_t c : t) {
+    if (c < u'0' || c > u'9') return false;
+    v = v * 10 + (c - u'0');
+  }
+  if (negative) v = -v;
+  if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()) return false;
+  Line = static_cast<int>(v);
+  return true;
+}
+
+}  // namespace
+
 void TvxScript::AddCodeLine(const String& UnitName, const String& APos) {
-  auto colon = APos.find(u':');
-  FUnitLines[AnsiUpperCase(UnitName.view())].insert(colon == String::npos ? APos : APos.substr(0, colon));
+  int line;
+  if (!LineOfPos(APos.view(), line)) return;
+  // Statements arrive unit by unit: the last unit's set serves most of them.
+  if (!FLastLines || FLastLinesUnit != UnitName) {
+    FLastLines = &FUnitLines[AnsiUpperCase(UnitName.view())];
+    FLastLinesUnit = UnitName;
+  }
+  FLastLines->insert(line);
 }
 
 bool TvxScript::IsExecutableLine(int LineN, const String& UnitName) const {
   auto it = FUnitLines.find(AnsiUpperCase(UnitName.view()));
-  return it != FUnitLines.end() && it->second.count(String::fromAscii(std::to_string(LineN))) != 0;
+  return it != FUnitLines.end() && it->second.count(LineN) != 0;
 }
 
 // --- Library modules and the global unit -------------------------------------------------

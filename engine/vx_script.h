@@ -324,7 +324,9 @@ protected:
   bool FRTTIAdded = false;
   String FSyntaxType = u"PascalScript";
   // Per unit name (upper case), the line numbers that carry a statement.
-  std::map<String, std::set<String>> FUnitLines;
+  std::map<String, std::set<int>> FUnitLines;  // executable lines by upper-case unit name
+  std::set<int>* FLastLines = nullptr;         // the set AddCodeLine filled last, and its unit
+  String FLastLinesUnit;
   std::unique_ptr<TStringList> FIncludePath;
   bool FUseClassLateBinding = false;
   bool FClearLocalVars = false;

@@ -186,8 +186,25 @@ TEST(Script, ExecutableLinesPerUnit) {
   EXPECT_FALSE(s.IsExecutableLine(4, String()));
   EXPECT_TRUE(s.IsExecutableLine(10, u"UNIT1"));
   EXPECT_FALSE(s.IsExecutableLine(10, u"Other"));
+  // Units added in turn keep their own lines; a position whose line part is
+  // not a line number as written marks no line.
+  s.AddCodeLine(String(), u"7:1");
+  s.AddCodeLine(u"unit1", u"12:1");
+  s.AddCodeLine(String(), u"-2:1");
+  for (const char16_t* odd : {u"007:1", u"+8:1", u"x:1", u"", u"-0:1", u"99999999999:1", u"0:3"})
+    s.AddCodeLine(u"Odd", odd);
+  EXPECT_TRUE(s.IsExecutableLine(7, String()));
+  EXPECT_TRUE(s.IsExecutableLine(-2, String()));
+  EXPECT_TRUE(s.IsExecutableLine(12, u"Unit1"));
+  EXPECT_FALSE(s.IsExecutableLine(12, String()));
+  for (int line : {7, 8, -1})
+    EXPECT_FALSE(s.IsExecutableLine(line, u"Odd")) << line;
+  EXPECT_TRUE(s.IsExecutableLine(0, u"Odd"));
   s.Clear();
   EXPECT_FALSE(s.IsExecutableLine(3, String()));
+  s.AddCodeLine(u"Unit1", u"4:1");  // after Clear the unit's set is made anew
+  EXPECT_TRUE(s.IsExecutableLine(4, u"Unit1"));
+  EXPECT_FALSE(s.IsExecutableLine(10, u"Unit1"));
 }
 
 TEST(Script, RunLineFindsTheFirstHandlerUpTheChain) {
