@@ -112,6 +112,16 @@ TvxExpression::TvxExpression(TvxScript* AScript)
 
 TvxExpression::~TvxExpression() { delete FNode; }
 
+namespace {
+
+// Every operator node has a priority above 0 and every operand node 0, so
+// building and typing tell them apart without a dynamic_cast.
+inline TvxOperatorNode* AsOperator(TvxExpressionNode* n) noexcept {
+  return n && n->Priority() > 0 ? static_cast<TvxOperatorNode*>(n) : nullptr;
+}
+
+}  // namespace
+
 void TvxExpression::Insert(TvxExpressionNode* Node) {
   Node->SetSourcePos(FSourcePos);
   AddOperand(Node);
@@ -122,7 +132,7 @@ void TvxExpression::Insert(TvxExpressionNode* Node) {
 // its operands, is a malformed program, not something to drop.
 void TvxExpression::AddOperand(TvxExpressionNode* Node) {
   std::unique_ptr<TvxExpressionNode> owned(Node);
-  if (!dynamic_cast<TvxOperatorNode*>(FCurNode) || !FCurNode->AddNode(Node))
+  if (!AsOperator(FCurNode) || !FCurNode->AddNode(Node))
     throw Exception(String(SOperatorExpected));
   owned.release();
   FCurNode = Node;
@@ -269,13 +279,15 @@ namespace {
 // The message for an operator node that lacks what it needs: a prefix
 // operator one operand, a bracket never survives, a binary operator two. A
 // " " node passes its operand through and is content with none.
-String MissingOperand(const TvxExpressionNode* n) {
-  if (dynamic_cast<const TLeftBracketNode*>(n) || dynamic_cast<const TRightBracketNode*>(n))
-    return String(SBracketMismatch);
-  if (dynamic_cast<const TNoneNode*>(n)) return String();
-  if (dynamic_cast<const TNotNode*>(n) || dynamic_cast<const TUnMinusNode*>(n))
-    return n->Left() ? String() : String(SOperandExpected);
-  return n->Left() && n->Right() ? String() : String(SOperandExpected);
+String MissingOperand(const TvxOperatorNode* n) {
+  switch (n->Op()) {
+    case opLeftBracket:
+    case opRightBracket: return String(SBracketMismatch);
+    case opNone: return String();
+    case opNot:
+    case opUnMinus: return n->Left() ? String() : String(SOperandExpected);
+    default: return n->Left() && n->Right() ? String() : String(SOperandExpected);
+  }
 }
 
 }  // namespace
@@ -304,7 +316,7 @@ TvxExpression::TError TvxExpression::Finalize() {
     while (!stack.empty()) {
       Frame& f = stack.back();
       TvxExpressionNode* n = f.node;
-      auto* op = dynamic_cast<TvxOperatorNode*>(n);
+      TvxOperatorNode* op = AsOperator(n);
       if (!op) {  // an operand has its own kind
         stack.pop_back();
         continue;
@@ -316,7 +328,7 @@ TvxExpression::TError TvxExpression::Finalize() {
         continue;
       }
       stack.pop_back();
-      if (String missing = MissingOperand(n); !missing.empty()) {
+      if (String missing = MissingOperand(op); !missing.empty()) {
         if (!error) error = {std::move(missing), n->SourcePos()};
         continue;
       }

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <limits>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -35,17 +36,18 @@ TvxScript::~TvxScript() {
 
 // --- Registry ----------------------------------------------------------------------------
 
-size_t TvxScript::LowerBound(const String& Key) const {
+size_t TvxScript::LowerBound(std::u16string_view Key) const {
   auto it = std::lower_bound(FItems.begin(), FItems.end(), Key,
-                             [](const Entry& e, const String& k) { return e.Key.view() < k.view(); });
+                             [](const Entry& e, std::u16string_view k) { return e.Key.view() < k; });
   return static_cast<size_t>(it - FItems.begin());
 }
 
 void TvxScript::Add(const String& Name, TObject* Item, bool AOwned) {
-  if (auto* item = dynamic_cast<TvxCustomVariable*>(Item)) item->SetAddedBy(FAddedBy);
+  auto* item = dynamic_cast<TvxCustomVariable*>(Item);
+  if (item) item->SetAddedBy(FAddedBy);
   String key = AnsiUpperCase(Name.view());
-  size_t at = LowerBound(key);
-  FItems.insert(FItems.begin() + static_cast<std::ptrdiff_t>(at), Entry{std::move(key), Name, Item, AOwned});
+  size_t at = LowerBound(key.view());
+  FItems.insert(FItems.begin() + static_cast<std::ptrdiff_t>(at), Entry{std::move(key), Name, Item, AOwned, item});
 }
 
 TObject* TvxScript::Items(int Index) const {
@@ -102,6 +104,7 @@ void TvxScript::Clear() {
   FStatement->Clear();
   FLastSourcePos = nullptr;
   FUnitLines.clear();
+  FLastLines = nullptr;
   FErrorPos = String();
   FErrorMsg = String();
   FErrorUnit = String();
@@ -112,6 +115,7 @@ void TvxScript::ClearItems(TvxAddedBy Owner) {
   FStatement->Clear();
   FLastSourcePos = nullptr;
   FUnitLines.clear();
+  FLastLines = nullptr;
 }
 
 void TvxScript::RemoveItems(TvxAddedBy Owner) {
@@ -124,16 +128,44 @@ void TvxScript::RemoveItems(TvxAddedBy Owner) {
 }
 
 // Only the first entry of the name counts: a module object there hides later items.
-TvxCustomVariable* TvxScript::FindKey(const String& Key) const {
+TvxCustomVariable* TvxScript::FindKey(std::u16string_view Key) const {
   size_t at = LowerBound(Key);
-  if (at == FItems.size() || FItems[at].Key != Key) return nullptr;
-  return dynamic_cast<TvxCustomVariable*>(FItems[at].Obj);
+  if (at == FItems.size() || FItems[at].Key.view() != Key) return nullptr;
+  return FItems[at].Var;
 }
 
-TvxCustomVariable* TvxScript::FindLocal(const String& Name) const { return FindKey(AnsiUpperCase(Name.view())); }
+namespace {
+
+// The registry key of a name, its locale-aware upper case. Look-ups run for
+// every name a program uses, so a short ASCII name is upper-cased into Buffer
+// wherever ASCII letters upper-case as ASCII (every locale but Turkish and
+// Azeri); anything else is upper-cased into Made.
+constexpr std::size_t kShortKey = 64;
+std::u16string_view LookUpKey(std::u16string_view Name, char16_t (&Buffer)[kShortKey], String& Made) {
+  if (Name.size() <= kShortKey && std::all_of(Name.begin(), Name.end(), [](char16_t c) { return c < 128; })) {
+    const char* locale = vxCaseLocale();
+    if ((locale[0] != 't' || locale[1] != 'r') && (locale[0] != 'a' || locale[1] != 'z')) {
+      for (std::size_t i = 0; i < Name.size(); ++i)
+        Buffer[i] = Name[i] >= u'a' && Name[i] <= u'z' ? static_cast<char16_t>(Name[i] - 32) : Name[i];
+      return {Buffer, Name.size()};
+    }
+  }
+  Made = AnsiUpperCase(Name);
+  return Made.view();
+}
+
+}  // namespace
+
+TvxCustomVariable* TvxScript::FindLocal(const String& Name) const {
+  char16_t buffer[kShortKey];
+  String made;
+  return FindKey(LookUpKey(Name.view(), buffer, made));
+}
 
 TvxCustomVariable* TvxScript::Find(const String& Name) const {
-  String key = AnsiUpperCase(Name.view());
+  char16_t buffer[kShortKey];
+  String made;
+  const std::u16string_view key = LookUpKey(Name.view(), buffer, made);
   for (const TvxScript* s = this; s; s = s->FParent)
     if (TvxCustomVariable* item = s->FindKey(key)) return item;
   return nullptr;
@@ -277,14 +309,43 @@ void TvxScript::RunLine(const String& UnitName, const String& SourcePos) {
   }
 }
 
+namespace {
+
+// The line of a position text «L:C» as the number a caller asks about, or false
+// when the line part is not a number written the way a line number is written
+// (no sign but a minus, no leading zero, within int): no line asked for matches it.
+bool LineOfPos(std::u16string_view Pos, int& Line) {
+  std::u16string_view t = Pos.substr(0, Pos.find(u':'));
+  const bool negative = !t.empty() && t[0] == u'-';
+  if (negative) t.remove_prefix(1);
+  if (t.empty() || t.size() > 10 || (t[0] == u'0' && (t.size() > 1 || negative))) return false;
+  std::int64_t v = 0;
+  for (char16_t c : t) {
+    if (c < u'0' || c > u'9') return false;
+    v = v * 10 + (c - u'0');
+  }
+  if (negative) v = -v;
+  if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()) return false;
+  Line = static_cast<int>(v);
+  return true;
+}
+
+}  // namespace
+
 void TvxScript::AddCodeLine(const String& UnitName, const String& APos) {
-  auto colon = APos.find(u':');
-  FUnitLines[AnsiUpperCase(UnitName.view())].insert(colon == String::npos ? APos : APos.substr(0, colon));
+  int line;
+  if (!LineOfPos(APos.view(), line)) return;
+  // Statements arrive unit by unit: the last unit's set serves most of them.
+  if (!FLastLines || FLastLinesUnit != UnitName) {
+    FLastLines = &FUnitLines[AnsiUpperCase(UnitName.view())];
+    FLastLinesUnit = UnitName;
+  }
+  FLastLines->insert(line);
 }
 
 bool TvxScript::IsExecutableLine(int LineN, const String& UnitName) const {
   auto it = FUnitLines.find(AnsiUpperCase(UnitName.view()));
-  return it != FUnitLines.end() && it->second.count(String::fromAscii(std::to_string(LineN))) != 0;
+  return it != FUnitLines.end() && it->second.count(LineN) != 0;
 }
 
 // --- Library modules and the global unit -------------------------------------------------

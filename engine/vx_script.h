@@ -303,11 +303,12 @@ protected:
     String Name;
     TObject* Obj;
     bool Owned;
+    TvxCustomVariable* Var;  // Obj as an item, or nullptr: found once, when added
   };
   Variant EvaluateNow(const String& Expression);
   // Index of the first entry whose key is not less than Key.
-  size_t LowerBound(const String& Key) const;
-  TvxCustomVariable* FindKey(const String& Key) const;
+  size_t LowerBound(std::u16string_view Key) const;
+  TvxCustomVariable* FindKey(std::u16string_view Key) const;
   void DestroyEntry(size_t Index);
   // Destroys the entries Chosen picks, in registry order or Backwards.
   template <class Pred>
@@ -323,7 +324,9 @@ protected:
   bool FRTTIAdded = false;
   String FSyntaxType = u"PascalScript";
   // Per unit name (upper case), the line numbers that carry a statement.
-  std::map<String, std::set<String>> FUnitLines;
+  std::map<String, std::set<int>> FUnitLines;  // executable lines by upper-case unit name
+  std::set<int>* FLastLines = nullptr;         // the set AddCodeLine filled last, and its unit
+  String FLastLinesUnit;
   std::unique_ptr<TStringList> FIncludePath;
   bool FUseClassLateBinding = false;
   bool FClearLocalVars = false;

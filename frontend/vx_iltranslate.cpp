@@ -46,6 +46,11 @@ struct TvxLoadedGrammar {
   TvxXMLDocument Document;
   const TvxXMLItem* Root = nullptr;  // the document's top element
   std::unique_ptr<TvxGrammar> Rules;
+  // The keywords of the parser section, sorted and upper-cased under the case
+  // locale they were read in (made again when that locale changes).
+  mutable TvxParser Keywords;
+  mutable std::string KeywordLocale;
+  mutable bool KeywordsRead = false;
 };
 
 namespace {
@@ -173,7 +178,13 @@ void TvxTranslation::Abort(const String& Message) {
 bool TvxTranslation::Matches(const TvxGrammarElement& E, std::u16string_view Token) const {
   if (Token.empty()) return false;
   if (E.Text.empty()) return true;
-  return FCaseSensitive ? Token == E.Text.view() : AnsiSameText(Token, E.Text.view());
+  const std::u16string_view text = E.Text.view();
+  if (FCaseSensitive) return Token == text;
+  // Most tries fail on the first character. Two ASCII letters that differ
+  // ignoring ASCII case differ in every locale's upper case too.
+  const char16_t a = Token[0], b = text[0];
+  if ((a | b) < 128 && (a | 0x20) != (b | 0x20)) return false;
+  return AnsiSameText(Token, text);
 }
 
 // One grammar element. Token elements read from the lexer and are matched when
@@ -496,7 +507,14 @@ void TvxILParser::SelectLanguage(const String& LangName) {
   FRoot = FLanguage->Root;
 
   const TvxXMLItem* parser = Section(FRoot, u"parser");
-  for (const TvxXMLItem* keyword : Section(parser, u"keywords")->Children()) FParser->AddKeyword(keyword->Name());
+  if (!FLanguage->KeywordsRead || FLanguage->KeywordLocale != vxCaseLocale()) {
+    FLanguage->Keywords.ClearKeywords();
+    for (const TvxXMLItem* keyword : Section(parser, u"keywords")->Children())
+      FLanguage->Keywords.AddKeyword(keyword->Name());
+    FLanguage->KeywordLocale = vxCaseLocale();
+    FLanguage->KeywordsRead = true;
+  }
+  FParser->AssignKeywords(FLanguage->Keywords);
   // Settings switch the flags one way only: what an earlier grammar switched on
   // (case sensitivity) or off (declarations) stays so.
   for (const TvxXMLItem* setting : parser->Children()) {

@@ -191,6 +191,14 @@ void TvxParser::AddKeyword(const String& Word) {
   FKeywords.insert(w, Word);
 }
 
+void TvxParser::AssignKeywords(const TvxParser& From) {
+  FKeywords = From.FKeywords;
+  FKeywordKeys = From.FKeywordKeys;
+  FKeywordLocale = From.FKeywordLocale;
+  FKeywordAsciiFold = From.FKeywordAsciiFold;
+  FKeywordLengths = From.FKeywordLengths;
+}
+
 void TvxParser::ClearKeywords() {
   FKeywords.clear();
   FKeywordKeys.clear();
@@ -233,6 +241,7 @@ void TvxParser::SetText(const String& Value) {
   FLastPosition = 1;
   FSkipEnd = 0;
   FYList.assign(1, 0);
+  FYHint = 1;
   // Without the line table the whole text is line 1; a table left over from an
   // earlier text would give positions that belong to nothing here.
   if (FUseY) {
@@ -250,8 +259,17 @@ void TvxParser::SetPosition(int Value) noexcept {
 void TvxParser::AppendXYPosition(std::u16string& Out) const {
   // The number of line-table entries below the position is its line: a line feed
   // belongs to the line it ends.
-  auto it = std::lower_bound(FYList.begin(), FYList.end(), FPosition);
-  int line = static_cast<int>(it - FYList.begin());
+  // Positions are asked for in source order mostly, so the line of the last
+  // answer, or the one after it, is tried before a search of the table.
+  const std::size_t n = FYList.size();
+  auto onLine = [&](std::size_t y) {
+    return y >= 1 && y <= n && FYList[y - 1] < FPosition && (y == n || FYList[y] >= FPosition);
+  };
+  std::size_t y = FYHint;
+  if (!onLine(y) && !onLine(++y))
+    y = static_cast<std::size_t>(std::lower_bound(FYList.begin(), FYList.end(), FPosition) - FYList.begin());
+  FYHint = y;
+  const int line = static_cast<int>(y);
   int col = FPosition - FYList[line - 1];
   char16_t buf[24];
   char16_t* end = buf + 24;

@@ -138,6 +138,9 @@ public:
   // not added twice.
   void AddKeyword(const String& Word);
   void ClearKeywords();
+  // Replaces the keywords by those of From, with its upper-case keys, so a
+  // language's set is sorted and upper-cased once rather than per translation.
+  void AssignKeywords(const TvxParser& From);
 
   // ---- Settings -----------------------------------------------------------
 
@@ -214,6 +217,7 @@ private:
   // a new text or a change of the skipping settings makes it stale.
   int FSkipEnd = 0;
   std::vector<int> FYList{0};
+  mutable std::size_t FYHint = 1;  // the line of the last position made into text
   bool FUseY = true;
 
   std::vector<String> FKeywords;              // sorted by AnsiCompareText

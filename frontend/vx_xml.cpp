@@ -260,24 +260,44 @@ void upperMapped(std::u16string_view s, std::u16string& out, std::vector<std::si
 
 // The key is a blank, the name, "=" and a double quote, searched in a blank
 // followed by the attribute text, both in upper case.
+//
+// An escaped value holds no double quote, so every '="' of the text ends an
+// attribute name: an ASCII name is compared in front of each of them, ASCII
+// letters folded as ASCII. Only a name in front of a '="' that holds one of the
+// characters whose upper case contains ASCII letters could match differently
+// when upper-cased; meeting one, the search takes the general path. Either
+// way a match is the first in the text.
 bool TvxXMLItem::LocateProp(std::u16string_view Name, std::size_t& NameStart, std::size_t& ValueStart) const {
   const std::u16string_view t = FText.view();
   const std::size_t n = Name.size();
-  if (isAscii(Name) && std::none_of(t.begin(), t.end(), foldsToAscii)) {
-    // Every match ends in '="', and a text holds few of those: look for them
-    // and compare the name in front of each.
-    for (std::size_t q = t.find(u"=\"", n); q != std::u16string_view::npos; q = t.find(u"=\"", q + 1)) {
-      const std::size_t p = q - n;
-      if (p > 0 && t[p - 1] != u' ') continue;
-      std::size_t k = 0;
-      while (k < n && asciiUpper(t[p + k]) == asciiUpper(Name[k])) ++k;
-      if (k == n) {
-        NameStart = p;
-        ValueStart = q + 2;
-        return true;
+  if (isAscii(Name)) {
+    bool general = false;
+    const char16_t* d = t.data();
+    for (std::size_t e = 1; e < t.size(); ++e) {
+      if (d[e] != u'"' || d[e - 1] != u'=') continue;
+      const std::size_t q = e - 1;  // the '=' of a '="'
+      // The start of the word in front of the '="'. A word longer than the
+      // name cannot match it even upper-cased (upper case never shortens a
+      // text), so the scan back stops there.
+      std::size_t b = q;
+      while (b > 0 && t[b - 1] != u' ' && q - b <= n) --b;
+      if (q - b > n) continue;
+      if (q - b == n) {
+        std::size_t k = 0;
+        while (k < n && asciiUpper(t[b + k]) == asciiUpper(Name[k])) ++k;
+        if (k == n) {
+          NameStart = b;
+          ValueStart = q + 2;
+          return true;
+        }
+      }
+      if (std::any_of(t.begin() + static_cast<std::ptrdiff_t>(b), t.begin() + static_cast<std::ptrdiff_t>(q),
+                      foldsToAscii)) {
+        general = true;
+        break;
       }
     }
-    return false;
+    if (!general) return false;
   }
   std::u16string key, upper;
   std::vector<std::size_t> map;
@@ -299,9 +319,13 @@ bool TvxXMLItem::LocateProp(std::u16string_view Name, std::size_t& NameStart, st
 String TvxXMLItem::GetProp(std::u16string_view Index) const {
   std::size_t nameStart, valueStart;
   if (!LocateProp(Index, nameStart, valueStart)) return String();
-  std::size_t close = FText.find(u'"', valueStart);
-  if (close == String::npos) return String();
-  return XMLToStr(FText.substr(valueStart, close - valueStart));
+  const std::u16string_view t = FText.view();
+  const std::size_t close = t.find(u'"', valueStart);
+  if (close == std::u16string_view::npos) return String();
+  const std::u16string_view raw = t.substr(valueStart, close - valueStart);
+  // Most values hold no reference: they are copied once, not unescaped.
+  if (raw.find(u'&') == std::u16string_view::npos) return String(raw);
+  return XMLToStr(String(raw));
 }
 
 bool TvxXMLItem::PropExists(std::u16string_view Index) const {

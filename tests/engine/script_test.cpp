@@ -3,6 +3,7 @@
 
 #include "engine/vx_iinterpreter.h"
 #include "rtl/vx_exception.h"
+#include "rtl/vx_unicode.h"
 
 using namespace vx;
 
@@ -44,6 +45,36 @@ TEST(Script, LookUpFoldsCyrillicCase) {
   EXPECT_NE(s.Find(u"СКОРОСТЬ_СВЕТА"), nullptr);
   EXPECT_NE(s.FindLocal(u"скорость_света"), nullptr);
   EXPECT_EQ(s.Find(u"Скорость"), nullptr);
+}
+
+// Look-up upper-cases the name as registration does, in the case locale of the
+// moment: short ASCII names take a quicker way, which must agree with it in
+// every locale and for long names; an entry that is not an item is not found.
+TEST(Script, LookUpKeysAgreeWithRegistrationInEveryLocale) {
+  const std::string saved = vxCaseLocale();
+  const String longName(100, u'q');
+  for (const char* loc : {"", "tr", "az", "de"}) {
+    SCOPED_TRACE(loc);
+    vxSetCaseLocale(loc);
+    TvxScript s;
+    s.Add(u"item", new TvxVariable(u"item", fvtInt, u"Integer"));
+    s.Add(longName, new TvxVariable(longName, fvtInt, u"Integer"));
+    s.Add(u"obj", new TObject());
+    const bool turkic = loc[0] == 't' || loc[0] == 'a';
+    struct Case {
+      String name;
+      bool found;
+    };
+    const Case cases[] = {
+        {u"item", true}, {u"iTEM", true}, {u"ItEm", !turkic}, {u"ITEM", !turkic},  // Turkic: "I" is not "i" upper-cased
+        {u"itemx", false}, {String(100, u'Q'), true}, {String(99, u'q'), false}, {u"obj", false},
+    };
+    for (const Case& c : cases) {
+      EXPECT_EQ(s.Find(c.name) != nullptr, c.found) << c.name.toUtf8();
+      EXPECT_EQ(s.FindLocal(c.name) != nullptr, c.found) << c.name.toUtf8();
+    }
+  }
+  vxSetCaseLocale(saved.c_str());
 }
 
 TEST(Script, ScopeChainPrefersTheNearestScope) {
@@ -155,8 +186,25 @@ TEST(Script, ExecutableLinesPerUnit) {
   EXPECT_FALSE(s.IsExecutableLine(4, String()));
   EXPECT_TRUE(s.IsExecutableLine(10, u"UNIT1"));
   EXPECT_FALSE(s.IsExecutableLine(10, u"Other"));
+  // Units added in turn keep their own lines; a position whose line part is
+  // not a line number as written marks no line.
+  s.AddCodeLine(String(), u"7:1");
+  s.AddCodeLine(u"unit1", u"12:1");
+  s.AddCodeLine(String(), u"-2:1");
+  for (const char16_t* odd : {u"007:1", u"+8:1", u"x:1", u"", u"-0:1", u"99999999999:1", u"0:3"})
+    s.AddCodeLine(u"Odd", odd);
+  EXPECT_TRUE(s.IsExecutableLine(7, String()));
+  EXPECT_TRUE(s.IsExecutableLine(-2, String()));
+  EXPECT_TRUE(s.IsExecutableLine(12, u"Unit1"));
+  EXPECT_FALSE(s.IsExecutableLine(12, String()));
+  for (int line : {7, 8, -1})
+    EXPECT_FALSE(s.IsExecutableLine(line, u"Odd")) << line;
+  EXPECT_TRUE(s.IsExecutableLine(0, u"Odd"));
   s.Clear();
   EXPECT_FALSE(s.IsExecutableLine(3, String()));
+  s.AddCodeLine(u"Unit1", u"4:1");  // after Clear the unit's set is made anew
+  EXPECT_TRUE(s.IsExecutableLine(4, u"Unit1"));
+  EXPECT_FALSE(s.IsExecutableLine(10, u"Unit1"));
 }
 
 TEST(Script, RunLineFindsTheFirstHandlerUpTheChain) {

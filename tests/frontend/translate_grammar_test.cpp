@@ -191,3 +191,22 @@ TEST_F(OwnGrammar, ReregisteredGrammarIsReadAgain) {
   ASSERT_TRUE(t.Ok) << t.Msg;
   EXPECT_NE(t.IL.find("<w text=\"beta\" pos=\"1:5\"/>"), std::string::npos) << t.IL;
 }
+
+// Each language keeps its keyword set ready; selecting languages in turn, in
+// separate translations or by the directive within one, gives each its own
+// keywords and never the last one's.
+TEST_F(OwnGrammar, KeywordsFollowTheSelectedLanguage) {
+  vxRegisterLanguage(u"KeyFoo", uR"(<?xml version="1.0"?><language><parser><keywords><foo/></keywords></parser>)"
+                                uR"(<program><ident add="i"/></program></language>)");
+  vxRegisterLanguage(u"KeyBar", uR"(<?xml version="1.0"?><language><parser><keywords><bar/></keywords></parser>)"
+                                uR"(<program><ident add="i"/></program></language>)");
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    EXPECT_FALSE(In(u"KeyFoo", "foo").Ok);
+    EXPECT_TRUE(In(u"KeyFoo", "bar").Ok);
+    EXPECT_FALSE(In(u"KeyBar", "BAR").Ok);
+    EXPECT_TRUE(In(u"KeyBar", "foo").Ok);
+    EXPECT_TRUE(In(u"KeyFoo", "#language KeyBar\r\nfoo").Ok);
+    EXPECT_FALSE(In(u"KeyBar", "#language KeyFoo\r\nfoo").Ok);
+  }
+}

@@ -129,6 +129,10 @@ TEST(XmlProps, GetPropSearchesTheRawText) {
       {u"ß=\"1\" pos=\"2\"", u"pos", u"2", true},  // "ß" upper-cases to two letters
       {u"ß=\"1\" pos=\"2\"", u"ss", u"1", true},
       {u"a=\"ﬁ\" fi=\"3\"", u"FI", u"3", true},
+      {u"aﬁ=\"1\" afi=\"2\"", u"AFI", u"1", true},  // a shorter name that upper-cases to it comes first
+      {u"poſ=\"1\" pos=\"2\"", u"pos", u"1", true},
+      {u"longerpos=\"1\" pos=\"2\"", u"pos", u"2", true},
+      {u"a=\"1\"=\"2\" pos=\"3\"", u"pos", u"3", true},
       {u"v=\"x pos=&#34;9&#34;\"", u"pos", u"", false},  // escaped quotes cannot start an attribute
   };
   for (const Case& c : cases) {
