@@ -182,34 +182,16 @@ Variant TvxDesignator::GetValue() {
 }
 
 // The walk for a lone call of a host or library method (Abs(x)): the same
-// steps, without the walk's bookkeeping. A lone argument goes straight into
-// its parameter (nothing can read the parameter between its evaluation and
-// its write); the parent value is Null already unless a walk left another.
+// steps, without the walk's bookkeeping. The parent value is Null already
+// unless a walk left another.
 Variant TvxDesignator::CallLoneMethod(TvxDesignatorItem* Step, TvxMethodHelper* Method) {
-  const std::size_t argCount = std::min(Step->FParams.size(), Step->FItems.size());
-  if (argCount == 1) {
-    auto* e = static_cast<TvxCustomExpression*>(Step->FItems[0]);
-    vxWriteParam(Step->FParams[0], Step->FPlainParams, e ? e->GetValue() : Variant());
-  } else if (argCount > 1) {
-    TvxArgBuffer args(argCount);
-    for (std::size_t k = 0; k < argCount; ++k) {
-      auto* e = static_cast<TvxCustomExpression*>(Step->FItems[k]);
-      if (e) args[k] = e->GetValue();
-    }
-    for (std::size_t k = 0; k < argCount; ++k)
-      vxWriteParam(Step->FParams[k], Step->FPlainParams, std::move(args[k]));
-  }
+  const std::size_t argCount = Step->PassArguments();
   Method->SetParentRef(nullptr);
   if (!Method->ParentValue().IsNull()) Method->SetParentValue(Variant::Null());
   Method->SetProg(FProgram);
   Method->SetNeedResult(FNeedResult);
   Variant val = Method->GetValue();
-  if (Step->FHasVarParams) {
-    for (std::size_t k = 0; k < argCount; ++k) {
-      if (!Step->FParams[k]->IsVarParam()) continue;
-      if (auto* e = static_cast<TvxCustomExpression*>(Step->FItems[k])) e->SetValue(Step->FParams[k]->GetValue());
-    }
-  }
+  Step->ReturnVarArguments(argCount);
   return val;
 }
 
@@ -259,23 +241,16 @@ Variant TvxDesignator::DoCalc(const Variant& AValue, bool AWrite) {
     }
     const int stackIndex = proc && proc->Executing() ? proc->SaveLocalVariables() : -1;
     try {
-      const std::size_t argCount = std::min(step->FParams.size(), step->FItems.size());
-      if (argCount > 0) {
-        TvxArgBuffer args(argCount);
-        if (item->IsMacro()) {
-          // A macro receives its arguments' source texts.
-          for (std::size_t k = 0; k < argCount; ++k) {
-            auto* e = dynamic_cast<TvxExpression*>(step->FItems[k]);
-            args[k] = Variant(e ? e->Source() : String());
-          }
-        } else {
-          for (std::size_t k = 0; k < argCount; ++k) {
-            auto* e = static_cast<TvxCustomExpression*>(step->FItems[k]);
-            if (e) args[k] = e->GetValue();
-          }
+      std::size_t argCount;
+      if (item->IsMacro()) {
+        // A macro receives its arguments' source texts.
+        argCount = std::min(step->FParams.size(), step->FItems.size());
+        for (std::size_t k = 0; k < argCount; ++k) {
+          auto* e = dynamic_cast<TvxExpression*>(step->FItems[k]);
+          vxWriteParam(step->FParams[k], step->FPlainParams, Variant(e ? e->Source() : String()));
         }
-        for (std::size_t k = 0; k < argCount; ++k)
-          vxWriteParam(step->FParams[k], step->FPlainParams, std::move(args[k]));
+      } else {
+        argCount = step->PassArguments();
       }
 
       if (step->FKind == TvxDesignatorItem::Kind::Helper) {
@@ -303,12 +278,7 @@ Variant TvxDesignator::DoCalc(const Variant& AValue, bool AWrite) {
         val = item->GetValue();
       }
 
-      if (step->FHasVarParams) {
-        for (std::size_t k = 0; k < argCount; ++k) {
-          if (!step->FParams[k]->IsVarParam()) continue;
-          if (auto* e = static_cast<TvxCustomExpression*>(step->FItems[k])) e->SetValue(step->FParams[k]->GetValue());
-        }
-      }
+      step->ReturnVarArguments(argCount);
     } catch (...) {
       if (stackIndex >= 0) proc->RestoreLocalVariables(stackIndex, false, step);
       throw;

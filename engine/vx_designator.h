@@ -59,6 +59,10 @@ private:
   // Param: a TvxParamItem itself, whose value is its storage (no hook, no conversion on read).
   enum class Kind : std::uint8_t { Plain, Param, Designator, Proc, Helper };
   void Classify();
+  // A call's arguments into its parameters, and by-reference parameters back
+  // (inline, in vx_callargs.h).
+  inline std::size_t PassArguments();
+  inline void ReturnVarArguments(std::size_t ArgCount);
   Kind FKind = Kind::Plain;
   TvxCustomVariable* FClassified = nullptr;  // the FRef the cache below describes
   bool FHasVarParams = false;

@@ -217,34 +217,15 @@ inline bool TvxProcVariable::TryRestoreTopFast(int Index) {
   return true;
 }
 
-// Every argument is evaluated before any is written (a lone one needs no
-// buffer: nothing can read the parameter between its evaluation and its write).
 Variant TvxProcVariable::Call(TvxDesignatorItem* Step, bool NeedResult) {
   int stackIndex = -1;
   if (FExecuting && !TrySaveFast(stackIndex)) stackIndex = SaveLocalVariables();
   Variant val;
   try {
-    const std::size_t argCount = std::min(Step->FParams.size(), Step->FItems.size());
-    if (argCount == 1) {
-      auto* e = static_cast<TvxCustomExpression*>(Step->FItems[0]);
-      vxWriteParam(Step->FParams[0], Step->FPlainParams, e ? e->GetValue() : Variant());
-    } else if (argCount > 1) {
-      TvxArgBuffer args(argCount);
-      for (std::size_t k = 0; k < argCount; ++k) {
-        auto* e = static_cast<TvxCustomExpression*>(Step->FItems[k]);
-        if (e) args[k] = e->GetValue();
-      }
-      for (std::size_t k = 0; k < argCount; ++k)
-        vxWriteParam(Step->FParams[k], Step->FPlainParams, std::move(args[k]));
-    }
+    const std::size_t argCount = Step->PassArguments();
     SetNeedResult(NeedResult);
     val = TvxProcVariable::GetValue();
-    if (Step->FHasVarParams) {
-      for (std::size_t k = 0; k < argCount; ++k) {
-        if (!Step->FParams[k]->IsVarParam()) continue;
-        if (auto* e = static_cast<TvxCustomExpression*>(Step->FItems[k])) e->SetValue(Step->FParams[k]->GetValue());
-      }
-    }
+    Step->ReturnVarArguments(argCount);
   } catch (...) {
     if (stackIndex >= 0) RestoreLocalVariables(stackIndex, false, Step);
     throw;
