@@ -177,22 +177,35 @@ void TvxProcVariable::ResetLocals() {
 
 // --- The call from a designator -------------------------------------------------------
 
-// The fast save copies each value onto the stack; the fast restore swaps the
-// saved value back in and lets the slot take the value the finished call
-// left. Both apply only when every frame item is a parameter or a plain
-// variable (FFramePlain).
+// The fast save copies each value into the slots above the top; the fast
+// restore swaps the saved value back in and lets the slot take the value the
+// finished call left, which is then dropped. Both apply only when every frame
+// item is a parameter or a plain variable (FFramePlain).
+void TvxProcVariable::ReserveFrame(std::size_t Count) {
+  const std::size_t need = FFrameTop + Count;
+  if (FFrameValues.size() < need) FFrameValues.resize(std::max<std::size_t>({need, 2 * FFrameValues.size(), 16}));
+}
+
+void TvxProcVariable::TruncateFrames(std::size_t Start) noexcept {
+  for (std::size_t k = Start; k < FFrameTop; ++k) FFrameValues[k].FValue = Variant();
+  FFrameTop = Start;
+}
+
 inline bool TvxProcVariable::TrySaveFast(int& Index) {
   if (FFrameItemsOf != FProgram->Count() || !FFramePlain) return false;
   const std::size_t count = FFrameItems.size();
   const FrameItem* items = FFrameItems.data();
   for (std::size_t k = 0; k < count; ++k)
     if (items[k].Kind == FrameKind::Variable && items[k].Item->OnGetVarValue) return false;
-  const std::size_t start = FFrameValues.size();
-  if (FFrameValues.capacity() < start + count)
-    FFrameValues.reserve(std::max(start + count, 2 * FFrameValues.capacity()));
-  for (std::size_t k = 0; k < count; ++k)
-    FFrameValues.push_back(TvxLocalVariablesHelper{items[k].Item->PValue(), items[k].Item});  // no reallocation
+  const std::size_t start = FFrameTop;
+  if (FFrameValues.size() < start + count) ReserveFrame(count);
   FFrameStarts.push_back(start);
+  TvxLocalVariablesHelper* slot = FFrameValues.data() + start;
+  for (std::size_t k = 0; k < count; ++k) {
+    slot[k].FValue = items[k].Item->PValue();
+    slot[k].FVariableLink = items[k].Item;
+  }
+  FFrameTop = start + count;
   Index = FFrameCount++;
   return true;
 }
@@ -201,7 +214,7 @@ inline bool TvxProcVariable::TryRestoreTopFast(int Index) {
   const auto index = static_cast<std::size_t>(Index);
   if (index + 1 != FFrameStarts.size() || !FFramePlain) return false;
   const std::size_t start = FFrameStarts[index], count = FFrameItems.size();
-  if (FFrameValues.size() - start != count) return false;
+  if (FFrameTop - start != count) return false;
   TvxLocalVariablesHelper* saved = FFrameValues.data() + start;
   const FrameItem* items = FFrameItems.data();
   for (std::size_t k = 0; k < count; ++k) {
@@ -210,8 +223,11 @@ inline bool TvxProcVariable::TryRestoreTopFast(int Index) {
     if (items[k].Kind == FrameKind::Variable && !TvxVariable::StoresAsIs(item->Typ(), saved[k].FValue.VarType()))
       return false;
   }
-  for (std::size_t k = 0; k < count; ++k) items[k].Item->PValue().Swap(saved[k].FValue);
-  FFrameValues.resize(start);
+  for (std::size_t k = 0; k < count; ++k) {
+    items[k].Item->PValue().Swap(saved[k].FValue);
+    saved[k].FValue = Variant();
+  }
+  FFrameTop = start;
   FFrameStarts.pop_back();
   --FFrameCount;
   return true;
@@ -266,22 +282,22 @@ const std::vector<TvxProcVariable::FrameItem>& TvxProcVariable::FrameItems() {
 int TvxProcVariable::SaveLocalVariables() {
   const std::size_t count = FrameItems().size();
   const int index = FFrameCount;
-  const std::size_t start = FFrameValues.size();
+  const std::size_t start = FFrameTop;
   FFrameStarts.push_back(start);
   ++FFrameCount;
   try {
     for (std::size_t k = 0; k < count && k < FFrameItems.size(); ++k) {
       const FrameItem fi = FFrameItems[k];
       // A parameter's GetValue is its stored value whatever its hooks.
-      if (fi.Kind != FrameKind::Other && (fi.Kind != FrameKind::Variable || !fi.Item->OnGetVarValue)) {
-        FFrameValues.push_back({fi.Item->PValue(), fi.Item});
-      } else {
-        Variant v = fi.Item->GetValue();
-        FFrameValues.push_back({std::move(v), fi.Item});
-      }
+      Variant v = fi.Kind != FrameKind::Other && (fi.Kind != FrameKind::Variable || !fi.Item->OnGetVarValue)
+                      ? fi.Item->PValue()
+                      : fi.Item->GetValue();
+      // A read hook may have run a nested call, whose frame came and went above.
+      ReserveFrame(1);
+      FFrameValues[FFrameTop++] = {std::move(v), fi.Item};
     }
   } catch (...) {
-    FFrameValues.erase(FFrameValues.begin() + static_cast<std::ptrdiff_t>(start), FFrameValues.end());
+    TruncateFrames(start);
     FFrameStarts.pop_back();
     --FFrameCount;
     throw;
@@ -304,13 +320,15 @@ void TvxProcVariable::RestoreLocalVariables(int StackIndex, bool bSkipVarParams,
       --self->FFrameCount;
       const std::size_t start = starts[index];
       if (index + 1 == starts.size()) {
-        while (values.size() > start) values.pop_back();
+        self->TruncateFrames(start);
         starts.pop_back();
         return;
       }
       const std::size_t end = starts[index + 1];
-      values.erase(values.begin() + static_cast<std::ptrdiff_t>(start),
-                   values.begin() + static_cast<std::ptrdiff_t>(end));
+      std::move(values.begin() + static_cast<std::ptrdiff_t>(end),
+                values.begin() + static_cast<std::ptrdiff_t>(self->FFrameTop),
+                values.begin() + static_cast<std::ptrdiff_t>(start));
+      self->TruncateFrames(self->FFrameTop - (end - start));
       for (std::size_t j = index + 1; j < starts.size(); ++j) starts[j] -= end - start;
       starts.erase(starts.begin() + static_cast<std::ptrdiff_t>(index));
     }

@@ -30,7 +30,7 @@ class TvxDesignatorItem;
 // One saved value of a frame.
 struct TvxLocalVariablesHelper {
   Variant FValue;
-  TvxCustomVariable* FVariableLink;  // not owned
+  TvxCustomVariable* FVariableLink = nullptr;  // not owned
 };
 
 class TvxProcVariable : public TvxCustomVariable {
@@ -97,15 +97,21 @@ private:
   bool FIsFunc;
   std::unique_ptr<TvxScript> FProgram;
   // The values of all saved frames, bottom frame first; frame i starts at
-  // FFrameStarts[i] and ends where the next one starts (the top at the end).
-  // The storage keeps its capacity, so a recursion allocates only on its
-  // first descent.
+  // FFrameStarts[i] and ends where the next one starts (the top at FFrameTop).
+  // The storage only grows: the slots above FFrameTop are Empty and kept for
+  // the next save, so a recursion allocates only on its first descent and a
+  // save is a copy into slots that are there already.
   std::vector<TvxLocalVariablesHelper> FFrameValues;
+  std::size_t FFrameTop = 0;
   std::vector<std::size_t> FFrameStarts;
   int FFrameCount = 0;
   std::size_t FrameEnd(std::size_t Index) const noexcept {
-    return Index + 1 < FFrameStarts.size() ? FFrameStarts[Index + 1] : FFrameValues.size();
+    return Index + 1 < FFrameStarts.size() ? FFrameStarts[Index + 1] : FFrameTop;
   }
+  // Room for Count more values above the top.
+  void ReserveFrame(std::size_t Count);
+  // Drops the values from Start to the top (their slots become Empty).
+  void TruncateFrames(std::size_t Start) noexcept;
   std::vector<FrameItem> FFrameItems;
   int FFrameItemsOf = -1;  // the registry size FFrameItems was computed for
   bool FFramePlain = false;  // no frame item of kind Other

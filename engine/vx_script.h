@@ -15,6 +15,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <memory>
@@ -73,7 +74,25 @@ struct TvxCallStackEntry {
 };
 using TvxGetUnitEvent = std::function<void(TvxScript* Sender, const String& UnitName, String& UnitText)>;
 
-class TvxScript : public TObject {
+// The run-control flags of a script object (the main program or a procedure's
+// scope): break, continue and exit travel outwards through the statement lists
+// until a loop or the procedure call clears them; terminated stops every list
+// before its next statement. They sit side by side so that a statement list
+// tests all four with one load after each statement.
+struct TvxRunFlags {
+  bool FBreakCalled = false;
+  bool FContinueCalled = false;
+  bool FExitCalled = false;
+  bool FTerminated = false;
+  bool AnyRunFlag() const noexcept {
+    std::uint32_t w;
+    std::memcpy(&w, this, sizeof w);
+    return w != 0;
+  }
+};
+static_assert(sizeof(TvxRunFlags) == sizeof(std::uint32_t));
+
+class TvxScript : public TObject, public TvxRunFlags {
   VX_CLASS(TvxScript, TObject)
 
 public:
@@ -282,10 +301,6 @@ public:
   String FErrorMsg;
   String FErrorPos;
   String FErrorUnit;
-  bool FBreakCalled = false;
-  bool FContinueCalled = false;
-  bool FExitCalled = false;
-  bool FTerminated = false;
   bool FIsRunning = false;
   bool FMainProg = false;
   TvxScript* FProgRunning = nullptr;

@@ -12,6 +12,7 @@
 //     position recorded before it ran, so the statement that raised is named,
 //     not the finally part's last statement.
 #include "engine/vx_statements.h"
+#include "engine/vx_statements_run.h"
 
 #include <cstdint>
 #include <exception>
@@ -45,9 +46,11 @@ void TvxStatement::ExecuteList() {
   TvxScript* prog = FProgram;
   TvxDepthGuard guard(1);
   if (!prog->FErrorPos.empty()) prog->FErrorPos.clear();
+  // Terminated is one of the flags looked at after every statement: only the
+  // first statement needs its own test.
+  if (prog->FTerminated) return;
   const std::size_t n = FItems.size();
   for (std::size_t i = 0; i < n; ++i) {
-    if (prog->FTerminated) return;
     auto* child = static_cast<TvxStatement*>(FItems[i]);
     prog->FLastSourcePos = &child->FSourcePos;
     try {
@@ -61,15 +64,16 @@ void TvxStatement::ExecuteList() {
       if (prog->FErrorPos.empty()) prog->FErrorPos = prog->LastSourcePos();
       throw EOutOfMemory(String(SOutOfMemory));
     }
-    if (prog->FBreakCalled || prog->FContinueCalled || prog->FExitCalled) return;
+    if (prog->AnyRunFlag()) return;
   }
 }
 
 // Every line hook is a step of the run: when the run must end (a stop request
-// or a budget), the script is terminated here and the hook is not called.
-void TvxStatement::RunLine() {
+// or a budget), the script is terminated here and the hook is not called. The
+// step was taken by RunLine already; a countdown at zero or below asks the run.
+void TvxStatement::RunLineSlow() {
   TvxScript* prog = FProgram;
-  if (vxStatementStep()) {
+  if (runstep::Countdown <= 0 && runstep::Poll()) {
     prog->FExitCalled = true;
     prog->FTerminated = true;
     return;
@@ -102,22 +106,6 @@ bool TvxStatement::IsTrue(TvxCustomExpression* Cond) {
     if (done && r.Type == varBoolean) return r.B;
   }
   return Evaluate(Cond).AsBoolean();
-}
-
-bool TvxStatement::Terminated() const noexcept { return FProgram->FTerminated; }
-
-bool TvxStatement::LoopShouldStop() const noexcept {
-  TvxScript* prog = FProgram;
-  if (prog->FBreakCalled || prog->FExitCalled) return true;
-  prog->FContinueCalled = false;
-  return false;
-}
-
-void TvxStatement::EndLoop() const noexcept { FProgram->FBreakCalled = false; }
-
-bool TvxStatement::NextIteration() {
-  RunLine();
-  return !Terminated();
 }
 
 // --- Assignments -------------------------------------------------------------------------

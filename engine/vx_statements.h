@@ -8,9 +8,10 @@
 // has one.
 //
 // Run control lives on the script object (one set per script object: the main
-// program and each procedure's local scope): FBreakCalled, FContinueCalled and
-// FExitCalled travel outwards through the lists until a loop or the procedure
-// call clears them; FTerminated stops every list before its next statement.
+// program and each procedure's local scope, TvxRunFlags): FBreakCalled,
+// FContinueCalled and FExitCalled travel outwards through the lists until a
+// loop or the procedure call clears them; FTerminated stops every list before
+// its next statement.
 // Each list records, in its script object's FErrorPos, the position of its own
 // innermost statement that was executing when an error arose.
 //
@@ -47,23 +48,26 @@ public:
 protected:
   // The statement-list loop every body, branch and program goes through.
   void ExecuteList();
-  // The per-line hook, with this statement's unit and position.
-  void RunLine();
+  // The per-line hook, with this statement's unit and position, and a step of
+  // the run (inline, in vx_statements_run.h); RunLineSlow is its way out to a
+  // poll of the run or to a hook.
+  inline void RunLine();
+  void RunLineSlow();
   // Evaluates one of this statement's own expressions; an error in it is
   // reported at this statement (not at the last statement its body ran).
   Variant Evaluate(TvxCustomVariable* Expr);
   // A condition's truth, as Evaluate(Cond).AsBoolean(); on the typed path when
   // the whole condition can go that way.
   bool IsTrue(TvxCustomExpression* Cond);
-  bool Terminated() const noexcept;
+  inline bool Terminated() const noexcept;
   // After one run of a loop body: true when the loop must stop (break or
   // exit); else clears the continue flag.
-  bool LoopShouldStop() const noexcept;
-  void EndLoop() const noexcept;
+  inline bool LoopShouldStop() const noexcept;
+  inline void EndLoop() const noexcept;
   // Before every test of a loop but the first (which follows the loop's own
   // line hook): the hook and the step again, so that a loop whose body is
   // empty can still be stopped. False when the script is terminated.
-  bool NextIteration();
+  inline bool NextIteration();
 
   TvxScript* FProgram;
   String FSourcePos;

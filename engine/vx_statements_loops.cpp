@@ -15,6 +15,7 @@
 
 #include "engine/vx_script.h"
 #include "engine/vx_statements.h"
+#include "engine/vx_statements_run.h"
 #include "rtl/vx_exception.h"
 
 namespace vx {

@@ -1,0 +1,37 @@
+// vx_statements_run: the statements' per-statement checks, inline (internal to
+// the statement files).
+//
+// Every statement passes the line hook and takes a step of the run; with no
+// hook and steps left, that is a decrement and two loads, so it is done in
+// place and only a poll or a hook leaves the line.
+#pragma once
+
+#include "engine/vx_script.h"
+#include "engine/vx_statements.h"
+#include "rtl/vx_runstep.h"
+
+namespace vx {
+
+inline void TvxStatement::RunLine() {
+  TvxScript* prog = FProgram;
+  if (--runstep::Countdown > 0 && prog->FRunLineResolved && !prog->FRunLineTarget) return;
+  RunLineSlow();
+}
+
+inline bool TvxStatement::Terminated() const noexcept { return FProgram->FTerminated; }
+
+inline bool TvxStatement::LoopShouldStop() const noexcept {
+  TvxScript* prog = FProgram;
+  if (prog->FBreakCalled || prog->FExitCalled) return true;
+  prog->FContinueCalled = false;
+  return false;
+}
+
+inline void TvxStatement::EndLoop() const noexcept { FProgram->FBreakCalled = false; }
+
+inline bool TvxStatement::NextIteration() {
+  RunLine();
+  return !Terminated();
+}
+
+}  // namespace vx
