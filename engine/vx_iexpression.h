@@ -19,6 +19,7 @@
 #include <cstdint>
 
 #include "engine/vx_helper_base.h"
+#include "engine/vx_rundepth.h"
 
 namespace vx {
 
@@ -165,6 +166,14 @@ inline bool vxNumOfValue(const Variant& V, TvxNum& Out) {
 // numbers; false when the generic nodes must compute it (nothing has been
 // changed then).
 inline bool vxTryNum(TvxExpressionNode* Node, TvxNum& Out) { return Node->NumFunc()(Node, Out); }
+// vxTryNum for the root of a whole typed expression of tree depth Depth. Only
+// a tree deeper than an operator over two leaves nests typed calls, so only
+// such a tree reserves its depth on the run-depth guard.
+inline bool vxTryNumGuarded(TvxExpressionNode* Root, int Depth, TvxNum& Out) {
+  if (Depth <= 2) return vxTryNum(Root, Out);
+  TvxDepthGuard guard(Depth);
+  return vxTryNum(Root, Out);
+}
 // The value of any node: the typed path first where the node is a NumRoot.
 inline Variant vxNodeValue(TvxExpressionNode* Node) {
   if (Node->NumRoot()) {

@@ -95,18 +95,7 @@ Variant TvxStatement::Evaluate(TvxCustomVariable* Expr) {
   }
 }
 
-bool TvxStatement::IsTrue(TvxCustomExpression* Cond) {
-  if (TvxExpressionNode* root = Cond->TypedRoot()) {
-    TvxNum r;
-    bool done;
-    {
-      TvxDepthGuard guard(Cond->TypedDepth());
-      done = vxTryNum(root, r);
-    }
-    if (done && r.Type == varBoolean) return r.B;
-  }
-  return Evaluate(Cond).AsBoolean();
-}
+bool TvxStatement::IsTrueGeneric(TvxCustomExpression* Cond) { return Evaluate(Cond).AsBoolean(); }
 
 // --- Assignments -------------------------------------------------------------------------
 
@@ -164,10 +153,7 @@ inline bool TvxAssignmentStmt::StoreTyped() {
   // A lone leaf is copied faster by the generic path.
   if (!FExprNum || !FExprNum->NumRoot() || !FVarPlain || FVar->OnSetVarValue || FVar->IsReadOnly()) return false;
   TvxNum r;
-  {
-    TvxDepthGuard guard(FExprDepth);
-    if (!vxTryNum(FExprNum, r)) return false;
-  }
+  if (!vxTryNumGuarded(FExprNum, FExprDepth, r)) return false;
   if (!TvxVariable::StoresAsIs(FVar->Typ(), r.Type)) return false;
   vxStoreNum(FVar->PValue(), r);
   return true;
@@ -179,10 +165,7 @@ inline bool TvxAssignmentStmt::CompoundTyped(TVarOp Op) {
   Variant& target = FVar->PValue();
   TvxNum a, b, r;
   if (!vxNumOfValue(target, a) || a.Type == varBoolean) return false;
-  {
-    TvxDepthGuard guard(FExprDepth);
-    if (!vxTryNum(FExprNum, b)) return false;
-  }
+  if (!vxTryNumGuarded(FExprNum, FExprDepth, b)) return false;
   // Integer op Integer into an Integer: computed and stored in place; an
   // overflow is the generic path's to raise.
   if (a.Type == varInteger && b.Type == varInteger && Op != TVarOp::Divide) {

@@ -57,8 +57,9 @@ protected:
   // reported at this statement (not at the last statement its body ran).
   Variant Evaluate(TvxCustomVariable* Expr);
   // A condition's truth, as Evaluate(Cond).AsBoolean(); on the typed path when
-  // the whole condition can go that way.
-  bool IsTrue(TvxCustomExpression* Cond);
+  // the whole condition can go that way (inline, in vx_statements_run.h).
+  inline bool IsTrue(TvxCustomExpression* Cond);
+  bool IsTrueGeneric(TvxCustomExpression* Cond);
   inline bool Terminated() const noexcept;
   // After one run of a loop body: true when the loop must stop (break or
   // exit); else clears the continue flag.

@@ -6,6 +6,7 @@
 // place and only a poll or a hook leaves the line.
 #pragma once
 
+#include "engine/vx_iexpression.h"
 #include "engine/vx_script.h"
 #include "engine/vx_statements.h"
 #include "rtl/vx_runstep.h"
@@ -16,6 +17,14 @@ inline void TvxStatement::RunLine() {
   TvxScript* prog = FProgram;
   if (--runstep::Countdown > 0 && prog->FRunLineResolved && !prog->FRunLineTarget) return;
   RunLineSlow();
+}
+
+inline bool TvxStatement::IsTrue(TvxCustomExpression* Cond) {
+  if (TvxExpressionNode* root = Cond->TypedRoot()) {
+    TvxNum r;
+    if (vxTryNumGuarded(root, Cond->TypedDepth(), r) && r.Type == varBoolean) return r.B;
+  }
+  return IsTrueGeneric(Cond);
 }
 
 inline bool TvxStatement::Terminated() const noexcept { return FProgram->FTerminated; }
