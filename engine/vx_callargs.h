@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "engine/vx_designator.h"
+#include "engine/vx_iexpression.h"
 #include "engine/vx_items.h"
 
 namespace vx {
@@ -34,20 +35,44 @@ inline void vxWriteParam(TvxParamItem* p, bool plain, Variant&& v) {
     p->SetValue(v);
 }
 
+// An argument's value; a typed expression is computed on raw numbers, without
+// its virtual GetValue (the same value: the typed path gives way to the
+// generic one whenever they would differ).
+[[gnu::always_inline]] inline Variant vxArgumentValue(TvxCustomExpression* e) {
+  if (TvxExpressionNode* root = e->TypedRoot()) {
+    TvxNum r;
+    if (vxTryNumGuarded(root, e->TypedDepth(), r)) return r.ToVariant();
+  }
+  return e->GetValue();
+}
+
 // Hands a call step's arguments to its parameters; every argument is
 // evaluated before any is written (a lone one needs no buffer: nothing can read
 // the parameter between its evaluation and its write). Returns how many were
-// passed. Always inlined: it is on the path of every script procedure call.
+// passed. Always inlined: it is on the path of every script procedure call. A
+// lone typed argument goes straight into a plain parameter's storage.
 [[gnu::always_inline]] inline std::size_t TvxDesignatorItem::PassArguments() {
   const std::size_t argCount = std::min(FParams.size(), FItems.size());
   if (argCount == 1) {
     auto* e = static_cast<TvxCustomExpression*>(FItems[0]);
-    vxWriteParam(FParams[0], FPlainParams, e ? e->GetValue() : Variant());
+    TvxParamItem* p = FParams[0];
+    if (!e) {
+      vxWriteParam(p, FPlainParams, Variant());
+      return 1;
+    }
+    if (TvxExpressionNode* root = e->TypedRoot(); root && FPlainParams && !p->OnSetVarValue && !p->IsReadOnly()) {
+      TvxNum r;
+      if (vxTryNumGuarded(root, e->TypedDepth(), r)) {
+        vxStoreNum(p->PValue(), r);
+        return 1;
+      }
+    }
+    vxWriteParam(p, FPlainParams, e->GetValue());
   } else if (argCount > 1) {
     TvxArgBuffer args(argCount);
     for (std::size_t k = 0; k < argCount; ++k) {
       auto* e = static_cast<TvxCustomExpression*>(FItems[k]);
-      if (e) args[k] = e->GetValue();
+      if (e) args[k] = vxArgumentValue(e);
     }
     for (std::size_t k = 0; k < argCount; ++k) vxWriteParam(FParams[k], FPlainParams, std::move(args[k]));
   }

@@ -346,10 +346,7 @@ bool TvxArrayDesignator::Direct(std::int32_t& Index, TvxCustomHelper*& Helper) {
   bool typed = false;
   if (TvxExpressionNode* root = FIndexExpr->TypedRoot()) {
     TvxNum r;
-    {
-      TvxDepthGuard guard(FIndexExpr->TypedDepth());
-      typed = vxTryNum(root, r) && r.Type == varInteger;
-    }
+    typed = vxTryNumGuarded(root, FIndexExpr->TypedDepth(), r) && r.Type == varInteger;
     if (typed) {
       Index = r.I;
       helper->SetParentRef(FRefItem);
@@ -407,7 +404,9 @@ void TvxArrayDesignator::SetValue(const Variant& Value) {
     const TVarArrayBound& b = a->Bounds[0];
     if (a->ElementType == varVariant && !Value.IsArray() && !Value.IsByRef() && i >= b.LowBound &&
         i <= b.HighBound) {
-      array.MutableArray()->Items[static_cast<std::size_t>(i - b.LowBound)] = Value;
+      // The array's only holder edits it in place; a shared one is copied first.
+      TVarArray* m = a->refs == 1 ? const_cast<TVarArray*>(a) : array.MutableArray();
+      m->Items[static_cast<std::size_t>(i - b.LowBound)] = Value;
       return;
     }
     array.SetElement(&i, 1, Value);

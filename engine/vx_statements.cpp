@@ -141,6 +141,7 @@ void TvxAssignmentStmt::Optimize() {
   FExpr = single ? single : FExpression.get();
   FVarPlain = IsPlainVariable(FVar);
   FExprPlain = IsPlainVariable(FExpr);
+  FExprConst = FExpr && FExpr->ClassType() == TvxOperandNode::StaticClass();
   FVarText = FVar && FVar->ClassType() == TvxStringVariable::StaticClass() && FVar->Typ() == fvtString;
   FExprNum = FExpression ? FExpression->TypedRoot() : nullptr;
   FExprDepth = FExpression ? FExpression->TypedDepth() : 1;
@@ -192,6 +193,12 @@ void TvxAssignmentStmt::Execute() {
   if (Terminated()) return;
   if (!FVar || !FExpr) Optimize();
   if (StoreTyped()) return;
+  // A constant goes to a target that is not a plain variable (an element, a
+  // property) as it is stored, without a copy.
+  if (FExprConst && !FVarPlain) {
+    FVar->SetValue(FExpr->PValue());
+    return;
+  }
   Write(FVar, FVarPlain, Read(FExpr, FExprPlain));
 }
 

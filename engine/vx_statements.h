@@ -112,6 +112,7 @@ protected:
   // no hook and no conversion is in the way.
   bool FVarPlain = false;
   bool FExprPlain = false;
+  bool FExprConst = false;  // FExpr is a constant node: its value is its storage
   bool FVarText = false;  // FVar is a text variable (TvxStringVariable of kind String)
   // The value's expression when the typed path can compute it (its root is a
   // typed operator or a typed leaf), else nullptr; FExprDepth its guard's units.
