@@ -137,6 +137,48 @@ TEST_F(TypedPaths, AssignmentsMatchTheGenericPath) {
   }
 }
 
+// Arguments computed on raw numbers go into a script procedure's declared
+// parameters, alone and beside another argument, as the generic values would:
+// the stored value and its kind, an overflow with its position, a parameter
+// given an argument of another kind.
+TEST_F(TypedPaths, ArgumentsMatchTheGenericPath) {
+  struct Case {
+    const char* Decl;
+    const char* Init;
+    const char* Expr;
+    const char* PType;  // the parameter's declared kind
+  } cases[] = {
+      {"a, b: Integer", "a := 2147483647; b := 1", "a + b", "Integer"},
+      {"a, b: Integer", "a := 2147483646; b := 1", "a + b", "Integer"},
+      {"a, b: Integer", "a := 7; b := 0", "a div b", "Integer"},
+      {"a, b: Integer", "a := 5; b := 2", "a", "Double"},
+      {"a, b: Integer", "a := 7; b := 2", "a / b", "Variant"},
+      {"a: Integer; x: Double", "a := 3; x := 0.5", "a * x", "Double"},
+      {"x, y: Double", "x := 1e308; y := 10", "x * y", "Double"},
+      {"a: Integer; n: Int64", "a := 1; n := 2147483647", "n + a", "Int64"},
+  };
+  for (const Case& c : cases) {
+    auto source = [&](const std::string& decl) {
+      const std::string p = c.PType;
+      return "var " + decl + ";\nprocedure One(p: " + p + "); begin Print(p); Print(VarType(p)) end;\n" +
+             "procedure Two(p: " + p + "; q: Integer); begin Print(p); Print(VarType(p)); Print(q) end;\n" +
+             "begin\n  " + c.Init + ";\n  One(" + c.Expr + ");\n  Two(" + c.Expr + ", 4)\nend.";
+    };
+    const std::string typed = Outcome(source(c.Decl));
+    EXPECT_EQ(typed, Outcome(source(Untyped(c.Decl)))) << c.Expr << " into " << c.PType;
+    EXPECT_EQ(typed.find("compile"), std::string::npos) << c.Expr << ": " << typed;
+  }
+}
+
+// An element written with a constant changes only the array written to: a
+// copy that shares the elements keeps its own (and the other way round).
+TEST_F(TypedPaths, ElementWriteOfASharedArray) {
+  EXPECT_EQ(Outcome("var a, b: array[0..3] of Integer; i: Integer;\nbegin\n"
+                    "  a[1] := 7; a[2] := 3; b := a; a[1] := 9; i := 2; b[i] := 5;\n"
+                    "  Print(a[1]); Print(b[1]); Print(a[2]); Print(b[2])\nend."),
+            "9|7|3|5");
+}
+
 // Parameters, by value and by reference, read on the typed path; the loop
 // conditions and counters of a recursive routine.
 TEST_F(TypedPaths, ParametersAndRecursion) {
