@@ -178,8 +178,8 @@ void TvxProcVariable::ResetLocals() {
 // --- The call from a designator -------------------------------------------------------
 
 // The fast save copies each value into the slots above the top; the fast
-// restore swaps the saved value back in and lets the slot take the value the
-// finished call left, which is then dropped. Both apply only when every frame
+// restore moves the saved value back in, releasing the value the finished
+// call left. Both apply only when every frame
 // item is a parameter or a plain variable (FFramePlain).
 void TvxProcVariable::ReserveFrame(std::size_t Count) {
   const std::size_t need = FFrameTop + Count;
@@ -201,8 +201,10 @@ inline bool TvxProcVariable::TrySaveFast(int& Index) {
   if (FFrameValues.size() < start + count) ReserveFrame(count);
   FFrameStarts.push_back(start);
   TvxLocalVariablesHelper* slot = FFrameValues.data() + start;
+  // The slots above the top are Empty: a value is copied into one without
+  // first releasing what it holds (nothing).
   for (std::size_t k = 0; k < count; ++k) {
-    slot[k].FValue = items[k].Item->PValue();
+    std::construct_at(&slot[k].FValue, items[k].Item->PValue());
     slot[k].FVariableLink = items[k].Item;
   }
   FFrameTop = start + count;
@@ -223,33 +225,41 @@ inline bool TvxProcVariable::TryRestoreTopFast(int Index) {
     if (items[k].Kind == FrameKind::Variable && !TvxVariable::StoresAsIs(item->Typ(), saved[k].FValue.VarType()))
       return false;
   }
-  for (std::size_t k = 0; k < count; ++k) {
-    items[k].Item->PValue().Swap(saved[k].FValue);
-    saved[k].FValue = Variant();
-  }
+  // The finished call's value is released and the saved one moved in; the
+  // slot is left Empty.
+  for (std::size_t k = 0; k < count; ++k) items[k].Item->PValue() = std::move(saved[k].FValue);
   FFrameTop = start;
   FFrameStarts.pop_back();
   --FFrameCount;
   return true;
 }
 
+// A call of a procedure that is not running has no frame to put back, on
+// any way out; the value is built where the caller receives it.
 Variant TvxProcVariable::Call(TvxDesignatorItem* Step, bool NeedResult) {
   int stackIndex = -1;
   if (FExecuting && !TrySaveFast(stackIndex)) stackIndex = SaveLocalVariables();
-  Variant val;
-  try {
+  if (stackIndex < 0) {
     const std::size_t argCount = Step->PassArguments();
     SetNeedResult(NeedResult);
-    val = TvxProcVariable::GetValue();
+    Variant val = TvxProcVariable::GetValue();
     Step->ReturnVarArguments(argCount);
-  } catch (...) {
-    if (stackIndex >= 0) RestoreLocalVariables(stackIndex, false, Step);
-    throw;
+    return val;
   }
-  if (stackIndex >= 0) {
-    const bool noVarParams = Step->FClassified == this && !Step->FHasVarParams;
-    if (!noVarParams || !TryRestoreTopFast(stackIndex)) RestoreLocalVariables(stackIndex, false, Step);
-  }
+  Variant val = [&] {
+    try {
+      const std::size_t argCount = Step->PassArguments();
+      SetNeedResult(NeedResult);
+      Variant v = TvxProcVariable::GetValue();
+      Step->ReturnVarArguments(argCount);
+      return v;
+    } catch (...) {
+      RestoreLocalVariables(stackIndex, false, Step);
+      throw;
+    }
+  }();
+  const bool noVarParams = Step->FClassified == this && !Step->FHasVarParams;
+  if (!noVarParams || !TryRestoreTopFast(stackIndex)) RestoreLocalVariables(stackIndex, false, Step);
   return val;
 }
 

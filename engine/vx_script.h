@@ -271,7 +271,12 @@ public:
   // Finds the OnRunLine handler for this object's statements once (the first
   // object along the parent chain that has one); Execute and every procedure
   // call do this, so statements need not walk the chain.
-  void ResolveRunLine();
+  void ResolveRunLine() {
+    TvxScript* s = this;
+    while (s && !s->OnRunLine) s = s->FParent;
+    FRunLineTarget = s;
+    FRunLineResolved = true;
+  }
   TvxScript* FRunLineTarget = nullptr;  // the object whose OnRunLine handles this one's statements
   bool FRunLineResolved = false;        // false: statements walk the parent chain (RunLine)
 

@@ -9,13 +9,6 @@
 
 namespace vx {
 
-void TvxScript::ResolveRunLine() {
-  TvxScript* s = this;
-  while (s && !s->OnRunLine) s = s->FParent;
-  FRunLineTarget = s;
-  FRunLineResolved = true;
-}
-
 void TvxScript::Execute() {
   TvxActiveScript active(this);
   // Flags and the resolved hook are reset on every way out; the hook is
