@@ -153,7 +153,7 @@ void TvxMethodHelper::SetValue(const Variant& Value) {
   }
 }
 
-Variant TvxMethodHelper::GetVParam(int Index) const {
+Variant TvxMethodHelper::GetVParamOutside(int Index) const {
   if (Index == Count()) return FSetValue;
   return Params(Index)->GetValue();
 }

@@ -22,6 +22,7 @@
 // ordinary error instead of reaching the host.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 
 #include "engine/vx_helper_base.h"
@@ -69,7 +70,15 @@ public:
 
   // For helper-style callbacks: argument Index; Index == parameter count is the
   // value being assigned during a ".SET" call (Null otherwise).
-  Variant GetVParam(int Index) const;
+  // Every library function reads its arguments here: an argument in range is
+  // read in place.
+  Variant GetVParam(int Index) const {
+    if (static_cast<std::size_t>(Index) < FItems.size())
+      return static_cast<TvxCustomVariable*>(FItems[static_cast<std::size_t>(Index)])->GetValue();
+    return GetVParamOutside(Index);
+  }
+  // Past the parameters: the value being assigned, else the list's index error.
+  Variant GetVParamOutside(int Index) const;
   // Writes a by-reference result into parameter Index.
   void SetVParam(int Index, const Variant& Value);
 
