@@ -69,12 +69,7 @@ inline void vxWriteParam(TvxParamItem* p, bool plain, Variant&& v) {
     }
     vxWriteParam(p, FPlainParams, e->GetValue());
   } else if (argCount > 1) {
-    TvxArgBuffer args(argCount);
-    for (std::size_t k = 0; k < argCount; ++k) {
-      auto* e = static_cast<TvxCustomExpression*>(FItems[k]);
-      if (e) args[k] = vxArgumentValue(e);
-    }
-    for (std::size_t k = 0; k < argCount; ++k) vxWriteParam(FParams[k], FPlainParams, std::move(args[k]));
+    PassSeveralArguments(argCount);
   }
   return argCount;
 }

@@ -69,6 +69,17 @@ void TvxDesignatorItem::Classify() {
   }
 }
 
+// Several arguments go through a buffer, out of line: a recursion through a
+// call would otherwise carry the buffer in its frame at every level.
+void TvxDesignatorItem::PassSeveralArguments(std::size_t ArgCount) {
+  TvxArgBuffer args(ArgCount);
+  for (std::size_t k = 0; k < ArgCount; ++k) {
+    auto* e = static_cast<TvxCustomExpression*>(FItems[k]);
+    if (e) args[k] = vxArgumentValue(e);
+  }
+  for (std::size_t k = 0; k < ArgCount; ++k) vxWriteParam(FParams[k], FPlainParams, std::move(args[k]));
+}
+
 // --- The general designator --------------------------------------------------------------
 
 TvxDesignator::TvxDesignator(TvxScript* AProgram)

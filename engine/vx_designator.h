@@ -62,6 +62,7 @@ private:
   // A call's arguments into its parameters, and by-reference parameters back
   // (inline, in vx_callargs.h).
   inline std::size_t PassArguments();
+  void PassSeveralArguments(std::size_t ArgCount);
   inline void ReturnVarArguments(std::size_t ArgCount);
   Kind FKind = Kind::Plain;
   TvxCustomVariable* FClassified = nullptr;  // the FRef the cache below describes

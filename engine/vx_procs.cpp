@@ -234,18 +234,12 @@ inline bool TvxProcVariable::TryRestoreTopFast(int Index) {
   return true;
 }
 
-// A call of a procedure that is not running has no frame to put back, on
-// any way out; the value is built where the caller receives it.
+// The value is built where the caller receives it; a saved frame goes back on
+// every way out. The argument passing appears once, so a recursion's C++
+// frame holds its temporaries once.
 Variant TvxProcVariable::Call(TvxDesignatorItem* Step, bool NeedResult) {
   int stackIndex = -1;
   if (FExecuting && !TrySaveFast(stackIndex)) stackIndex = SaveLocalVariables();
-  if (stackIndex < 0) {
-    const std::size_t argCount = Step->PassArguments();
-    SetNeedResult(NeedResult);
-    Variant val = TvxProcVariable::GetValue();
-    Step->ReturnVarArguments(argCount);
-    return val;
-  }
   Variant val = [&] {
     try {
       const std::size_t argCount = Step->PassArguments();
@@ -254,12 +248,14 @@ Variant TvxProcVariable::Call(TvxDesignatorItem* Step, bool NeedResult) {
       Step->ReturnVarArguments(argCount);
       return v;
     } catch (...) {
-      RestoreLocalVariables(stackIndex, false, Step);
+      if (stackIndex >= 0) RestoreLocalVariables(stackIndex, false, Step);
       throw;
     }
   }();
-  const bool noVarParams = Step->FClassified == this && !Step->FHasVarParams;
-  if (!noVarParams || !TryRestoreTopFast(stackIndex)) RestoreLocalVariables(stackIndex, false, Step);
+  if (stackIndex >= 0) {
+    const bool noVarParams = Step->FClassified == this && !Step->FHasVarParams;
+    if (!noVarParams || !TryRestoreTopFast(stackIndex)) RestoreLocalVariables(stackIndex, false, Step);
+  }
   return val;
 }
 
