@@ -46,14 +46,20 @@ struct TvxLoadedGrammar {
   TvxXMLDocument Document;
   const TvxXMLItem* Root = nullptr;  // the document's top element
   std::unique_ptr<TvxGrammar> Rules;
-  // The keywords of the parser section, sorted and upper-cased under the case
-  // locale they were read in (made again when that locale changes).
-  mutable TvxParser Keywords;
+  // The parser section applied to a fresh lexer once, so that a translation
+  // copies the settings instead of reading the section again. Its keywords are
+  // sorted and upper-cased under the case locale they were read in (made again
+  // when that locale changes).
+  mutable TvxParser Settings;
   mutable std::string KeywordLocale;
   mutable bool KeywordsRead = false;
+  bool SetsCommentLine2 = false;  // the section gives a second line-comment opener
+  bool NoDeclarations = false;    // the section says declarations are not needed
 };
 
 namespace {
+
+void ReadSettings(TvxLoadedGrammar& G);
 
 // The loaded grammar of a language, read again only when the text registered
 // under its name has changed. Each thread keeps loaded grammars of its own: a
@@ -74,6 +80,7 @@ std::shared_ptr<const TvxLoadedGrammar> LoadGrammar(const String& LangName) {
   g->Document.Root()->FindItem(u"parser")->FindItem(u"keywords");
   g->Root = g->Document.Root();
   g->Rules = std::make_unique<TvxGrammar>(g->Document.Root());
+  ReadSettings(*g);
   slot = g;
   return slot;
 }
@@ -81,6 +88,42 @@ std::shared_ptr<const TvxLoadedGrammar> LoadGrammar(const String& LangName) {
 const TvxXMLItem* Section(const TvxXMLItem* Item, std::u16string_view Name) {
   const int i = Item->Find(Name);
   return i < 0 ? nullptr : (*Item)[static_cast<std::size_t>(i)];
+}
+
+// Applies the settings of the parser section, in document order, to G's lexer.
+// Settings switch a flag one way only (case sensitivity on, declarations off).
+void ReadSettings(TvxLoadedGrammar& G) {
+  TvxParser& lex = G.Settings;
+  for (const TvxXMLItem* setting : Section(G.Root, u"parser")->Children()) {
+    const String name = AnsiLowerCase(setting->Name().view());
+    const String value = setting->GetProp(u"text");
+    if (name == u"identchars")
+      lex.ConstructCharset(value.view());
+    else if (name == u"commentline1")
+      lex.SetCommentLine1(value);
+    else if (name == u"commentline2") {
+      lex.SetCommentLine2(value);
+      G.SetsCommentLine2 = true;
+    } else if (name == u"commentblock1")
+      lex.SetCommentBlock1(value);
+    else if (name == u"commentblock2")
+      lex.SetCommentBlock2(value);
+    else if (name == u"stringquotes")
+      lex.SetStringQuotes(value);
+    else if (name == u"hexsequence")
+      lex.SetHexSequence(value);
+    else if (name == u"specstrchar") {
+      if (value == u"1") lex.SetSpecStrChar(true);
+    } else if (name == u"declarevars") {
+      if (value == u"0") G.NoDeclarations = true;
+    } else if (name == u"skipeol") {
+      if (value == u"0") lex.SetSkipEOL(false);
+    } else if (name == u"skipchar")
+      lex.SetSkiPChar(value);
+    else if (name == u"casesensitive") {
+      if (value == u"1") lex.SetCaseSensitive(true);
+    }
+  }
 }
 
 }  // namespace
@@ -498,7 +541,11 @@ TvxILParser::TvxILParser(TvxScript* AProgram)
 TvxILParser::~TvxILParser() = default;
 
 void TvxILParser::SelectLanguage(const String& LangName) {
-  FParser->Clear();
+  // What an earlier grammar switched on (case sensitivity), gave (a second
+  // line-comment opener) or switched off (declarations) outlives this one
+  // unless it says otherwise.
+  const bool caseSensitive = FParser->CaseSensitive();
+  const String commentLine2 = FParser->CommentLine2();
   FLangName = LangName;
   FLanguage.reset();
   FRoot = nullptr;
@@ -506,46 +553,17 @@ void TvxILParser::SelectLanguage(const String& LangName) {
   FLanguage = LoadGrammar(LangName);
   FRoot = FLanguage->Root;
 
-  const TvxXMLItem* parser = Section(FRoot, u"parser");
   if (!FLanguage->KeywordsRead || FLanguage->KeywordLocale != vxCaseLocale()) {
-    FLanguage->Keywords.ClearKeywords();
-    for (const TvxXMLItem* keyword : Section(parser, u"keywords")->Children())
-      FLanguage->Keywords.AddKeyword(keyword->Name());
+    FLanguage->Settings.ClearKeywords();
+    for (const TvxXMLItem* keyword : Section(Section(FRoot, u"parser"), u"keywords")->Children())
+      FLanguage->Settings.AddKeyword(keyword->Name());
     FLanguage->KeywordLocale = vxCaseLocale();
     FLanguage->KeywordsRead = true;
   }
-  FParser->AssignKeywords(FLanguage->Keywords);
-  // Settings switch the flags one way only: what an earlier grammar switched on
-  // (case sensitivity) or off (declarations) stays so.
-  for (const TvxXMLItem* setting : parser->Children()) {
-    const String name = AnsiLowerCase(setting->Name().view());
-    const String value = setting->GetProp(u"text");
-    if (name == u"identchars")
-      FParser->ConstructCharset(value.view());
-    else if (name == u"commentline1")
-      FParser->SetCommentLine1(value);
-    else if (name == u"commentline2")
-      FParser->SetCommentLine2(value);
-    else if (name == u"commentblock1")
-      FParser->SetCommentBlock1(value);
-    else if (name == u"commentblock2")
-      FParser->SetCommentBlock2(value);
-    else if (name == u"stringquotes")
-      FParser->SetStringQuotes(value);
-    else if (name == u"hexsequence")
-      FParser->SetHexSequence(value);
-    else if (name == u"specstrchar") {
-      if (value == u"1") FParser->SetSpecStrChar(true);
-    } else if (name == u"declarevars") {
-      if (value == u"0") FNeedDeclareVars = false;
-    } else if (name == u"skipeol") {
-      if (value == u"0") FParser->SetSkipEOL(false);
-    } else if (name == u"skipchar")
-      FParser->SetSkiPChar(value);
-    else if (name == u"casesensitive") {
-      if (value == u"1") FParser->SetCaseSensitive(true);
-    }
-  }
+  FParser->AssignSettings(FLanguage->Settings);
+  if (caseSensitive) FParser->SetCaseSensitive(true);
+  if (!FLanguage->SetsCommentLine2) FParser->SetCommentLine2(commentLine2);
+  if (FLanguage->NoDeclarations) FNeedDeclareVars = false;
   if (FProgram && FProgram->ExtendedCharset()) {
     TvxCharSet chars = FParser->IdentifierCharset();
     chars.Include(128, 255);

@@ -106,7 +106,7 @@ void TvxParser::Clear() {
   ConstructCharset(u"0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ_abcdefghijklmnopqrstuvwxyz");
   SetSkiPChar(String());
   FSkipEOL = true;
-  FSkipEnd = 0;
+  ForgetSkips();
   SetStringQuotes(u"'");
   FSkipSpace = true;
 }
@@ -122,13 +122,13 @@ void TvxParser::SplitCommentBlock(const String& Value, String& Opener, String& C
 }
 
 void TvxParser::SetCommentBlock1(const String& Value) {
-  FSkipEnd = 0;
+  ForgetSkips();
   FCommentBlock1 = Value;
   SplitCommentBlock(Value, FCommentBlock11, FCommentBlock12);
 }
 
 void TvxParser::SetCommentBlock2(const String& Value) {
-  FSkipEnd = 0;
+  ForgetSkips();
   FCommentBlock2 = Value;
   SplitCommentBlock(Value, FCommentBlock21, FCommentBlock22);
 }
@@ -148,7 +148,7 @@ void TvxParser::SetIdentifierCharset(const TvxCharSet& Value) noexcept {
 
 void TvxParser::SetSkiPChar(const String& Value) {
   FSkiPChar = Value;
-  FSkipEnd = 0;
+  ForgetSkips();
   FContinuation = Value.empty() ? 0 : Value[0];
 }
 
@@ -199,6 +199,29 @@ void TvxParser::AssignKeywords(const TvxParser& From) {
   FKeywordLengths = From.FKeywordLengths;
 }
 
+void TvxParser::AssignSettings(const TvxParser& From) {
+  AssignKeywords(From);
+  FCaseSensitive = From.FCaseSensitive;
+  FCommentLine1 = From.FCommentLine1;
+  FCommentLine2 = From.FCommentLine2;
+  FCommentBlock1 = From.FCommentBlock1;
+  FCommentBlock2 = From.FCommentBlock2;
+  FCommentBlock11 = From.FCommentBlock11;
+  FCommentBlock12 = From.FCommentBlock12;
+  FCommentBlock21 = From.FCommentBlock21;
+  FCommentBlock22 = From.FCommentBlock22;
+  FHexSequence = From.FHexSequence;
+  FIdentifierCharset = From.FIdentifierCharset;
+  FStringQuotes = From.FStringQuotes;
+  FQuote = From.FQuote;
+  FSpecStrChar = From.FSpecStrChar;
+  FSkiPChar = From.FSkiPChar;
+  FContinuation = From.FContinuation;
+  FSkipEOL = From.FSkipEOL;
+  FSkipSpace = From.FSkipSpace;
+  ForgetSkips();
+}
+
 void TvxParser::ClearKeywords() {
   FKeywords.clear();
   FKeywordKeys.clear();
@@ -239,7 +262,7 @@ void TvxParser::SetText(const String& Value) {
   FSize = static_cast<int>(Value.size());
   FPosition = 1;
   FLastPosition = 1;
-  FSkipEnd = 0;
+  ForgetSkips();
   FYList.assign(1, 0);
   FYHint = 1;
   // Without the line table the whole text is line 1; a table left over from an
@@ -313,6 +336,14 @@ void TvxParser::SkipSpaces() {
     FLastPosition = FPosition;
     return;
   }
+  TvxSkipMemo& memo = FSkipMemo[FPosition & (kSkipMemoSize - 1)];
+  if (memo.From == FPosition) {
+    FPosition = memo.To;
+    FLastPosition = FPosition;
+    FSkipEnd = FPosition;
+    return;
+  }
+  const int from = FPosition;
   // A continuation character consumes the line-end run that follows it once the
   // skip after it is done; one pending run per continuation character read.
   int pendingEol = 0;
@@ -369,6 +400,7 @@ void TvxParser::SkipSpaces() {
   }
   FLastPosition = FPosition;
   FSkipEnd = FPosition;
+  memo = TvxSkipMemo{from, FPosition};
 }
 
 bool TvxParser::GetEOL() {
