@@ -96,18 +96,42 @@ TvxParser::TvxParser() {
   Clear();
 }
 
+// The default settings, made once per thread (Strings are not shared across
+// threads): every translator makes a lexer, and a fresh lexer is cleared.
+struct TvxParser::TvxDefaults {
+  String CommentLine1{u"//"};
+  String CommentBlock1{u"{,}"}, CommentBlock11, CommentBlock12;
+  String CommentBlock2{u"(*,*)"}, CommentBlock21, CommentBlock22;
+  String HexSequence{u"$"};
+  String StringQuotes{u"'"};
+  TvxCharSet IdentifierCharset;
+  TvxDefaults() {
+    SplitCommentBlock(CommentBlock1, CommentBlock11, CommentBlock12);
+    SplitCommentBlock(CommentBlock2, CommentBlock21, CommentBlock22);
+    for (char16_t c : std::u16string_view(u"0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ_abcdefghijklmnopqrstuvwxyz"))
+      IdentifierCharset.Include(c);
+  }
+};
+
 void TvxParser::Clear() {
+  thread_local const TvxDefaults defaults;
   ClearKeywords();
   FSpecStrChar = false;
-  FCommentLine1 = u"//";
-  SetCommentBlock1(u"{,}");
-  SetCommentBlock2(u"(*,*)");
-  FHexSequence = u"$";
-  ConstructCharset(u"0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ_abcdefghijklmnopqrstuvwxyz");
-  SetSkiPChar(String());
+  FCommentLine1 = defaults.CommentLine1;
+  FCommentBlock1 = defaults.CommentBlock1;
+  FCommentBlock11 = defaults.CommentBlock11;
+  FCommentBlock12 = defaults.CommentBlock12;
+  FCommentBlock2 = defaults.CommentBlock2;
+  FCommentBlock21 = defaults.CommentBlock21;
+  FCommentBlock22 = defaults.CommentBlock22;
+  FHexSequence = defaults.HexSequence;
+  FIdentifierCharset = defaults.IdentifierCharset;
+  FSkiPChar.clear();
+  FContinuation = 0;
   FSkipEOL = true;
   ForgetSkips();
-  SetStringQuotes(u"'");
+  FStringQuotes = defaults.StringQuotes;
+  FQuote = u'\'';
   FSkipSpace = true;
 }
 

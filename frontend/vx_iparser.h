@@ -209,7 +209,8 @@ private:
   String Slice(int from, int to) const { return String(std::u16string_view(FChars + from - 1, to - from)); }
   bool DoQuotedString(String& Value);
   bool DoControlString(String& Value);
-  void SplitCommentBlock(const String& Value, String& Opener, String& Closer);
+  static void SplitCommentBlock(const String& Value, String& Opener, String& Closer);
+  struct TvxDefaults;
   const std::vector<String>& KeywordKeys() const;
 
   String FText;                  // source + NUL sentinel

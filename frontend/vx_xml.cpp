@@ -316,13 +316,19 @@ bool TvxXMLItem::LocateProp(std::u16string_view Name, std::size_t& NameStart, st
   return true;
 }
 
-String TvxXMLItem::GetProp(std::u16string_view Index) const {
+bool TvxXMLItem::PropView(std::u16string_view Index, std::u16string_view& Raw) const {
   std::size_t nameStart, valueStart;
-  if (!LocateProp(Index, nameStart, valueStart)) return String();
+  if (!LocateProp(Index, nameStart, valueStart)) return false;
   const std::u16string_view t = FText.view();
   const std::size_t close = t.find(u'"', valueStart);
-  if (close == std::u16string_view::npos) return String();
-  const std::u16string_view raw = t.substr(valueStart, close - valueStart);
+  if (close == std::u16string_view::npos) return false;
+  Raw = t.substr(valueStart, close - valueStart);
+  return true;
+}
+
+String TvxXMLItem::GetProp(std::u16string_view Index) const {
+  std::u16string_view raw;
+  if (!PropView(Index, raw)) return String();
   // Most values hold no reference: they are copied once, not unescaped.
   if (raw.find(u'&') == std::u16string_view::npos) return String(raw);
   return XMLToStr(String(raw));

@@ -79,6 +79,10 @@ public:
   // "ss" and "Ключ" matches "КЛЮЧ". GetProp gives the unescaped value, or ""
   // when the attribute is absent or has no closing quote.
   String GetProp(std::u16string_view Index) const;
+  // The attribute's value as it stands in the attribute text (still escaped),
+  // without making a String; false when GetProp would give "" for a missing
+  // attribute or closing quote. The view lives as long as the attribute text.
+  bool PropView(std::u16string_view Index, std::u16string_view& Raw) const;
   // Replaces the attribute in place (keeping attribute order) or appends it.
   void SetProp(std::u16string_view Index, const String& Value);
   bool PropExists(std::u16string_view Index) const;
