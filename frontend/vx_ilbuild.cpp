@@ -49,10 +49,11 @@ void TvxILParser::ErrorPos(const TvxXMLItem* xi) {
     FErrorPos.clear();
     return;
   }
-  if (raw.find(u'&') != std::u16string_view::npos)
+  if (raw.find(u'&') != std::u16string_view::npos) {
     FErrorPos = XMLToStr(String(raw));
-  else if (FErrorPos.view() != raw)
-    FErrorPos = String(raw);
+    return;
+  }
+  if (FErrorPos.view() != raw) FErrorPos = String(raw);
 }
 
 void TvxILParser::ParseILScript() {

@@ -19,7 +19,10 @@ void TvxILOutput::Wrap(Mark At, const String& Name, String Attrs) {
   auto item = std::make_unique<TvxXMLItem>();
   item->SetName(Name);
   item->SetText(std::move(Attrs));
-  FItems.reserve(FItems.size() + 1);
+  // Room for the new element where the wrapped ones were, made before anything
+  // moves; it grows the list geometrically (an exact reserve would copy the
+  // whole list again at the next append).
+  if (FItems.size() == FItems.capacity()) FItems.reserve(FItems.size() * 2 + 16);
   item->ReserveChildren(static_cast<int>(FItems.size()) - At);
   for (auto it = FItems.begin() + At; it != FItems.end(); ++it) item->AddItem(*it);
   FItems.resize(static_cast<std::size_t>(At));

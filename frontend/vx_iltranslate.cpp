@@ -178,7 +178,11 @@ namespace {
 // Appends the escaped form of Value (as StrToXML makes it) to Buf; most tokens
 // need no escaping and are copied as they are.
 void AppendEscaped(std::u16string& Buf, std::u16string_view Value) {
-  if (Value.find_first_of(u"\n\r\"<>&") == Value.npos)
+  // Every character StrToXML escapes is at most '>'.
+  const bool plain = std::none_of(Value.begin(), Value.end(), [](char16_t c) {
+    return c <= u'>' && (c == u'\n' || c == u'\r' || c == u'"' || c == u'<' || c == u'>' || c == u'&');
+  });
+  if (plain)
     Buf += Value;
   else
     Buf += StrToXML(Value).view();

@@ -267,38 +267,12 @@ void upperMapped(std::u16string_view s, std::u16string& out, std::vector<std::si
 // characters whose upper case contains ASCII letters could match differently
 // when upper-cased; meeting one, the search takes the general path. Either
 // way a match is the first in the text.
-bool TvxXMLItem::LocateProp(std::u16string_view Name, std::size_t& NameStart, std::size_t& ValueStart) const {
-  const std::u16string_view t = FText.view();
-  const std::size_t n = Name.size();
-  if (isAscii(Name)) {
-    bool general = false;
-    const char16_t* d = t.data();
-    for (std::size_t e = 1; e < t.size(); ++e) {
-      if (d[e] != u'"' || d[e - 1] != u'=') continue;
-      const std::size_t q = e - 1;  // the '=' of a '="'
-      // The start of the word in front of the '="'. A word longer than the
-      // name cannot match it even upper-cased (upper case never shortens a
-      // text), so the scan back stops there.
-      std::size_t b = q;
-      while (b > 0 && t[b - 1] != u' ' && q - b <= n) --b;
-      if (q - b > n) continue;
-      if (q - b == n) {
-        std::size_t k = 0;
-        while (k < n && asciiUpper(t[b + k]) == asciiUpper(Name[k])) ++k;
-        if (k == n) {
-          NameStart = b;
-          ValueStart = q + 2;
-          return true;
-        }
-      }
-      if (std::any_of(t.begin() + static_cast<std::ptrdiff_t>(b), t.begin() + static_cast<std::ptrdiff_t>(q),
-                      foldsToAscii)) {
-        general = true;
-        break;
-      }
-    }
-    if (!general) return false;
-  }
+namespace {
+
+// The general search: the name and the text upper-cased code point by code
+// point, with a map back to the text's positions.
+[[gnu::noinline]] bool LocatePropGeneral(std::u16string_view t, std::u16string_view Name, std::size_t& NameStart,
+                                         std::size_t& ValueStart) {
   std::u16string key, upper;
   std::vector<std::size_t> map;
   key.push_back(u' ');
@@ -314,6 +288,44 @@ bool TvxXMLItem::LocateProp(std::u16string_view Name, std::size_t& NameStart, st
   NameStart = m == 0 ? 0 : map[m] + 1;
   ValueStart = map[m + key.size() - 1] + 1;
   return true;
+}
+
+}  // namespace
+
+bool TvxXMLItem::LocateProp(std::u16string_view Name, std::size_t& NameStart, std::size_t& ValueStart) const {
+  const std::u16string_view t = FText.view();
+  if (!isAscii(Name)) return LocatePropGeneral(t, Name, NameStart, ValueStart);
+  // The builder asks for attributes of every element it visits: this scan
+  // runs on raw pointers and touches each character once or twice.
+  const std::size_t n = Name.size();
+  const char16_t* const d = t.data();
+  const char16_t* const end = d + t.size();
+  const char16_t* nm = Name.data();
+  for (const char16_t* p = d + 1; p < end; ++p) {
+    if (*p != u'"' || p[-1] != u'=') continue;
+    const char16_t* const q = p - 1;  // the '=' of a '="'
+    // The start of the word in front of the '="'. A word longer than the
+    // name cannot match it even upper-cased (upper case never shortens a
+    // text), so the scan back stops there.
+    const char16_t* b = q;
+    while (b > d && b[-1] != u' ' && static_cast<std::size_t>(q - b) <= n) --b;
+    const auto len = static_cast<std::size_t>(q - b);
+    if (len > n) continue;
+    if (len == n) {
+      std::size_t k = 0;
+      while (k < n && asciiUpper(b[k]) == asciiUpper(nm[k])) ++k;
+      if (k == n) {
+        NameStart = static_cast<std::size_t>(b - d);
+        ValueStart = static_cast<std::size_t>(q - d) + 2;
+        return true;
+      }
+    }
+    // Only a word holding a character whose upper case contains ASCII
+    // letters could match differently when upper-cased.
+    for (const char16_t* c = b; c < q; ++c)
+      if (foldsToAscii(*c)) return LocatePropGeneral(t, Name, NameStart, ValueStart);
+  }
+  return false;
 }
 
 bool TvxXMLItem::PropView(std::u16string_view Index, std::u16string_view& Raw) const {
