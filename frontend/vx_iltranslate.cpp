@@ -155,12 +155,27 @@ private:
   bool DoLoop(const TvxGrammarElement& E, int Start);
   bool DoOptional(const TvxGrammarElement& E, int Start);
 
-  bool Matches(const TvxGrammarElement& E, std::u16string_view Token) const;
+  // Most tries fail on the first character; that test is made inline.
+  bool Matches(const TvxGrammarElement& E, std::u16string_view Token) const {
+    if (Token.empty()) return false;
+    if (E.Text.empty()) return true;
+    // Two ASCII letters that differ ignoring ASCII case differ in every
+    // locale's upper case too.
+    const char16_t a = Token[0], b = E.Text[0];
+    if (!FCaseSensitive && (a | b) < 128 && (a | 0x20) != (b | 0x20)) return false;
+    return MatchesText(E, Token);
+  }
+  bool MatchesText(const TvxGrammarElement& E, std::u16string_view Token) const;
   void Wrap(const TvxGrammarElement& E, int Start, TvxMark Mark);
   String LeafAttrs(std::u16string_view Value, std::u16string_view Pos, std::u16string_view Quote = {});
   void AppendLeaf(const String& Name, std::u16string_view Value);
   void AppendGetCall(std::u16string_view Text);
-  void RecordError(const TvxGrammarElement& E, int Start);
+  // The first error wins: only an element with an error message records one,
+  // and only while none is pending.
+  void RecordError(const TvxGrammarElement& E, int Start) {
+    if (E.HasErr && FErrMsg.empty()) StoreError(E, Start);
+  }
+  void StoreError(const TvxGrammarElement& E, int Start);
   void IncludeUnits(TvxMark Mark);
   void IncludeUnit(const String& Name);
   String UnitFileName(const String& Name) const;
@@ -222,15 +237,9 @@ void TvxTranslation::Abort(const String& Message) {
   FErrPos = FLex.GetXYPosition();
 }
 
-bool TvxTranslation::Matches(const TvxGrammarElement& E, std::u16string_view Token) const {
-  if (Token.empty()) return false;
-  if (E.Text.empty()) return true;
+bool TvxTranslation::MatchesText(const TvxGrammarElement& E, std::u16string_view Token) const {
   const std::u16string_view text = E.Text.view();
   if (FCaseSensitive) return Token == text;
-  // Most tries fail on the first character. Two ASCII letters that differ
-  // ignoring ASCII case differ in every locale's upper case too.
-  const char16_t a = Token[0], b = text[0];
-  if ((a | b) < 128 && (a | 0x20) != (b | 0x20)) return false;
   return AnsiSameText(Token, text);
 }
 
@@ -459,8 +468,7 @@ void TvxTranslation::AppendGetCall(std::u16string_view Text) {
   FOut.Wrap(dsgn, u"dsgn", posAttr);
 }
 
-void TvxTranslation::RecordError(const TvxGrammarElement& E, int Start) {
-  if (!E.HasErr || !FErrMsg.empty()) return;  // the first error wins
+void TvxTranslation::StoreError(const TvxGrammarElement& E, int Start) {
   FErrMsg = E.ErrMsg;
   FLex.SetPosition(Start);
   FLex.SkipSpaces();

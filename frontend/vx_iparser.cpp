@@ -297,12 +297,6 @@ void TvxParser::SetText(const String& Value) {
   }
 }
 
-void TvxParser::SetPosition(int Value) noexcept {
-  Value = std::clamp(Value, 1, FSize + 1);
-  FPosition = Value;
-  FLastPosition = Value;
-}
-
 void TvxParser::AppendXYPosition(std::u16string& Out) const {
   // The number of line-table entries below the position is its line: a line feed
   // belongs to the line it ends.

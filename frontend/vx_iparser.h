@@ -72,7 +72,12 @@ public:
   int Position() const noexcept { return FPosition; }
   // Sets the current position and the token start. A value outside 1..Size()+1
   // is clamped into that range, so no later read can leave the text.
-  void SetPosition(int Value) noexcept;
+  void SetPosition(int Value) noexcept {
+    // Backtracking puts the position back millions of times: inline.
+    Value = Value < 1 ? 1 : Value > FSize + 1 ? FSize + 1 : Value;
+    FPosition = Value;
+    FLastPosition = Value;
+  }
   // Start of the current token: the position after the last white-space skip, or
   // the one last given to SetPosition.
   int LastPosition() const noexcept { return FLastPosition; }
