@@ -139,7 +139,9 @@ class TvxTranslation {
 public:
   explicit TvxTranslation(TvxILParser& Owner)
       : FOwner(Owner), FLex(*Owner.FParser), FCaseSensitive(Owner.FParser->CaseSensitive()),
-        FDepth(Owner.FDepthBase) {}
+        FDepth(Owner.FDepthBase) {
+    FOut.SetArena(Owner.FArena.Get());
+  }
 
   bool Run(int Start);
   // Records an error that aborts the translation wherever it stands.

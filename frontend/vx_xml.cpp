@@ -10,7 +10,10 @@
 #include "frontend/vx_xml.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <cstdint>
 #include <memory>
+#include <new>
 #include <utility>
 
 #include "engine/vx_iconst.h"
@@ -74,6 +77,120 @@ String XMLToStr(const String& s) {
     ++i;
   }
   return r;
+}
+
+// ---------------------------------------------------------------- memory
+
+// GCC pairs the element's deleting destructor with the global allocation
+// inside operator new below and reports them as mismatched; they are matched
+// through the class's own operator new and delete.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
+
+namespace {
+
+// The word in front of every element: its arena, or null. It takes a whole
+// alignment unit, so the element is as aligned as a heap block would be.
+constexpr std::size_t kHeader = alignof(std::max_align_t);
+constexpr std::size_t kSlot = (kHeader + sizeof(TvxXMLItem) + kHeader - 1) / kHeader * kHeader;
+// A slot's chunk is found by rounding its address down to the chunk size.
+constexpr std::size_t kChunkBytes = 64 * 1024;
+
+TvxXMLArena*& ArenaOf(void* Block) { return *reinterpret_cast<TvxXMLArena**>(static_cast<char*>(Block) - kHeader); }
+
+}  // namespace
+
+struct TvxXMLArena::Chunk {
+  std::size_t Live = 0;  // slots in use
+  std::size_t Used = 0;  // slots handed out of the fresh area
+  void* Free = nullptr;  // released slots, linked through their first word
+  static constexpr std::size_t kFirst = (sizeof(std::size_t) * 2 + sizeof(void*) + kHeader - 1) / kHeader * kHeader;
+  static constexpr std::size_t kSlots = (kChunkBytes - kFirst) / kSlot;
+
+  static Chunk* Of(void* Slot) {
+    return reinterpret_cast<Chunk*>(reinterpret_cast<std::uintptr_t>(Slot) & ~(std::uintptr_t(kChunkBytes) - 1));
+  }
+  static Chunk* Make() { return ::new (::operator new(kChunkBytes, std::align_val_t(kChunkBytes))) Chunk(); }
+  static void Destroy(Chunk* C) noexcept { ::operator delete(C, kChunkBytes, std::align_val_t(kChunkBytes)); }
+  void* Take() {
+    if (Free) {
+      void* slot = Free;
+      Free = *static_cast<void**>(slot);
+      ++Live;
+      return slot;
+    }
+    if (Used == kSlots) return nullptr;
+    ++Live;
+    return reinterpret_cast<char*>(this) + kFirst + kSlot * Used++;
+  }
+};
+
+void* TvxXMLItem::operator new(std::size_t Size) {
+  void* raw = ::operator new(Size + kHeader);
+  *static_cast<TvxXMLArena**>(raw) = nullptr;
+  return static_cast<char*>(raw) + kHeader;
+}
+
+void TvxXMLItem::operator delete(void* Block) noexcept {
+  if (!Block) return;
+  if (TvxXMLArena* arena = ArenaOf(Block))
+    arena->Release(static_cast<char*>(Block) - kHeader);
+  else
+    ::operator delete(static_cast<char*>(Block) - kHeader);
+}
+
+bool TvxXMLItem::InArena() const noexcept {
+  return ArenaOf(const_cast<TvxXMLItem*>(this)) != nullptr;
+}
+
+void* TvxXMLArena::Allocate() {
+  if (FCurrent)
+    if (void* slot = FCurrent->Take()) return slot;
+  // The full chunk stays until its last element goes.
+  Chunk* c = Chunk::Make();
+  ++FChunks;
+  Chunk* full = FCurrent;
+  FCurrent = c;
+  if (full && full->Live == 0) {
+    Chunk::Destroy(full);
+    --FChunks;
+  }
+  return c->Take();
+}
+
+void TvxXMLArena::Release(void* Slot) noexcept {
+  Chunk* c = Chunk::Of(Slot);
+  --c->Live;
+  if (c != FCurrent) {
+    // Slots of a full chunk are not handed out again: the chunk goes back to
+    // the heap as soon as it holds no element.
+    if (c->Live == 0) {
+      Chunk::Destroy(c);
+      --FChunks;
+    }
+  } else {
+    *static_cast<void**>(Slot) = c->Free;
+    c->Free = Slot;
+  }
+  if (FAbandoned && FChunks == (FCurrent && FCurrent->Live == 0 ? 1u : 0u)) {
+    if (FCurrent && FCurrent->Live == 0) Chunk::Destroy(FCurrent);
+    delete this;
+  }
+}
+
+void TvxXMLArena::Abandon() noexcept {
+  FAbandoned = true;
+  if (FChunks == 0 || (FChunks == 1 && FCurrent->Live == 0)) {
+    if (FCurrent) Chunk::Destroy(FCurrent);
+    delete this;
+  }
+}
+
+TvxXMLItem* TvxXMLArena::NewItem() {
+  void* slot = Allocate();
+  *static_cast<TvxXMLArena**>(slot) = this;
+  return ::new (static_cast<char*>(slot) + kHeader) TvxXMLItem();
 }
 
 // ---------------------------------------------------------------- tree
