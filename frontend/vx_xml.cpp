@@ -112,7 +112,7 @@ struct TvxXMLArena::Chunk {
     return reinterpret_cast<Chunk*>(reinterpret_cast<std::uintptr_t>(Slot) & ~(std::uintptr_t(kChunkBytes) - 1));
   }
   static Chunk* Make() { return ::new (::operator new(kChunkBytes, std::align_val_t(kChunkBytes))) Chunk(); }
-  static void Destroy(Chunk* C) noexcept { ::operator delete(C, kChunkBytes, std::align_val_t(kChunkBytes)); }
+  static void Destroy(Chunk* C) noexcept { ::operator delete(C, std::align_val_t(kChunkBytes)); }
   void* Take() {
     if (Free) {
       void* slot = Free;
