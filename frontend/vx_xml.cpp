@@ -88,6 +88,24 @@ String XMLToStr(const String& s) {
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 #endif
 
+// Under AddressSanitizer a slot that holds no element is poisoned, so a use of
+// an element after its delete is reported as it would be for a heap block.
+#if defined(__SANITIZE_ADDRESS__)
+#define VX_XML_ARENA_POISON 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VX_XML_ARENA_POISON 1
+#endif
+#endif
+#ifdef VX_XML_ARENA_POISON
+#include <sanitizer/asan_interface.h>
+#define VX_XML_POISON(Addr, Size) ASAN_POISON_MEMORY_REGION(Addr, Size)
+#define VX_XML_UNPOISON(Addr, Size) ASAN_UNPOISON_MEMORY_REGION(Addr, Size)
+#else
+#define VX_XML_POISON(Addr, Size) ((void)(Addr), (void)(Size))
+#define VX_XML_UNPOISON(Addr, Size) ((void)(Addr), (void)(Size))
+#endif
+
 namespace {
 
 // The word in front of every element: its arena, or null. It takes a whole
@@ -111,18 +129,36 @@ struct TvxXMLArena::Chunk {
   static Chunk* Of(void* Slot) {
     return reinterpret_cast<Chunk*>(reinterpret_cast<std::uintptr_t>(Slot) & ~(std::uintptr_t(kChunkBytes) - 1));
   }
-  static Chunk* Make() { return ::new (::operator new(kChunkBytes, std::align_val_t(kChunkBytes))) Chunk(); }
-  static void Destroy(Chunk* C) noexcept { ::operator delete(C, std::align_val_t(kChunkBytes)); }
+  static Chunk* Make() {
+    Chunk* c = ::new (::operator new(kChunkBytes, std::align_val_t(kChunkBytes))) Chunk();
+    VX_XML_POISON(reinterpret_cast<char*>(c) + kFirst, kChunkBytes - kFirst);
+    return c;
+  }
+  static void Destroy(Chunk* C) noexcept {
+    VX_XML_UNPOISON(C, kChunkBytes);
+    ::operator delete(C, std::align_val_t(kChunkBytes));
+  }
   void* Take() {
     if (Free) {
       void* slot = Free;
+      VX_XML_UNPOISON(slot, kSlot);
       Free = *static_cast<void**>(slot);
       ++Live;
       return slot;
     }
     if (Used == kSlots) return nullptr;
     ++Live;
-    return reinterpret_cast<char*>(this) + kFirst + kSlot * Used++;
+    void* slot = reinterpret_cast<char*>(this) + kFirst + kSlot * Used++;
+    VX_XML_UNPOISON(slot, kSlot);
+    return slot;
+  }
+  // A slot given back: kept on the free list (Reuse) or left until the chunk goes.
+  void Put(void* Slot, bool Reuse) noexcept {
+    if (Reuse) {
+      *static_cast<void**>(Slot) = Free;
+      Free = Slot;
+    }
+    VX_XML_POISON(Slot, kSlot);
   }
 };
 
@@ -168,10 +204,11 @@ void TvxXMLArena::Release(void* Slot) noexcept {
     if (c->Live == 0) {
       Chunk::Destroy(c);
       --FChunks;
+    } else {
+      c->Put(Slot, false);
     }
   } else {
-    *static_cast<void**>(Slot) = c->Free;
-    c->Free = Slot;
+    c->Put(Slot, true);
   }
   if (FAbandoned && FChunks == (FCurrent && FCurrent->Live == 0 ? 1u : 0u)) {
     if (FCurrent && FCurrent->Live == 0) Chunk::Destroy(FCurrent);

@@ -318,6 +318,22 @@ TEST(XmlArena, ElementsMixWithHeapElementsAndOutliveTheOwner) {
   EXPECT_EQ(root.Count(), 0);
 }
 
+// Under AddressSanitizer an arena element used after its delete is reported
+// like a heap block would be, though its slot stays in the arena for reuse.
+TEST(XmlArena, UseAfterDeleteIsReportedUnderAddressSanitizer) {
+#if defined(__SANITIZE_ADDRESS__)
+  TvxXMLArenaRef arena;
+  TvxXMLItem* kept = arena.Get()->NewItem();  // keeps the chunk in use
+  TvxXMLItem* gone = arena.Get()->NewItem();
+  gone->SetName(u"gone");
+  delete gone;
+  EXPECT_DEATH((void)gone->Name().size(), "use-after-poison");
+  delete kept;
+#else
+  GTEST_SKIP() << "only an AddressSanitizer build poisons free slots";
+#endif
+}
+
 TEST(XmlRead, DocumentsAndTheirTrees) {
   struct Case {
     std::string body;  // after the header
