@@ -183,6 +183,7 @@ public:
   // ---- State --------------------------------------------------------------
   // Shared by both phases; the builder reads and writes these directly.
   String FErrorPos;                          // position of the IL node the builder last located
+  TvxXMLArenaRef FArena;                     // the memory of the elements translation writes
   std::unique_ptr<TvxXMLDocument> FILScript;
   String FLangName;
   bool FNeedDeclareVars = true;

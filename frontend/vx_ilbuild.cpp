@@ -40,7 +40,21 @@ bool vxNameIs(const TvxXMLItem* xi, std::u16string_view Name) noexcept {
 
 String TvxILParser::PropPos(const TvxXMLItem* xi) { return xi->GetProp(u"pos"); }
 
-void TvxILParser::ErrorPos(const TvxXMLItem* xi) { FErrorPos = PropPos(xi); }
+// Called for nearly every element built, often for one whose position the last
+// call stored already (an element and the routine that builds it both locate
+// it): an unchanged position keeps its text.
+void TvxILParser::ErrorPos(const TvxXMLItem* xi) {
+  std::u16string_view raw;
+  if (!xi->PropView(u"pos", raw)) {
+    FErrorPos.clear();
+    return;
+  }
+  if (raw.find(u'&') != std::u16string_view::npos) {
+    FErrorPos = XMLToStr(String(raw));
+    return;
+  }
+  if (FErrorPos.view() != raw) FErrorPos = String(raw);
+}
 
 void TvxILParser::ParseILScript() {
   FWithList->Clear();

@@ -147,6 +147,16 @@ void TvxILParser::DoProgram(TvxXMLItem* xi, TvxScript* Prog) {
     if (FReleaseBuilt && (vxNameIs(c, u"procedure") || vxNameIs(c, u"function"))) {
       FTypesOf.erase(c);
       c->Clear();
+      // An element of the translation's arena would keep its chunk from going
+      // back to the heap: an empty copy made on the heap takes its place.
+      if (c->InArena()) {
+        auto* empty = new TvxXMLItem();
+        empty->SetName(c->Name());
+        empty->SetText(c->Text());
+        empty->SetData(c->Data());
+        xi->InsertItem(static_cast<int>(i), empty);
+        delete c;
+      }
     }
   }
 }

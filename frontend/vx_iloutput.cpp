@@ -7,8 +7,12 @@ namespace vx {
 
 TvxILOutput::~TvxILOutput() { TruncateAfter(0); }
 
+std::unique_ptr<TvxXMLItem> TvxILOutput::NewItem() {
+  return std::unique_ptr<TvxXMLItem>(FArena ? FArena->NewItem() : new TvxXMLItem());
+}
+
 void TvxILOutput::AppendLeaf(const String& Name, String Attrs) {
-  auto item = std::make_unique<TvxXMLItem>();
+  auto item = NewItem();
   item->SetName(Name);
   item->SetText(std::move(Attrs));
   FItems.push_back(item.get());
@@ -16,10 +20,13 @@ void TvxILOutput::AppendLeaf(const String& Name, String Attrs) {
 }
 
 void TvxILOutput::Wrap(Mark At, const String& Name, String Attrs) {
-  auto item = std::make_unique<TvxXMLItem>();
+  auto item = NewItem();
   item->SetName(Name);
   item->SetText(std::move(Attrs));
-  FItems.reserve(FItems.size() + 1);
+  // Room for the new element where the wrapped ones were, made before anything
+  // moves; it grows the list geometrically (an exact reserve would copy the
+  // whole list again at the next append).
+  if (FItems.size() == FItems.capacity()) FItems.reserve(FItems.size() * 2 + 16);
   item->ReserveChildren(static_cast<int>(FItems.size()) - At);
   for (auto it = FItems.begin() + At; it != FItems.end(); ++it) item->AddItem(*it);
   FItems.resize(static_cast<std::size_t>(At));
@@ -28,7 +35,7 @@ void TvxILOutput::Wrap(Mark At, const String& Name, String Attrs) {
 
 void TvxILOutput::AppendUnit(const String& UnitName, std::unique_ptr<TvxXMLItem> UnitProgram) {
   // The name goes in as the source wrote it (already in escaped form).
-  auto item = std::make_unique<TvxXMLItem>();
+  auto item = NewItem();
   item->SetName(u"uses");
   item->SetText(u"unit=\"" + UnitName + u"\"");
   if (UnitProgram) item->AddItem(UnitProgram.release());

@@ -26,12 +26,15 @@
 namespace vx {
 
 class TvxXMLItem;
+class TvxXMLArena;
 
 class TvxILOutput {
 public:
   using Mark = std::int32_t;
 
   TvxILOutput() = default;
+  // Elements are made in Arena (not owned) from now on; null: on the heap.
+  void SetArena(TvxXMLArena* Arena) noexcept { FArena = Arena; }
   // Destroys what was not built into a program.
   ~TvxILOutput();
   TvxILOutput(const TvxILOutput&) = delete;
@@ -60,6 +63,9 @@ public:
 
 private:
   std::vector<TvxXMLItem*> FItems;  // the top-level elements, owned
+  TvxXMLArena* FArena = nullptr;
+
+  std::unique_ptr<TvxXMLItem> NewItem();
 };
 
 }  // namespace vx

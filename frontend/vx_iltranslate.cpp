@@ -46,14 +46,20 @@ struct TvxLoadedGrammar {
   TvxXMLDocument Document;
   const TvxXMLItem* Root = nullptr;  // the document's top element
   std::unique_ptr<TvxGrammar> Rules;
-  // The keywords of the parser section, sorted and upper-cased under the case
-  // locale they were read in (made again when that locale changes).
-  mutable TvxParser Keywords;
+  // The parser section applied to a fresh lexer once, so that a translation
+  // copies the settings instead of reading the section again. Its keywords are
+  // sorted and upper-cased under the case locale they were read in (made again
+  // when that locale changes).
+  mutable TvxParser Settings;
   mutable std::string KeywordLocale;
   mutable bool KeywordsRead = false;
+  bool SetsCommentLine2 = false;  // the section gives a second line-comment opener
+  bool NoDeclarations = false;    // the section says declarations are not needed
 };
 
 namespace {
+
+void ReadSettings(TvxLoadedGrammar& G);
 
 // The loaded grammar of a language, read again only when the text registered
 // under its name has changed. Each thread keeps loaded grammars of its own: a
@@ -74,6 +80,7 @@ std::shared_ptr<const TvxLoadedGrammar> LoadGrammar(const String& LangName) {
   g->Document.Root()->FindItem(u"parser")->FindItem(u"keywords");
   g->Root = g->Document.Root();
   g->Rules = std::make_unique<TvxGrammar>(g->Document.Root());
+  ReadSettings(*g);
   slot = g;
   return slot;
 }
@@ -81,6 +88,42 @@ std::shared_ptr<const TvxLoadedGrammar> LoadGrammar(const String& LangName) {
 const TvxXMLItem* Section(const TvxXMLItem* Item, std::u16string_view Name) {
   const int i = Item->Find(Name);
   return i < 0 ? nullptr : (*Item)[static_cast<std::size_t>(i)];
+}
+
+// Applies the settings of the parser section, in document order, to G's lexer.
+// Settings switch a flag one way only (case sensitivity on, declarations off).
+void ReadSettings(TvxLoadedGrammar& G) {
+  TvxParser& lex = G.Settings;
+  for (const TvxXMLItem* setting : Section(G.Root, u"parser")->Children()) {
+    const String name = AnsiLowerCase(setting->Name().view());
+    const String value = setting->GetProp(u"text");
+    if (name == u"identchars")
+      lex.ConstructCharset(value.view());
+    else if (name == u"commentline1")
+      lex.SetCommentLine1(value);
+    else if (name == u"commentline2") {
+      lex.SetCommentLine2(value);
+      G.SetsCommentLine2 = true;
+    } else if (name == u"commentblock1")
+      lex.SetCommentBlock1(value);
+    else if (name == u"commentblock2")
+      lex.SetCommentBlock2(value);
+    else if (name == u"stringquotes")
+      lex.SetStringQuotes(value);
+    else if (name == u"hexsequence")
+      lex.SetHexSequence(value);
+    else if (name == u"specstrchar") {
+      if (value == u"1") lex.SetSpecStrChar(true);
+    } else if (name == u"declarevars") {
+      if (value == u"0") G.NoDeclarations = true;
+    } else if (name == u"skipeol") {
+      if (value == u"0") lex.SetSkipEOL(false);
+    } else if (name == u"skipchar")
+      lex.SetSkiPChar(value);
+    else if (name == u"casesensitive") {
+      if (value == u"1") lex.SetCaseSensitive(true);
+    }
+  }
 }
 
 }  // namespace
@@ -96,7 +139,9 @@ class TvxTranslation {
 public:
   explicit TvxTranslation(TvxILParser& Owner)
       : FOwner(Owner), FLex(*Owner.FParser), FCaseSensitive(Owner.FParser->CaseSensitive()),
-        FDepth(Owner.FDepthBase) {}
+        FDepth(Owner.FDepthBase) {
+    FOut.SetArena(Owner.FArena.Get());
+  }
 
   bool Run(int Start);
   // Records an error that aborts the translation wherever it stands.
@@ -112,12 +157,27 @@ private:
   bool DoLoop(const TvxGrammarElement& E, int Start);
   bool DoOptional(const TvxGrammarElement& E, int Start);
 
-  bool Matches(const TvxGrammarElement& E, std::u16string_view Token) const;
+  // Most tries fail on the first character; that test is made inline.
+  bool Matches(const TvxGrammarElement& E, std::u16string_view Token) const {
+    if (Token.empty()) return false;
+    if (E.Text.empty()) return true;
+    // Two ASCII letters that differ ignoring ASCII case differ in every
+    // locale's upper case too.
+    const char16_t a = Token[0], b = E.Text[0];
+    if (!FCaseSensitive && (a | b) < 128 && (a | 0x20) != (b | 0x20)) return false;
+    return MatchesText(E, Token);
+  }
+  bool MatchesText(const TvxGrammarElement& E, std::u16string_view Token) const;
   void Wrap(const TvxGrammarElement& E, int Start, TvxMark Mark);
   String LeafAttrs(std::u16string_view Value, std::u16string_view Pos, std::u16string_view Quote = {});
   void AppendLeaf(const String& Name, std::u16string_view Value);
   void AppendGetCall(std::u16string_view Text);
-  void RecordError(const TvxGrammarElement& E, int Start);
+  // The first error wins: only an element with an error message records one,
+  // and only while none is pending.
+  void RecordError(const TvxGrammarElement& E, int Start) {
+    if (E.HasErr && FErrMsg.empty()) StoreError(E, Start);
+  }
+  void StoreError(const TvxGrammarElement& E, int Start);
   void IncludeUnits(TvxMark Mark);
   void IncludeUnit(const String& Name);
   String UnitFileName(const String& Name) const;
@@ -135,7 +195,11 @@ namespace {
 // Appends the escaped form of Value (as StrToXML makes it) to Buf; most tokens
 // need no escaping and are copied as they are.
 void AppendEscaped(std::u16string& Buf, std::u16string_view Value) {
-  if (Value.find_first_of(u"\n\r\"<>&") == Value.npos)
+  // Every character StrToXML escapes is at most '>'.
+  const bool plain = std::none_of(Value.begin(), Value.end(), [](char16_t c) {
+    return c <= u'>' && (c == u'\n' || c == u'\r' || c == u'"' || c == u'<' || c == u'>' || c == u'&');
+  });
+  if (plain)
     Buf += Value;
   else
     Buf += StrToXML(Value).view();
@@ -175,15 +239,9 @@ void TvxTranslation::Abort(const String& Message) {
   FErrPos = FLex.GetXYPosition();
 }
 
-bool TvxTranslation::Matches(const TvxGrammarElement& E, std::u16string_view Token) const {
-  if (Token.empty()) return false;
-  if (E.Text.empty()) return true;
+bool TvxTranslation::MatchesText(const TvxGrammarElement& E, std::u16string_view Token) const {
   const std::u16string_view text = E.Text.view();
   if (FCaseSensitive) return Token == text;
-  // Most tries fail on the first character. Two ASCII letters that differ
-  // ignoring ASCII case differ in every locale's upper case too.
-  const char16_t a = Token[0], b = text[0];
-  if ((a | b) < 128 && (a | 0x20) != (b | 0x20)) return false;
   return AnsiSameText(Token, text);
 }
 
@@ -412,8 +470,7 @@ void TvxTranslation::AppendGetCall(std::u16string_view Text) {
   FOut.Wrap(dsgn, u"dsgn", posAttr);
 }
 
-void TvxTranslation::RecordError(const TvxGrammarElement& E, int Start) {
-  if (!E.HasErr || !FErrMsg.empty()) return;  // the first error wins
+void TvxTranslation::StoreError(const TvxGrammarElement& E, int Start) {
   FErrMsg = E.ErrMsg;
   FLex.SetPosition(Start);
   FLex.SkipSpaces();
@@ -498,7 +555,11 @@ TvxILParser::TvxILParser(TvxScript* AProgram)
 TvxILParser::~TvxILParser() = default;
 
 void TvxILParser::SelectLanguage(const String& LangName) {
-  FParser->Clear();
+  // What an earlier grammar switched on (case sensitivity), gave (a second
+  // line-comment opener) or switched off (declarations) outlives this one
+  // unless it says otherwise.
+  const bool caseSensitive = FParser->CaseSensitive();
+  const String commentLine2 = FParser->CommentLine2();
   FLangName = LangName;
   FLanguage.reset();
   FRoot = nullptr;
@@ -506,46 +567,17 @@ void TvxILParser::SelectLanguage(const String& LangName) {
   FLanguage = LoadGrammar(LangName);
   FRoot = FLanguage->Root;
 
-  const TvxXMLItem* parser = Section(FRoot, u"parser");
   if (!FLanguage->KeywordsRead || FLanguage->KeywordLocale != vxCaseLocale()) {
-    FLanguage->Keywords.ClearKeywords();
-    for (const TvxXMLItem* keyword : Section(parser, u"keywords")->Children())
-      FLanguage->Keywords.AddKeyword(keyword->Name());
+    FLanguage->Settings.ClearKeywords();
+    for (const TvxXMLItem* keyword : Section(Section(FRoot, u"parser"), u"keywords")->Children())
+      FLanguage->Settings.AddKeyword(keyword->Name());
     FLanguage->KeywordLocale = vxCaseLocale();
     FLanguage->KeywordsRead = true;
   }
-  FParser->AssignKeywords(FLanguage->Keywords);
-  // Settings switch the flags one way only: what an earlier grammar switched on
-  // (case sensitivity) or off (declarations) stays so.
-  for (const TvxXMLItem* setting : parser->Children()) {
-    const String name = AnsiLowerCase(setting->Name().view());
-    const String value = setting->GetProp(u"text");
-    if (name == u"identchars")
-      FParser->ConstructCharset(value.view());
-    else if (name == u"commentline1")
-      FParser->SetCommentLine1(value);
-    else if (name == u"commentline2")
-      FParser->SetCommentLine2(value);
-    else if (name == u"commentblock1")
-      FParser->SetCommentBlock1(value);
-    else if (name == u"commentblock2")
-      FParser->SetCommentBlock2(value);
-    else if (name == u"stringquotes")
-      FParser->SetStringQuotes(value);
-    else if (name == u"hexsequence")
-      FParser->SetHexSequence(value);
-    else if (name == u"specstrchar") {
-      if (value == u"1") FParser->SetSpecStrChar(true);
-    } else if (name == u"declarevars") {
-      if (value == u"0") FNeedDeclareVars = false;
-    } else if (name == u"skipeol") {
-      if (value == u"0") FParser->SetSkipEOL(false);
-    } else if (name == u"skipchar")
-      FParser->SetSkiPChar(value);
-    else if (name == u"casesensitive") {
-      if (value == u"1") FParser->SetCaseSensitive(true);
-    }
-  }
+  FParser->AssignSettings(FLanguage->Settings);
+  if (caseSensitive) FParser->SetCaseSensitive(true);
+  if (!FLanguage->SetsCommentLine2) FParser->SetCommentLine2(commentLine2);
+  if (FLanguage->NoDeclarations) FNeedDeclareVars = false;
   if (FProgram && FProgram->ExtendedCharset()) {
     TvxCharSet chars = FParser->IdentifierCharset();
     chars.Include(128, 255);

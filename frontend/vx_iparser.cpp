@@ -96,18 +96,42 @@ TvxParser::TvxParser() {
   Clear();
 }
 
+// The default settings, made once per thread (Strings are not shared across
+// threads): every translator makes a lexer, and a fresh lexer is cleared.
+struct TvxParser::TvxDefaults {
+  String CommentLine1{u"//"};
+  String CommentBlock1{u"{,}"}, CommentBlock11, CommentBlock12;
+  String CommentBlock2{u"(*,*)"}, CommentBlock21, CommentBlock22;
+  String HexSequence{u"$"};
+  String StringQuotes{u"'"};
+  TvxCharSet IdentifierCharset;
+  TvxDefaults() {
+    SplitCommentBlock(CommentBlock1, CommentBlock11, CommentBlock12);
+    SplitCommentBlock(CommentBlock2, CommentBlock21, CommentBlock22);
+    for (char16_t c : std::u16string_view(u"0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ_abcdefghijklmnopqrstuvwxyz"))
+      IdentifierCharset.Include(c);
+  }
+};
+
 void TvxParser::Clear() {
+  thread_local const TvxDefaults defaults;
   ClearKeywords();
   FSpecStrChar = false;
-  FCommentLine1 = u"//";
-  SetCommentBlock1(u"{,}");
-  SetCommentBlock2(u"(*,*)");
-  FHexSequence = u"$";
-  ConstructCharset(u"0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ_abcdefghijklmnopqrstuvwxyz");
-  SetSkiPChar(String());
+  FCommentLine1 = defaults.CommentLine1;
+  FCommentBlock1 = defaults.CommentBlock1;
+  FCommentBlock11 = defaults.CommentBlock11;
+  FCommentBlock12 = defaults.CommentBlock12;
+  FCommentBlock2 = defaults.CommentBlock2;
+  FCommentBlock21 = defaults.CommentBlock21;
+  FCommentBlock22 = defaults.CommentBlock22;
+  FHexSequence = defaults.HexSequence;
+  FIdentifierCharset = defaults.IdentifierCharset;
+  FSkiPChar.clear();
+  FContinuation = 0;
   FSkipEOL = true;
-  FSkipEnd = 0;
-  SetStringQuotes(u"'");
+  ForgetSkips();
+  FStringQuotes = defaults.StringQuotes;
+  FQuote = u'\'';
   FSkipSpace = true;
 }
 
@@ -122,13 +146,13 @@ void TvxParser::SplitCommentBlock(const String& Value, String& Opener, String& C
 }
 
 void TvxParser::SetCommentBlock1(const String& Value) {
-  FSkipEnd = 0;
+  ForgetSkips();
   FCommentBlock1 = Value;
   SplitCommentBlock(Value, FCommentBlock11, FCommentBlock12);
 }
 
 void TvxParser::SetCommentBlock2(const String& Value) {
-  FSkipEnd = 0;
+  ForgetSkips();
   FCommentBlock2 = Value;
   SplitCommentBlock(Value, FCommentBlock21, FCommentBlock22);
 }
@@ -148,7 +172,7 @@ void TvxParser::SetIdentifierCharset(const TvxCharSet& Value) noexcept {
 
 void TvxParser::SetSkiPChar(const String& Value) {
   FSkiPChar = Value;
-  FSkipEnd = 0;
+  ForgetSkips();
   FContinuation = Value.empty() ? 0 : Value[0];
 }
 
@@ -199,6 +223,29 @@ void TvxParser::AssignKeywords(const TvxParser& From) {
   FKeywordLengths = From.FKeywordLengths;
 }
 
+void TvxParser::AssignSettings(const TvxParser& From) {
+  AssignKeywords(From);
+  FCaseSensitive = From.FCaseSensitive;
+  FCommentLine1 = From.FCommentLine1;
+  FCommentLine2 = From.FCommentLine2;
+  FCommentBlock1 = From.FCommentBlock1;
+  FCommentBlock2 = From.FCommentBlock2;
+  FCommentBlock11 = From.FCommentBlock11;
+  FCommentBlock12 = From.FCommentBlock12;
+  FCommentBlock21 = From.FCommentBlock21;
+  FCommentBlock22 = From.FCommentBlock22;
+  FHexSequence = From.FHexSequence;
+  FIdentifierCharset = From.FIdentifierCharset;
+  FStringQuotes = From.FStringQuotes;
+  FQuote = From.FQuote;
+  FSpecStrChar = From.FSpecStrChar;
+  FSkiPChar = From.FSkiPChar;
+  FContinuation = From.FContinuation;
+  FSkipEOL = From.FSkipEOL;
+  FSkipSpace = From.FSkipSpace;
+  ForgetSkips();
+}
+
 void TvxParser::ClearKeywords() {
   FKeywords.clear();
   FKeywordKeys.clear();
@@ -239,7 +286,7 @@ void TvxParser::SetText(const String& Value) {
   FSize = static_cast<int>(Value.size());
   FPosition = 1;
   FLastPosition = 1;
-  FSkipEnd = 0;
+  ForgetSkips();
   FYList.assign(1, 0);
   FYHint = 1;
   // Without the line table the whole text is line 1; a table left over from an
@@ -248,12 +295,6 @@ void TvxParser::SetText(const String& Value) {
     for (int p = 1; p <= FSize; ++p)
       if (Ch(p) == 10) FYList.push_back(p);
   }
-}
-
-void TvxParser::SetPosition(int Value) noexcept {
-  Value = std::clamp(Value, 1, FSize + 1);
-  FPosition = Value;
-  FLastPosition = Value;
 }
 
 void TvxParser::AppendXYPosition(std::u16string& Out) const {
@@ -313,6 +354,14 @@ void TvxParser::SkipSpaces() {
     FLastPosition = FPosition;
     return;
   }
+  TvxSkipMemo& memo = FSkipMemo[FPosition & (kSkipMemoSize - 1)];
+  if (memo.From == FPosition) {
+    FPosition = memo.To;
+    FLastPosition = FPosition;
+    FSkipEnd = FPosition;
+    return;
+  }
+  const int from = FPosition;
   // A continuation character consumes the line-end run that follows it once the
   // skip after it is done; one pending run per continuation character read.
   int pendingEol = 0;
@@ -369,6 +418,7 @@ void TvxParser::SkipSpaces() {
   }
   FLastPosition = FPosition;
   FSkipEnd = FPosition;
+  memo = TvxSkipMemo{from, FPosition};
 }
 
 bool TvxParser::GetEOL() {

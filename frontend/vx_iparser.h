@@ -72,7 +72,12 @@ public:
   int Position() const noexcept { return FPosition; }
   // Sets the current position and the token start. A value outside 1..Size()+1
   // is clamped into that range, so no later read can leave the text.
-  void SetPosition(int Value) noexcept;
+  void SetPosition(int Value) noexcept {
+    // Backtracking puts the position back millions of times: inline.
+    Value = Value < 1 ? 1 : Value > FSize + 1 ? FSize + 1 : Value;
+    FPosition = Value;
+    FLastPosition = Value;
+  }
   // Start of the current token: the position after the last white-space skip, or
   // the one last given to SetPosition.
   int LastPosition() const noexcept { return FLastPosition; }
@@ -141,6 +146,11 @@ public:
   // Replaces the keywords by those of From, with its upper-case keys, so a
   // language's set is sorted and upper-cased once rather than per translation.
   void AssignKeywords(const TvxParser& From);
+  // Takes every language setting of From (keywords, comment delimiters, quotes,
+  // identifier set, line-end and white-space handling, case sensitivity); the
+  // text, the positions and UseY stay. A grammar's settings are applied once to
+  // a parser kept with the grammar, and each translation copies them from there.
+  void AssignSettings(const TvxParser& From);
 
   // ---- Settings -----------------------------------------------------------
 
@@ -159,9 +169,9 @@ public:
   const String& CommentBlock22() const noexcept { return FCommentBlock22; }
 
   const String& CommentLine1() const noexcept { return FCommentLine1; }
-  void SetCommentLine1(const String& Value) { FCommentLine1 = Value; FSkipEnd = 0; }
+  void SetCommentLine1(const String& Value) { FCommentLine1 = Value; ForgetSkips(); }
   const String& CommentLine2() const noexcept { return FCommentLine2; }
-  void SetCommentLine2(const String& Value) { FCommentLine2 = Value; FSkipEnd = 0; }
+  void SetCommentLine2(const String& Value) { FCommentLine2 = Value; ForgetSkips(); }
 
   // An empty prefix means the dialect has no hexadecimal numbers.
   const String& HexSequence() const noexcept { return FHexSequence; }
@@ -179,7 +189,7 @@ public:
   void SetSkiPChar(const String& Value);
   // False: carriage returns are significant (GetEOL finds them).
   bool SkipEOL() const noexcept { return FSkipEOL; }
-  void SetSkipEOL(bool Value) noexcept { FSkipEOL = Value; FSkipEnd = 0; }
+  void SetSkipEOL(bool Value) noexcept { FSkipEOL = Value; ForgetSkips(); }
   bool SkipSpace() const noexcept { return FSkipSpace; }
   void SetSkipSpace(bool Value) noexcept { FSkipSpace = Value; }
   // The first character is the string quote; empty means no quoted strings.
@@ -204,7 +214,8 @@ private:
   String Slice(int from, int to) const { return String(std::u16string_view(FChars + from - 1, to - from)); }
   bool DoQuotedString(String& Value);
   bool DoControlString(String& Value);
-  void SplitCommentBlock(const String& Value, String& Opener, String& Closer);
+  static void SplitCommentBlock(const String& Value, String& Opener, String& Closer);
+  struct TvxDefaults;
   const std::vector<String>& KeywordKeys() const;
 
   String FText;                  // source + NUL sentinel
@@ -216,6 +227,22 @@ private:
   // nothing more, so the grammar's many retries at one position skip once. Only
   // a new text or a change of the skipping settings makes it stale.
   int FSkipEnd = 0;
+  // Skips made from other positions: where a skip from From ended, one entry
+  // per low bits of From. Backtracking returns to the start of an element,
+  // which often lies before white space (indentation, line ends, comments)
+  // already skipped once; the answer is the same as long as the text and the
+  // skipping settings are.
+  struct TvxSkipMemo {
+    int From = 0;
+    int To = 0;
+  };
+  static constexpr int kSkipMemoSize = 64;
+  TvxSkipMemo FSkipMemo[kSkipMemoSize];
+  // Every remembered skip is stale (a new text or new skipping settings).
+  void ForgetSkips() noexcept {
+    FSkipEnd = 0;
+    for (TvxSkipMemo& m : FSkipMemo) m = TvxSkipMemo();
+  }
   std::vector<int> FYList{0};
   mutable std::size_t FYHint = 1;  // the line of the last position made into text
   bool FUseY = true;

@@ -10,7 +10,10 @@
 #include "frontend/vx_xml.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <cstdint>
 #include <memory>
+#include <new>
 #include <utility>
 
 #include "engine/vx_iconst.h"
@@ -74,6 +77,157 @@ String XMLToStr(const String& s) {
     ++i;
   }
   return r;
+}
+
+// ---------------------------------------------------------------- memory
+
+// GCC pairs the element's deleting destructor with the global allocation
+// inside operator new below and reports them as mismatched; they are matched
+// through the class's own operator new and delete.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
+
+// Under AddressSanitizer a slot that holds no element is poisoned, so a use of
+// an element after its delete is reported as it would be for a heap block.
+#if defined(__SANITIZE_ADDRESS__)
+#define VX_XML_ARENA_POISON 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VX_XML_ARENA_POISON 1
+#endif
+#endif
+#ifdef VX_XML_ARENA_POISON
+#include <sanitizer/asan_interface.h>
+#define VX_XML_POISON(Addr, Size) ASAN_POISON_MEMORY_REGION(Addr, Size)
+#define VX_XML_UNPOISON(Addr, Size) ASAN_UNPOISON_MEMORY_REGION(Addr, Size)
+#else
+#define VX_XML_POISON(Addr, Size) ((void)(Addr), (void)(Size))
+#define VX_XML_UNPOISON(Addr, Size) ((void)(Addr), (void)(Size))
+#endif
+
+namespace {
+
+// The word in front of every element: its arena, or null. It takes a whole
+// alignment unit, so the element is as aligned as a heap block would be.
+constexpr std::size_t kHeader = alignof(std::max_align_t);
+constexpr std::size_t kSlot = (kHeader + sizeof(TvxXMLItem) + kHeader - 1) / kHeader * kHeader;
+// A slot's chunk is found by rounding its address down to the chunk size.
+constexpr std::size_t kChunkBytes = 64 * 1024;
+
+TvxXMLArena*& ArenaOf(void* Block) { return *reinterpret_cast<TvxXMLArena**>(static_cast<char*>(Block) - kHeader); }
+
+}  // namespace
+
+struct TvxXMLArena::Chunk {
+  std::size_t Live = 0;  // slots in use
+  std::size_t Used = 0;  // slots handed out of the fresh area
+  void* Free = nullptr;  // released slots, linked through their first word
+  static constexpr std::size_t kFirst = (sizeof(std::size_t) * 2 + sizeof(void*) + kHeader - 1) / kHeader * kHeader;
+  static constexpr std::size_t kSlots = (kChunkBytes - kFirst) / kSlot;
+
+  static Chunk* Of(void* Slot) {
+    return reinterpret_cast<Chunk*>(reinterpret_cast<std::uintptr_t>(Slot) & ~(std::uintptr_t(kChunkBytes) - 1));
+  }
+  static Chunk* Make() {
+    Chunk* c = ::new (::operator new(kChunkBytes, std::align_val_t(kChunkBytes))) Chunk();
+    VX_XML_POISON(reinterpret_cast<char*>(c) + kFirst, kChunkBytes - kFirst);
+    return c;
+  }
+  static void Destroy(Chunk* C) noexcept {
+    VX_XML_UNPOISON(C, kChunkBytes);
+    ::operator delete(C, std::align_val_t(kChunkBytes));
+  }
+  void* Take() {
+    if (Free) {
+      void* slot = Free;
+      VX_XML_UNPOISON(slot, kSlot);
+      Free = *static_cast<void**>(slot);
+      ++Live;
+      return slot;
+    }
+    if (Used == kSlots) return nullptr;
+    ++Live;
+    void* slot = reinterpret_cast<char*>(this) + kFirst + kSlot * Used++;
+    VX_XML_UNPOISON(slot, kSlot);
+    return slot;
+  }
+  // A slot given back: kept on the free list (Reuse) or left until the chunk goes.
+  void Put(void* Slot, bool Reuse) noexcept {
+    if (Reuse) {
+      *static_cast<void**>(Slot) = Free;
+      Free = Slot;
+    }
+    VX_XML_POISON(Slot, kSlot);
+  }
+};
+
+void* TvxXMLItem::operator new(std::size_t Size) {
+  void* raw = ::operator new(Size + kHeader);
+  *static_cast<TvxXMLArena**>(raw) = nullptr;
+  return static_cast<char*>(raw) + kHeader;
+}
+
+void TvxXMLItem::operator delete(void* Block) noexcept {
+  if (!Block) return;
+  if (TvxXMLArena* arena = ArenaOf(Block))
+    arena->Release(static_cast<char*>(Block) - kHeader);
+  else
+    ::operator delete(static_cast<char*>(Block) - kHeader);
+}
+
+bool TvxXMLItem::InArena() const noexcept {
+  return ArenaOf(const_cast<TvxXMLItem*>(this)) != nullptr;
+}
+
+void* TvxXMLArena::Allocate() {
+  if (FCurrent)
+    if (void* slot = FCurrent->Take()) return slot;
+  // The full chunk stays until its last element goes.
+  Chunk* c = Chunk::Make();
+  ++FChunks;
+  Chunk* full = FCurrent;
+  FCurrent = c;
+  if (full && full->Live == 0) {
+    Chunk::Destroy(full);
+    --FChunks;
+  }
+  return c->Take();
+}
+
+void TvxXMLArena::Release(void* Slot) noexcept {
+  Chunk* c = Chunk::Of(Slot);
+  --c->Live;
+  if (c != FCurrent) {
+    // Slots of a full chunk are not handed out again: the chunk goes back to
+    // the heap as soon as it holds no element.
+    if (c->Live == 0) {
+      Chunk::Destroy(c);
+      --FChunks;
+    } else {
+      c->Put(Slot, false);
+    }
+  } else {
+    c->Put(Slot, true);
+  }
+  if (FAbandoned && FChunks == (FCurrent && FCurrent->Live == 0 ? 1u : 0u)) {
+    if (FCurrent && FCurrent->Live == 0) Chunk::Destroy(FCurrent);
+    delete this;
+  }
+}
+
+void TvxXMLArena::Abandon() noexcept {
+  FAbandoned = true;
+  if (FChunks == 0 || (FChunks == 1 && FCurrent->Live == 0)) {
+    if (FCurrent) Chunk::Destroy(FCurrent);
+    delete this;
+  }
+}
+
+TvxXMLItem* TvxXMLArena::NewItem() {
+  void* slot = Allocate();
+  *static_cast<TvxXMLArena**>(slot) = this;
+  return ::new (static_cast<char*>(slot) + kHeader) TvxXMLItem();
 }
 
 // ---------------------------------------------------------------- tree
@@ -267,38 +421,12 @@ void upperMapped(std::u16string_view s, std::u16string& out, std::vector<std::si
 // characters whose upper case contains ASCII letters could match differently
 // when upper-cased; meeting one, the search takes the general path. Either
 // way a match is the first in the text.
-bool TvxXMLItem::LocateProp(std::u16string_view Name, std::size_t& NameStart, std::size_t& ValueStart) const {
-  const std::u16string_view t = FText.view();
-  const std::size_t n = Name.size();
-  if (isAscii(Name)) {
-    bool general = false;
-    const char16_t* d = t.data();
-    for (std::size_t e = 1; e < t.size(); ++e) {
-      if (d[e] != u'"' || d[e - 1] != u'=') continue;
-      const std::size_t q = e - 1;  // the '=' of a '="'
-      // The start of the word in front of the '="'. A word longer than the
-      // name cannot match it even upper-cased (upper case never shortens a
-      // text), so the scan back stops there.
-      std::size_t b = q;
-      while (b > 0 && t[b - 1] != u' ' && q - b <= n) --b;
-      if (q - b > n) continue;
-      if (q - b == n) {
-        std::size_t k = 0;
-        while (k < n && asciiUpper(t[b + k]) == asciiUpper(Name[k])) ++k;
-        if (k == n) {
-          NameStart = b;
-          ValueStart = q + 2;
-          return true;
-        }
-      }
-      if (std::any_of(t.begin() + static_cast<std::ptrdiff_t>(b), t.begin() + static_cast<std::ptrdiff_t>(q),
-                      foldsToAscii)) {
-        general = true;
-        break;
-      }
-    }
-    if (!general) return false;
-  }
+namespace {
+
+// The general search: the name and the text upper-cased code point by code
+// point, with a map back to the text's positions.
+[[gnu::noinline]] bool LocatePropGeneral(std::u16string_view t, std::u16string_view Name, std::size_t& NameStart,
+                                         std::size_t& ValueStart) {
   std::u16string key, upper;
   std::vector<std::size_t> map;
   key.push_back(u' ');
@@ -316,13 +444,57 @@ bool TvxXMLItem::LocateProp(std::u16string_view Name, std::size_t& NameStart, st
   return true;
 }
 
-String TvxXMLItem::GetProp(std::u16string_view Index) const {
+}  // namespace
+
+bool TvxXMLItem::LocateProp(std::u16string_view Name, std::size_t& NameStart, std::size_t& ValueStart) const {
+  const std::u16string_view t = FText.view();
+  if (!isAscii(Name)) return LocatePropGeneral(t, Name, NameStart, ValueStart);
+  // The builder asks for attributes of every element it visits: this scan
+  // runs on raw pointers and touches each character once or twice.
+  const std::size_t n = Name.size();
+  const char16_t* const d = t.data();
+  const char16_t* const end = d + t.size();
+  const char16_t* nm = Name.data();
+  for (const char16_t* p = d + 1; p < end; ++p) {
+    if (*p != u'"' || p[-1] != u'=') continue;
+    const char16_t* const q = p - 1;  // the '=' of a '="'
+    // The start of the word in front of the '="'. A word longer than the
+    // name cannot match it even upper-cased (upper case never shortens a
+    // text), so the scan back stops there.
+    const char16_t* b = q;
+    while (b > d && b[-1] != u' ' && static_cast<std::size_t>(q - b) <= n) --b;
+    const auto len = static_cast<std::size_t>(q - b);
+    if (len > n) continue;
+    if (len == n) {
+      std::size_t k = 0;
+      while (k < n && asciiUpper(b[k]) == asciiUpper(nm[k])) ++k;
+      if (k == n) {
+        NameStart = static_cast<std::size_t>(b - d);
+        ValueStart = static_cast<std::size_t>(q - d) + 2;
+        return true;
+      }
+    }
+    // Only a word holding a character whose upper case contains ASCII
+    // letters could match differently when upper-cased.
+    for (const char16_t* c = b; c < q; ++c)
+      if (foldsToAscii(*c)) return LocatePropGeneral(t, Name, NameStart, ValueStart);
+  }
+  return false;
+}
+
+bool TvxXMLItem::PropView(std::u16string_view Index, std::u16string_view& Raw) const {
   std::size_t nameStart, valueStart;
-  if (!LocateProp(Index, nameStart, valueStart)) return String();
+  if (!LocateProp(Index, nameStart, valueStart)) return false;
   const std::u16string_view t = FText.view();
   const std::size_t close = t.find(u'"', valueStart);
-  if (close == std::u16string_view::npos) return String();
-  const std::u16string_view raw = t.substr(valueStart, close - valueStart);
+  if (close == std::u16string_view::npos) return false;
+  Raw = t.substr(valueStart, close - valueStart);
+  return true;
+}
+
+String TvxXMLItem::GetProp(std::u16string_view Index) const {
+  std::u16string_view raw;
+  if (!PropView(Index, raw)) return String();
   // Most values hold no reference: they are copied once, not unescaped.
   if (raw.find(u'&') == std::u16string_view::npos) return String(raw);
   return XMLToStr(String(raw));

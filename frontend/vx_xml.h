@@ -27,6 +27,60 @@
 namespace vx {
 
 class TvxXMLDocument;
+class TvxXMLItem;
+
+// Memory for the many elements a translation writes: fixed-size slots carved
+// from aligned chunks. An element made in an arena is deleted like any other
+// (delete, Clear, a parent's destruction); only its memory goes back to the
+// arena instead of the heap. A chunk whose elements are all gone is given back
+// to the heap at once (the builder frees each routine's elements once it is
+// built, and the objects it builds take that memory); slots freed in the chunk
+// being filled are used again (a failed grammar rule deletes what it wrote).
+// The owner lets go with Abandon: the arena goes once no element of it is left,
+// so an element that outlives its translation stays valid. An arena belongs to
+// one thread, as the documents it serves do.
+class TvxXMLArena {
+public:
+  static TvxXMLArena* Create() { return new TvxXMLArena(); }
+  TvxXMLArena(const TvxXMLArena&) = delete;
+  TvxXMLArena& operator=(const TvxXMLArena&) = delete;
+
+  // A new empty element in this arena.
+  TvxXMLItem* NewItem();
+  void Abandon() noexcept;
+
+private:
+  friend class TvxXMLItem;
+  struct Chunk;
+  TvxXMLArena() = default;
+  ~TvxXMLArena() = default;
+  void* Allocate();
+  void Release(void* Slot) noexcept;
+
+  Chunk* FCurrent = nullptr;  // the chunk being filled
+  std::size_t FChunks = 0;    // chunks not yet given back
+  bool FAbandoned = false;
+};
+
+// Owns an arena the way a unique_ptr would, abandoning it at the end.
+class TvxXMLArenaRef {
+public:
+  TvxXMLArenaRef() = default;
+  ~TvxXMLArenaRef() { Reset(); }
+  TvxXMLArenaRef(const TvxXMLArenaRef&) = delete;
+  TvxXMLArenaRef& operator=(const TvxXMLArenaRef&) = delete;
+  TvxXMLArena* Get() {
+    if (!FArena) FArena = TvxXMLArena::Create();
+    return FArena;
+  }
+  void Reset() noexcept {
+    if (FArena) FArena->Abandon();
+    FArena = nullptr;
+  }
+
+private:
+  TvxXMLArena* FArena = nullptr;
+};
 
 // The deepest element nesting the reader accepts (the root is level 1).
 constexpr int vxXMLMaxDepth = 10000;
@@ -48,6 +102,15 @@ public:
   TvxXMLItem() = default;
   // Destroys all descendants and leaves the parent's child list.
   ~TvxXMLItem() override;
+
+  // Every element carries, just before it, the arena it was made in (null
+  // for the heap), so that delete returns its memory to the right place.
+  static void* operator new(std::size_t Size);
+  static void operator delete(void* Block) noexcept;
+  // True for an element made by TvxXMLArena::NewItem, false for one made with
+  // new. Only for those two (every child in a tree is one of them), not for an
+  // element that lives on the stack or inside another object.
+  bool InArena() const noexcept;
 
   // A new empty child appended last.
   TvxXMLItem* Add();
@@ -79,6 +142,10 @@ public:
   // "ss" and "Ключ" matches "КЛЮЧ". GetProp gives the unescaped value, or ""
   // when the attribute is absent or has no closing quote.
   String GetProp(std::u16string_view Index) const;
+  // The attribute's value as it stands in the attribute text (still escaped),
+  // without making a String; false when GetProp would give "" for a missing
+  // attribute or closing quote. The view lives as long as the attribute text.
+  bool PropView(std::u16string_view Index, std::u16string_view& Raw) const;
   // Replaces the attribute in place (keeping attribute order) or appends it.
   void SetProp(std::u16string_view Index, const String& Value);
   bool PropExists(std::u16string_view Index) const;

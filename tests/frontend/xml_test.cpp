@@ -282,6 +282,58 @@ TEST(XmlTree, AssignCopiesDeeply) {
   EXPECT_EQ(dump(&copy), "b[y=\"2\"]");
 }
 
+// Elements made in an arena behave as heap elements do: they mix in one tree,
+// are deleted one by one or with their parent, and stay valid after the arena's
+// owner has let go (the leak and use-after-free checks of the sanitizer build
+// watch the memory going back).
+TEST(XmlArena, ElementsMixWithHeapElementsAndOutliveTheOwner) {
+  TvxXMLItem root;
+  std::string expected;
+  {
+    TvxXMLArenaRef arena;
+    // Several chunks' worth, every other one deleted again at once.
+    for (int i = 0; i < 3000; ++i) {
+      TvxXMLItem* x = arena.Get()->NewItem();
+      x->SetName(String::fromAscii("n" + std::to_string(i)));
+      root.AddItem(x);
+      if (i % 2) delete x;
+    }
+    TvxXMLItem* heap = new TvxXMLItem();
+    heap->SetName(u"heap");
+    root.Items(0)->AddItem(heap);
+    heap->AddItem(arena.Get()->NewItem());
+    heap->Items(0)->SetName(u"inner");
+    EXPECT_TRUE(root.Items(0)->InArena());
+    EXPECT_FALSE(heap->InArena());
+    // A failed rule's output goes and its slots are used again.
+    for (int i = 0; i < 100; ++i) delete arena.Get()->NewItem();
+  }
+  ASSERT_EQ(root.Count(), 1500);
+  for (int i = 0; i < 1500; ++i) ASSERT_EQ(root.Items(i)->Name().toUtf8(), "n" + std::to_string(2 * i));
+  EXPECT_EQ(dump(root.Items(0)), "n0(heap(inner))");
+  // The first half goes one by one, the rest with the parent.
+  for (int i = 0; i < 750; ++i) delete root.Items(0);
+  EXPECT_EQ(root.Items(0)->Name().toUtf8(), "n1500");
+  root.Clear();
+  EXPECT_EQ(root.Count(), 0);
+}
+
+// Under AddressSanitizer an arena element used after its delete is reported
+// like a heap block would be, though its slot stays in the arena for reuse.
+TEST(XmlArena, UseAfterDeleteIsReportedUnderAddressSanitizer) {
+#if defined(__SANITIZE_ADDRESS__)
+  TvxXMLArenaRef arena;
+  TvxXMLItem* kept = arena.Get()->NewItem();  // keeps the chunk in use
+  TvxXMLItem* gone = arena.Get()->NewItem();
+  gone->SetName(u"gone");
+  delete gone;
+  EXPECT_DEATH((void)gone->Name().size(), "use-after-poison");
+  delete kept;
+#else
+  GTEST_SKIP() << "only an AddressSanitizer build poisons free slots";
+#endif
+}
+
 TEST(XmlRead, DocumentsAndTheirTrees) {
   struct Case {
     std::string body;  // after the header

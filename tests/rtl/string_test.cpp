@@ -55,6 +55,12 @@ TEST(String, Utf8RoundTripIncludingSurrogatesAndBadBytes) {
   EXPECT_EQ(s.toUtf8(), text);
   EXPECT_EQ(String::fromUtf8("a\xFF" "b"), u"a\uFFFDb");
   EXPECT_EQ(String::fromUtf8("\xC0\x80"), u"\uFFFD");  // overlong
+  // Three bytes per unit, the most a text can need; a lone surrogate of
+  // either half becomes U+FFFD.
+  EXPECT_EQ(String(u"\u20AC\u20AC\u20AC").toUtf8(), "\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC");
+  const char16_t lone[] = {u'a', 0xD800, u'b', 0xDC00, 0};
+  EXPECT_EQ(String(lone).toUtf8(), "a\xEF\xBF\xBD" "b\xEF\xBF\xBD");
+  EXPECT_EQ(String().toUtf8(), "");
 }
 
 TEST(Unicode, CaseMappingAndComparison) {
