@@ -27,9 +27,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/vx_helpers.h"
@@ -50,6 +52,41 @@ namespace {
 constexpr int kExitFailure = 1;
 constexpr int kExitRuntime = 2;
 constexpr int kExitUsage = 64;
+
+// A command's objects (the host, its script object, the built program, the
+// per-thread library unit) are not torn down one by one when it is done: the
+// process ends right after, and its end gives all memory back at once. After a
+// large compile the teardown costs a tenth of the run. Under a sanitizer they
+// are destroyed, so that the leak check sees every block come back.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool kTearDownAtExit = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || __has_feature(memory_sanitizer)
+constexpr bool kTearDownAtExit = true;
+#else
+constexpr bool kTearDownAtExit = false;
+#endif
+#else
+constexpr bool kTearDownAtExit = false;
+#endif
+
+// Owns an object the way a unique_ptr does, except that it lets go of it at the
+// end of its scope when the process skips its teardown (see kTearDownAtExit).
+template <class T>
+class TKeptUntilExit {
+public:
+  template <class... A>
+  explicit TKeptUntilExit(A&&... Args) : FObject(std::make_unique<T>(std::forward<A>(Args)...)) {}
+  ~TKeptUntilExit() {
+    if (!kTearDownAtExit) (void)FObject.release();
+  }
+  TKeptUntilExit(const TKeptUntilExit&) = delete;
+  TKeptUntilExit& operator=(const TKeptUntilExit&) = delete;
+  T& operator*() const noexcept { return *FObject; }
+
+private:
+  std::unique_ptr<T> FObject;
+};
 
 void WriteOut(std::string_view bytes) { std::fwrite(bytes.data(), 1, bytes.size(), stdout); }
 
@@ -168,7 +205,8 @@ int RunScript(const std::vector<std::string>& args) {
 
   vxSetShowMessageHandler(ShowOnStdout);
   TvxHeadlessSurface surface;
-  TvxHost host(surface);
+  TKeptUntilExit<TvxHost> kept(surface);
+  TvxHost& host = *kept;
   TvxScript& script = host.Script();
   // The time limit ends the script the way a host's Stop does, then reports
   // "Time limit exceeded" at the statement it was on.
@@ -331,7 +369,15 @@ int main(int argc, char** argv) {
       // (100,000 levels) works before the "Stack overflow" error.
       const std::vector<std::string> args(argv + 2, argv + argc);
       int rc = 0;
-      vxRunOnLargeStack([&] { rc = c.Run(args); });
+      vxRunOnLargeStack([&] {
+        rc = c.Run(args);
+        if (!kTearDownAtExit && rc >= 0) {
+          // Ends here, before the thread's own objects are destroyed.
+          std::fflush(stdout);
+          std::fflush(stderr);
+          std::_Exit(rc);
+        }
+      });
       return rc < 0 ? Usage() : rc;
     }
   return Usage();
