@@ -87,6 +87,11 @@ public:
   // file that cannot be opened raises its file error.
   bool MakeILScript(const String& Text);
 
+  // Whether translation passes over elements none of whose tokens can start at
+  // the next character, recording the error their walk would leave (on by
+  // default). Off, every element is walked; both ways translate alike.
+  void SetSkipByFirstChar(bool Value) noexcept { FSkipByFirstChar = Value; }
+
   // The outcome of the last MakeILScript or ParseILScript.
   const TvxCompileResult& Result() const noexcept { return FResult; }
 
@@ -205,6 +210,7 @@ private:
   TvxCompileResult FResult;
   std::shared_ptr<const TvxLoadedGrammar> FLanguage;  // the selected grammar, read and made ready
   int FDepthBase = 0;                  // interpreter depth of the including translation
+  bool FSkipByFirstChar = true;
 };
 
 }  // namespace vx

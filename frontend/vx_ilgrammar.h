@@ -11,6 +11,7 @@
 // Internal to the front end: hosts see grammars only as registered text.
 #pragma once
 
+#include <cstdint>
 #include <deque>
 #include <unordered_map>
 #include <vector>
@@ -39,6 +40,36 @@ enum class TvxGrammarKind : unsigned char {
   Reference,       // any other name: the rule of that name
 };
 
+// A set of ASCII characters (0..127): the characters a token may start with.
+struct TvxFirstChars {
+  std::uint64_t Bits[2] = {};
+  bool Has(char16_t c) const noexcept { return c < 128 && ((Bits[c >> 6] >> (c & 63)) & 1u); }
+  void Add(char16_t c) noexcept {
+    if (c < 128) Bits[c >> 6] |= std::uint64_t(1) << (c & 63);
+  }
+  void AddAll() noexcept { Bits[0] = Bits[1] = ~std::uint64_t(0); }
+  // Adds Other's characters; true when that added any.
+  bool Merge(const TvxFirstChars& Other) noexcept {
+    const std::uint64_t b0 = Bits[0] | Other.Bits[0], b1 = Bits[1] | Other.Bits[1];
+    const bool grew = b0 != Bits[0] || b1 != Bits[1];
+    Bits[0] = b0;
+    Bits[1] = b1;
+    return grew;
+  }
+};
+
+// The lexer settings that decide which characters can start a token.
+struct TvxTokenStarts {
+  bool CaseSensitive = false;
+  TvxFirstChars IdentStart;  // the identifier characters that may start a word
+  char16_t HexPrefix = 0;    // first character of the hexadecimal prefix (0: none)
+  char16_t Quote = 0;        // the string quote (0: none)
+  friend bool operator==(const TvxTokenStarts& a, const TvxTokenStarts& b) noexcept {
+    return a.CaseSensitive == b.CaseSensitive && a.IdentStart.Bits[0] == b.IdentStart.Bits[0] &&
+           a.IdentStart.Bits[1] == b.IdentStart.Bits[1] && a.HexPrefix == b.HexPrefix && a.Quote == b.Quote;
+  }
+};
+
 struct TvxGrammarElement {
   TvxGrammarKind Kind = TvxGrammarKind::Sequence;
   bool SkipSpaces = true;    // char: skip="0" turns the white-space skip off
@@ -60,6 +91,17 @@ struct TvxGrammarElement {
   String Name;     // the element name as written (rule names, references)
   const TvxGrammarElement* Target = nullptr;  // references: the rule, or null when undefined
   std::vector<TvxGrammarElement*> Children;
+  int Index = 0;  // the element's number in its grammar (for tables kept beside it)
+
+  // What the element does where no token it tries can start (the next
+  // character is none of its first characters): Quiet is true when it then
+  // fails without writing output, without throwing and without matching an
+  // empty text. Its walk goes FailDepth levels deep (itself counted) and
+  // leaves the same pending error as recording FailError would (null: none).
+  // The translator then records that error instead of walking the element.
+  bool Quiet = false;
+  int FailDepth = 0;
+  const TvxGrammarElement* FailError = nullptr;
 };
 
 class TvxGrammar {
@@ -72,12 +114,20 @@ public:
   // The first top-level element of that name (ignoring case), or null.
   const TvxGrammarElement* FindRule(const String& Name) const;
 
+  // For every element (by Index), the characters its first token may start
+  // with under the lexer settings Starts: the next character after white
+  // space cannot begin anything the element matches when it is not among
+  // them. A set holding every character stands for "cannot tell".
+  std::vector<TvxFirstChars> FirstChars(const TvxTokenStarts& Starts) const;
+
 private:
   const TvxGrammarElement* Compile(TvxXMLItem* Item, bool IsRule, TvxXMLItem* Errors);
+  void AnalyseFailures();
 
   std::deque<TvxGrammarElement> FElements;  // stable addresses
   std::unordered_map<String, const TvxGrammarElement*> FRules;  // by upper-case name
   std::vector<TvxGrammarElement*> FReferences;
+  std::vector<unsigned char> FNullable;  // by Index: the element may match the empty text
 };
 
 }  // namespace vx

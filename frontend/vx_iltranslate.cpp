@@ -55,6 +55,18 @@ struct TvxLoadedGrammar {
   mutable bool KeywordsRead = false;
   bool SetsCommentLine2 = false;  // the section gives a second line-comment opener
   bool NoDeclarations = false;    // the section says declarations are not needed
+  // The first characters of every element under the lexer settings they were
+  // made for (made again when a translation's settings differ).
+  mutable TvxTokenStarts FirstKey;
+  mutable std::vector<TvxFirstChars> First;
+
+  const std::vector<TvxFirstChars>& FirstFor(const TvxTokenStarts& Starts) const {
+    if (First.empty() || !(FirstKey == Starts)) {
+      First = Rules->FirstChars(Starts);
+      FirstKey = Starts;
+    }
+    return First;
+  }
 };
 
 namespace {
@@ -141,6 +153,9 @@ public:
       : FOwner(Owner), FLex(*Owner.FParser), FCaseSensitive(Owner.FParser->CaseSensitive()),
         FDepth(Owner.FDepthBase) {
     FOut.SetArena(Owner.FArena.Get());
+    // Every reader skips white space first, so the character after it is
+    // where any token starts.
+    if (FLex.SkipSpace() && Owner.FSkipByFirstChar) FFirst = FOwner.FLanguage->FirstFor(TokenStarts(FLex)).data();
   }
 
   bool Run(int Start);
@@ -168,6 +183,17 @@ private:
     return MatchesText(E, Token);
   }
   bool MatchesText(const TvxGrammarElement& E, std::u16string_view Token) const;
+  static TvxTokenStarts TokenStarts(const TvxParser& Lex);
+  // The character at which the next token starts, after white space from Pos.
+  char16_t NextChar(int Pos) {
+    if (Pos != FPeekPos) {
+      FLex.SkipSpaces();
+      FPeekChar = FLex.Text()[static_cast<std::size_t>(FLex.Position() - 1)];
+      FPeekPos = Pos;
+      FLex.SetPosition(Pos);
+    }
+    return FPeekChar;
+  }
   void Wrap(const TvxGrammarElement& E, int Start, TvxMark Mark);
   String LeafAttrs(std::u16string_view Value, std::u16string_view Pos, std::u16string_view Quote = {});
   void AppendLeaf(const String& Name, std::u16string_view Value);
@@ -188,6 +214,9 @@ private:
   bool FErrTerm = false;  // the pending error came from an element with term="1"
   int FDepth;
   std::u16string FBuf;    // where attribute texts are put together
+  const TvxFirstChars* FFirst = nullptr;  // by element: the characters its first token may start with
+  int FPeekPos = -1;      // NextChar's last question and answer
+  char16_t FPeekChar = 0;
 };
 
 namespace {
@@ -226,6 +255,18 @@ String TrimBlanks(std::u16string_view s) {
 
 }  // namespace
 
+TvxTokenStarts TvxTranslation::TokenStarts(const TvxParser& Lex) {
+  TvxTokenStarts s;
+  s.CaseSensitive = Lex.CaseSensitive();
+  // A word starts with an identifier character that is no digit, or any code from 127 up.
+  const TvxCharSet& ident = Lex.IdentifierCharset();
+  s.IdentStart.Bits[0] = ident.Bits[0] & ~(std::uint64_t(0x3FF) << 48);
+  s.IdentStart.Bits[1] = ident.Bits[1] | (std::uint64_t(1) << 63);
+  s.HexPrefix = Lex.HexSequence().empty() ? 0 : Lex.HexSequence()[0];
+  s.Quote = Lex.StringQuotes().empty() ? 0 : Lex.StringQuotes()[0];
+  return s;
+}
+
 bool TvxTranslation::Run(int Start) {
   const TvxGrammarElement* program = FOwner.FLanguage->Rules->FindRule(u"program");
   if (!program) throw Exception(String(SInvalidLanguage));
@@ -258,6 +299,16 @@ bool TvxTranslation::Interpret(const TvxGrammarElement& E) {
   } level(FDepth);
 
   const int start = FLex.Position();
+  // An element none of whose tokens can start at the next character fails as
+  // its walk would, with the error that walk would leave (see vx_ilgrammar).
+  if (E.Quiet && FFirst) {
+    const char16_t next = NextChar(start);
+    if (next < 128 && !FFirst[E.Index].Has(next) && FDepth + E.FailDepth <= vxMaxTranslateDepth) {
+      if (E.FailError) RecordError(*E.FailError, start);
+      FLex.SetPosition(start);
+      return false;
+    }
+  }
   const TvxMark mark = FOut.Tail();
   // Tokens are views into the source text; only a string token's value, which
   // the lexer puts together, and a rewritten number need a text of their own.
@@ -511,6 +562,7 @@ void TvxTranslation::IncludeUnit(const String& Name) {
     TvxILParser unit(program);
     unit.FUnitName = Name;
     unit.FDepthBase = FDepth + kUnitNestingCost;
+    unit.FSkipByFirstChar = FOwner.FSkipByFirstChar;
     unit.SelectLanguage(FOwner.FLangName);
     unit.FUsesList->Assign(uses);
     if (unit.MakeILScript(source)) {
