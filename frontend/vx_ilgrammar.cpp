@@ -32,11 +32,65 @@ constexpr TvxKindName kKinds[] = {
     {u"optional", TvxGrammarKind::Optional},
 };
 
+// Lower case as AnsiLowerCase gives it; a text without upper-case ASCII letters
+// or other characters (most element names, nodes and separators) is its own.
+String Lower(const String& s) {
+  const std::u16string_view v = s.view();
+  if (std::all_of(v.begin(), v.end(), [](char16_t c) { return c < 128 && !(c >= u'A' && c <= u'Z'); })) return s;
+  return AnsiLowerCase(v);
+}
+
 TvxGrammarKind KindOf(const String& Name) {
-  String lower = AnsiLowerCase(Name.view());
+  String lower = Lower(Name);
   for (const TvxKindName& k : kKinds)
     if (lower == k.Name) return k.Kind;
   return TvxGrammarKind::Reference;
+}
+
+// The attributes a grammar element reads.
+struct TvxElementAttrs {
+  String Text, Node, Add, AddText, Skip, Term, Err;
+};
+
+bool SameAscii(std::u16string_view a, std::u16string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if ((a[i] >= u'A' && a[i] <= u'Z' ? a[i] + 32 : a[i]) != b[i]) return false;
+  return true;
+}
+
+// All of them in one pass over the attribute text, with the answers GetProp
+// gives: every '="' ends a name (the word before it), the first of a name
+// counts, a value without its closing quote is empty. A name holding any
+// character beyond ASCII might match a different name in upper case: the
+// element is then read with GetProp, name by name.
+void ReadAttrs(const TvxXMLItem* Item, TvxElementAttrs& A) {
+  const std::u16string_view t = Item->Text().view();
+  struct Slot {
+    std::u16string_view Name;
+    String* Value;
+    bool Seen = false;
+  } slots[] = {{u"text", &A.Text}, {u"node", &A.Node}, {u"add", &A.Add},   {u"addtext", &A.AddText},
+               {u"skip", &A.Skip}, {u"term", &A.Term}, {u"err", &A.Err}};
+  for (std::size_t p = 1; p < t.size(); ++p) {
+    if (t[p] != u'"' || t[p - 1] != u'=') continue;
+    std::size_t b = p - 1;
+    while (b > 0 && t[b - 1] != u' ') --b;
+    const std::u16string_view name = t.substr(b, p - 1 - b);
+    if (std::any_of(name.begin(), name.end(), [](char16_t c) { return c >= 128; })) {
+      for (Slot& s : slots) *s.Value = Item->GetProp(s.Name);
+      return;
+    }
+    for (Slot& s : slots) {
+      if (s.Seen || !SameAscii(name, s.Name)) continue;
+      s.Seen = true;
+      const std::size_t close = t.find(u'"', p + 1);
+      if (close == std::u16string_view::npos) break;
+      const std::u16string_view raw = t.substr(p + 1, close - p - 1);
+      *s.Value = raw.find(u'&') == std::u16string_view::npos ? String(raw) : XMLToStr(String(raw));
+      break;
+    }
+  }
 }
 
 TvxXMLItem* Child(TvxXMLItem* Item, const String& Name) {
@@ -91,18 +145,18 @@ const TvxGrammarElement* TvxGrammar::Compile(TvxXMLItem* Item, bool IsRule, TvxX
     first = false;
 
     const bool isLoop = e->Kind == TvxGrammarKind::Loop || e->Kind == TvxGrammarKind::OptionalLoop;
-    e->Text = AnsiLowerCase(item->GetProp(u"text").view());
-    e->Node = AnsiLowerCase(item->GetProp(u"node").view());
-    e->Add = item->GetProp(u"add");
-    e->AddText = item->GetProp(u"addtext");
-    String skip = item->GetProp(u"skip");
-    e->SkipSpaces = !(e->Kind == TvxGrammarKind::Char && skip == u"0");
-    e->LoopSkip = isLoop && skip == u"1";
-    e->Term = item->GetProp(u"term") == u"1";
-    String err = item->GetProp(u"err");
-    e->HasErr = !err.empty();
+    TvxElementAttrs a;
+    ReadAttrs(item, a);
+    e->Text = Lower(a.Text);
+    e->Node = Lower(a.Node);
+    e->Add = std::move(a.Add);
+    e->AddText = std::move(a.AddText);
+    e->SkipSpaces = !(e->Kind == TvxGrammarKind::Char && a.Skip == u"0");
+    e->LoopSkip = isLoop && a.Skip == u"1";
+    e->Term = a.Term == u"1";
+    e->HasErr = !a.Err.empty();
     if (e->HasErr) {
-      TvxXMLItem* message = Child(Errors, err);
+      TvxXMLItem* message = Child(Errors, a.Err);
       if (message) e->ErrMsg = message->GetProp(u"text");
     }
     if (e->Kind == TvxGrammarKind::FRString) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/vx_itools.h"
+#include "frontend/vx_ilgrammar.h"
 #include "frontend/vx_ipascal.h"
 #include "frontend/vx_xml.h"
 #include "rtl/vx_exception.h"
@@ -463,6 +464,47 @@ TEST(LanguageRegistry, UnknownNameRaises) {
     } catch (const Exception& e) {
       EXPECT_EQ(u8(e.Message()), "Language '" + u8(name) + "' not found");
     }
+  }
+}
+
+// A grammar element's attributes are read as GetProp reads them: names in any
+// ASCII case, the first of a name counting, references decoded, a value
+// without its closing quote empty, and a name beyond ASCII matched in upper
+// case ("ſ" is an "S" there).
+TEST(GrammarElements, AttributesReadAsGetPropReadsThem) {
+  struct Case {
+    const char* Attrs;
+    const char* Text;
+    const char* Node;
+    bool SkipSpaces;
+    bool Term;
+    const char* Err;  // the message the err attribute names
+  };
+  const Case cases[] = {
+      {R"(text=";" node="Expr" skip="0")", ";", "expr", false, false, ""},
+      {R"(TEXT="A" Text="B" term="1" err="e1")", "a", "", true, true, "first"},
+      {R"(node="x" text="&#60;&quot;")", "<\"", "x", true, false, ""},
+      {R"(xtext="no" text="yes")", "yes", "", true, false, ""},
+      {R"(err="e2" text="open)", "", "", true, false, "second"},
+      {"\u017Fkip=\"0\" text=\"k\"", "k", "", false, false, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Attrs);
+    TvxXMLDocument doc;
+    TStringStream in(u"<?xml version=\"1.0\"?><g><parser><errors><e1 text=\"first\"/><e2 text=\"second\"/></errors></parser>"
+                     u"<r><char/></r></g>");
+    doc.LoadFromStream(&in);
+    // Set directly: the reader would refuse the unclosed value.
+    doc.Root()->Items(1)->Items(0)->SetText(String::fromUtf8(c.Attrs));
+    TvxGrammar g(doc.Root());
+    const TvxGrammarElement* r = g.FindRule(u"r");
+    ASSERT_TRUE(r && r->Children.size() == 1);
+    const TvxGrammarElement& e = *r->Children[0];
+    EXPECT_EQ(e.Text.toUtf8(), c.Text);
+    EXPECT_EQ(e.Node.toUtf8(), c.Node);
+    EXPECT_EQ(e.SkipSpaces, c.SkipSpaces);
+    EXPECT_EQ(e.Term, c.Term);
+    EXPECT_EQ(e.ErrMsg.toUtf8(), c.Err);
   }
 }
 
