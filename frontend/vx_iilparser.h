@@ -121,6 +121,8 @@ public:
   void ParseILScript();
   // The attribute pos of an IL element.
   static String PropPos(const TvxXMLItem* xi);
+  // The same text, shared with the position ErrorPos stored when that is it.
+  String ItemPos(const TvxXMLItem* xi);
   // Stores xi's position: a build error raised next is reported there.
   void ErrorPos(const TvxXMLItem* xi);
 

@@ -40,6 +40,14 @@ bool vxNameIs(const TvxXMLItem* xi, std::u16string_view Name) noexcept {
 
 String TvxILParser::PropPos(const TvxXMLItem* xi) { return xi->GetProp(u"pos"); }
 
+String TvxILParser::ItemPos(const TvxXMLItem* xi) {
+  // Mostly the element ErrorPos located last: its text is shared, not made again.
+  std::u16string_view raw;
+  if (xi->PropView(u"pos", raw) && raw.find(u'&') == std::u16string_view::npos && FErrorPos.view() == raw)
+    return FErrorPos;
+  return PropPos(xi);
+}
+
 // Called for nearly every element built, often for one whose position the last
 // call stored already (an element and the routine that builds it both locate
 // it): an unchanged position keeps its text.

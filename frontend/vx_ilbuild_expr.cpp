@@ -49,9 +49,8 @@ TvxDesignator* vxSpecialiseDesignator(TvxDesignator* D) {
 namespace {
 
 // «line:column» without raising: (0, 0) for anything else.
-TPoint PositionPoint(const String& Pos) {
+TPoint PositionPoint(std::u16string_view v) {
   TPoint p{0, 0};
-  std::u16string_view v = Pos.view();
   const std::size_t colon = v.find(u':');
   if (colon == std::u16string_view::npos || colon == 0 || colon + 1 >= v.size()) return p;
   std::int64_t y = 0, x = 0;
@@ -71,11 +70,19 @@ TPoint PositionPoint(const String& Pos) {
 // The source text an expression came from: from its first token (pos) to just
 // after its last (pos1), in the main text of the last translation. Empty when
 // the program was built from IL alone.
+// The position an attribute holds, read in place (every expression has two).
+TPoint PropPoint(const TvxXMLItem* xi, std::u16string_view Name) {
+  std::u16string_view raw;
+  if (!xi->PropView(Name, raw)) return TPoint{0, 0};
+  if (raw.find(u'&') != std::u16string_view::npos) return PositionPoint(XMLToStr(String(raw)).view());
+  return PositionPoint(raw);
+}
+
 String SourceText(const TvxParser& Lexer, const TvxXMLItem* xi) {
   const int size = Lexer.Size();
   if (size == 0) return String();
-  int from = Lexer.GetPlainPosition(PositionPoint(xi->GetProp(u"pos")));
-  int to = Lexer.GetPlainPosition(PositionPoint(xi->GetProp(u"pos1")));
+  int from = Lexer.GetPlainPosition(PropPoint(xi, u"pos"));
+  int to = Lexer.GetPlainPosition(PropPoint(xi, u"pos1"));
   if (from < 0 || to < 0) return String();
   if (from < 1) from = 1;
   if (to > size + 1) to = size + 1;

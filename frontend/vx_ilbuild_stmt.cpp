@@ -30,7 +30,7 @@ TvxXMLItem* Child(TvxXMLItem* xi, std::size_t Index) { return xi->Items(static_c
 
 template <class T>
 std::unique_ptr<T> NewStmt(TvxILParser& P, TvxXMLItem* xi, TvxScript* Prog) {
-  return std::make_unique<T>(Prog, TvxILParser::PropPos(xi), P.FUnitName);
+  return std::make_unique<T>(Prog, P.ItemPos(xi), P.FUnitName);
 }
 
 // Appends the finished statement and records its line.
