@@ -61,54 +61,71 @@ bool AssignCompatible(const TvxCustomVariable* Var1, const TvxCustomVariable* Va
   return TypesCompatible(Var1->TypeRec(), Var2->TypeRec(), Script);
 }
 
-void VariantToVarRec(const Variant& v, TVarRecList& list) {
-  if (!v.IsArray()) throw EVariantArrayError(String(SVarNotArray));
-  std::int32_t high = v.HighBound(1);
-  std::int32_t low = v.LowBound(1);
-  for (std::int32_t i = 0; i <= high; ++i) {
-    // The array is taken as starting at 0; an index below its low bound reads as nothing.
-    Variant e = i >= low ? v.GetElement({i}) : Variant();
-    TVarRec r;
-    switch (e.VarType()) {
-      case varSmallint: case varInteger: case varShortInt: case varByte: case varWord: case varLongWord:
-        r.VType = TVarRec::vtInteger;
-        r.VInteger = static_cast<std::int32_t>(e.AsInt64());
-        break;
-      case varSingle: case varDouble: case varCurrency: case varDate:
-        r.VType = TVarRec::vtExtended;
-        r.VExtended = e.AsDouble();
-        break;
-      case varOleStr:
-        r.VType = TVarRec::vtWideString;
-        r.VText = e.RawString();
-        break;
-      case varBoolean:
-        r.VType = TVarRec::vtBoolean;
-        r.VBoolean = e.RawBoolean();
-        break;
-      case varByRef | varVariant:
-        r.VType = TVarRec::vtVariant;
-        r.VVariant = e.Deref();
-        break;
-      case varInt64:
-        r.VType = TVarRec::vtInt64;
-        r.VInt64 = e.RawInt64();
-        break;
-      case varString:
-        r.VType = TVarRec::vtString;
-        r.VText = e.RawString().substr(0, 255);
-        break;
-      case varUString:
-        r.VType = TVarRec::vtUnicodeString;
-        r.VText = e.RawString();
-        break;
-      default:
-        r.VType = TVarRec::vtInteger;
-        r.VInteger = 0;
-        break;
-    }
-    list.push_back(std::move(r));
+namespace {
+
+// One element as a format argument.
+TVarRec ElementToVarRec(const Variant& e) {
+  TVarRec r;
+  switch (e.VarType()) {
+    case varSmallint: case varInteger: case varShortInt: case varByte: case varWord: case varLongWord:
+      r.VType = TVarRec::vtInteger;
+      r.VInteger = static_cast<std::int32_t>(e.AsInt64());
+      break;
+    case varSingle: case varDouble: case varCurrency: case varDate:
+      r.VType = TVarRec::vtExtended;
+      r.VExtended = e.AsDouble();
+      break;
+    case varOleStr:
+      r.VType = TVarRec::vtWideString;
+      r.VText = e.RawString();
+      break;
+    case varBoolean:
+      r.VType = TVarRec::vtBoolean;
+      r.VBoolean = e.RawBoolean();
+      break;
+    case varByRef | varVariant:
+      r.VType = TVarRec::vtVariant;
+      r.VVariant = e.Deref();
+      break;
+    case varInt64:
+      r.VType = TVarRec::vtInt64;
+      r.VInt64 = e.RawInt64();
+      break;
+    case varString:
+      r.VType = TVarRec::vtString;
+      r.VText = e.RawString().substr(0, 255);
+      break;
+    case varUString:
+      r.VType = TVarRec::vtUnicodeString;
+      r.VText = e.RawString();
+      break;
+    default:
+      r.VType = TVarRec::vtInteger;
+      r.VInteger = 0;
+      break;
   }
+  return r;
+}
+
+}  // namespace
+
+TvxArrayVarRecSource::TvxArrayVarRecSource(const Variant& v) : FArray(v) {
+  if (!v.IsArray()) throw EVariantArrayError(String(SVarNotArray));
+  FLow = v.LowBound(1);
+  std::int32_t high = v.HighBound(1);
+  FCount = high < 0 ? 0 : static_cast<std::size_t>(high) + 1;
+}
+
+TVarRec TvxArrayVarRecSource::At(std::size_t Index) const {
+  // The array is taken as starting at 0; an index below its low bound reads as nothing.
+  auto i = static_cast<std::int32_t>(Index);
+  return ElementToVarRec(i >= FLow ? FArray.GetElement({i}) : Variant());
+}
+
+void VariantToVarRec(const Variant& v, TVarRecList& list) {
+  TvxArrayVarRecSource source(v);
+  list.reserve(list.size() + source.Count());
+  for (std::size_t i = 0; i < source.Count(); ++i) list.push_back(source.At(i));
 }
 
 void ClearVarRec(TVarRecList& list) { list.clear(); }

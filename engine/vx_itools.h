@@ -24,6 +24,20 @@ bool TypesCompatible(const TvxTypeRec& Typ1, const TvxTypeRec& Typ2, const TvxSc
 // TypesCompatible, except that a float value may not go into an fvtInt target.
 bool AssignCompatible(const TvxCustomVariable* Var1, const TvxCustomVariable* Var2, const TvxScript* Script);
 
+// The format arguments held by the one-dimensional array v (taken as starting
+// at 0), each converted when a format reads it.
+class TvxArrayVarRecSource final : public TVarRecSource {
+ public:
+  explicit TvxArrayVarRecSource(const Variant& v);  // EVariantArrayError when v is no array
+  std::size_t Count() const override { return FCount; }
+  TVarRec At(std::size_t Index) const override;
+
+ private:
+  const Variant& FArray;
+  std::int32_t FLow = 0;
+  std::size_t FCount = 0;
+};
+
 // Builds the argument list from the one-dimensional array v (taken as starting at 0).
 void VariantToVarRec(const Variant& v, TVarRecList& list);
 void ClearVarRec(TVarRecList& list);

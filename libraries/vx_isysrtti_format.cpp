@@ -9,15 +9,9 @@
 namespace vx::isysrtti {
 
 String FormatV(const String& Fmt, const Variant& Args) {
-  TVarRecList list;
-  // The list's entries own copies of what they hold; it is released whether
-  // building or formatting fails or not.
-  struct Release {
-    TVarRecList& list;
-    ~Release() { ClearVarRec(list); }
-  } release{list};
-  VariantToVarRec(Args, list);
-  return Format(Fmt.view(), list);
+  // Only the elements the format reads are converted: Format('%s', A) of a
+  // large array costs one element, not a copy of the array.
+  return Format(Fmt.view(), TvxArrayVarRecSource(Args), FormatSettings());
 }
 
 Variant CallMethod3(TObject*, const TClass*, const String& MethodName, TvxMethodHelper* Caller) {

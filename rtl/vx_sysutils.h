@@ -29,6 +29,7 @@
 namespace vx {
 
 struct TVarRec;  // rtl/vx_varrec.h
+class TVarRecSource;
 
 struct TFormatSettings {
   char16_t DecimalSeparator = u'.';
@@ -163,6 +164,7 @@ String FormatFloat(std::u16string_view format, double value, const TFormatSettin
 // "%%" is one "%". A missing or unsuitable argument raises EConvertError.
 String Format(std::u16string_view format, const std::vector<TVarRec>& args);
 String Format(std::u16string_view format, const std::vector<TVarRec>& args, const TFormatSettings& fs);
+String Format(std::u16string_view format, const TVarRecSource& args, const TFormatSettings& fs);
 
 // --- Dates and times -----------------------------------------------------------------------
 

@@ -381,12 +381,17 @@ String Format(std::u16string_view format, const std::vector<TVarRec>& args) {
 }
 
 String Format(std::u16string_view format, const std::vector<TVarRec>& args, const TFormatSettings& fs) {
+  return Format(format, TVarRecListSource(args), fs);
+}
+
+String Format(std::u16string_view format, const TVarRecSource& args, const TFormatSettings& fs) {
   std::u16string out;
   std::size_t next = 0;
   std::size_t i = 0;
-  auto take = [&]() -> const TVarRec& {
-    if (next >= args.size()) throw EConvertError(FmtMsg(SArgumentMissing, {format}));
-    return args[next++];
+  const std::size_t count = args.Count();
+  auto take = [&]() -> TVarRec {
+    if (next >= count) throw EConvertError(FmtMsg(SArgumentMissing, {format}));
+    return args.At(next++);
   };
   // A number or "*" (then taken from the arguments); -1 when absent.
   auto number = [&]() -> int {

@@ -4,6 +4,7 @@
 // made for its entries and frees it when cleared.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -24,5 +25,26 @@ struct TVarRec {
 };
 
 using TVarRecList = std::vector<TVarRec>;
+
+// The arguments as the formatting routines read them: how many there are, and
+// the one at an index, made when it is read. A format reads only the
+// arguments it names, so a source over a large array converts only those.
+class TVarRecSource {
+ public:
+  virtual ~TVarRecSource() = default;
+  virtual std::size_t Count() const = 0;
+  virtual TVarRec At(std::size_t Index) const = 0;
+};
+
+// A source over a list made beforehand.
+class TVarRecListSource final : public TVarRecSource {
+ public:
+  explicit TVarRecListSource(const TVarRecList& List) : FList(List) {}
+  std::size_t Count() const override { return FList.size(); }
+  TVarRec At(std::size_t Index) const override { return FList[Index]; }
+
+ private:
+  const TVarRecList& FList;
+};
 
 }  // namespace vx

@@ -145,3 +145,21 @@ TEST_F(Formatting, FormatErrors) {
     }
   }
 }
+
+// Format reads only the arguments its conversions name, so a source over a
+// large array (a script's Format(F, A)) converts those and no others.
+TEST_F(Formatting, FormatReadsOnlyTheArgumentsItNames) {
+  struct Counting final : TVarRecSource {
+    mutable std::vector<std::size_t> read;
+    std::size_t Count() const override { return 50'000'000; }
+    TVarRec At(std::size_t Index) const override {
+      read.push_back(Index);
+      return Int(static_cast<std::int32_t>(Index));
+    }
+  } args;
+  EXPECT_EQ(Format(u"%%|%7:d %d|%*d", args, DefaultFormatSettings()), u"%|7 8|       10");
+  EXPECT_EQ(args.read, (std::vector<std::size_t>{7, 8, 9, 10}));
+  args.read.clear();
+  EXPECT_EQ(Format(u"no arguments", args, DefaultFormatSettings()), u"no arguments");
+  EXPECT_TRUE(args.read.empty());
+}
