@@ -25,30 +25,36 @@ namespace {
 
 using NK = TvxExpressionNode::NumKind;
 
-inline bool FromValue(const Variant& v, TvxNum& out) { return vxNumOfValue(v, out); }
+// The helpers below are always inlined: each typed function is one of many
+// instances of a few templates, and the compiler's growth limits would
+// otherwise leave some of them calling out for a kind test.
 
-inline bool IsNumber(const TvxNum& n) { return n.Type == varInteger || n.Type == varDouble; }
-inline double AsDouble(const TvxNum& n) { return n.Type == varDouble ? n.D : static_cast<double>(n.I); }
+[[gnu::always_inline]] inline bool FromValue(const Variant& v, TvxNum& out) { return vxNumOfValue(v, out); }
 
-inline bool SetDouble(double r, TvxNum& out) {
+[[gnu::always_inline]] inline bool IsNumber(const TvxNum& n) { return n.Type == varInteger || n.Type == varDouble; }
+[[gnu::always_inline]] inline double AsDouble(const TvxNum& n) {
+  return n.Type == varDouble ? n.D : static_cast<double>(n.I);
+}
+
+[[gnu::always_inline]] inline bool SetDouble(double r, TvxNum& out) {
   if (!__builtin_isfinite(r)) return false;  // an overflow to raise, or a NaN or infinity to carry
   out.Type = varDouble;
   out.D = r;
   return true;
 }
 
-inline void SetInt(std::int32_t r, TvxNum& out) {
+[[gnu::always_inline]] inline void SetInt(std::int32_t r, TvxNum& out) {
   out.Type = varInteger;
   out.I = r;
 }
 
-inline void SetBool(bool r, TvxNum& out) {
+[[gnu::always_inline]] inline void SetBool(bool r, TvxNum& out) {
   out.Type = varBoolean;
   out.B = r;
 }
 
 // The comparison as the value model makes it for two numbers; NaN is unordered.
-inline TVarCompare CompareNum(const TvxNum& a, const TvxNum& b) {
+[[gnu::always_inline]] inline TVarCompare CompareNum(const TvxNum& a, const TvxNum& b) {
   if (a.Type == varInteger && b.Type == varInteger)
     return a.I < b.I ? TVarCompare::Less : (a.I > b.I ? TVarCompare::Greater : TVarCompare::Equal);
   const double x = AsDouble(a), y = AsDouble(b);
@@ -57,7 +63,7 @@ inline TVarCompare CompareNum(const TvxNum& a, const TvxNum& b) {
   return x == y ? TVarCompare::Equal : TVarCompare::NotEqual;
 }
 
-inline bool Arith(NK k, const TvxNum& a, const TvxNum& b, TvxNum& out) {
+[[gnu::always_inline]] inline bool Arith(NK k, const TvxNum& a, const TvxNum& b, TvxNum& out) {
   if (!IsNumber(a) || !IsNumber(b)) return false;
   if (a.Type == varInteger && b.Type == varInteger) {
     std::int32_t r;
@@ -85,7 +91,7 @@ inline bool Arith(NK k, const TvxNum& a, const TvxNum& b, TvxNum& out) {
   }
 }
 
-inline bool Compare(NK k, const TvxNum& a, const TvxNum& b, TvxNum& out) {
+[[gnu::always_inline]] inline bool Compare(NK k, const TvxNum& a, const TvxNum& b, TvxNum& out) {
   if (!IsNumber(a) || !IsNumber(b)) return false;
   const TVarCompare c = CompareNum(a, b);
   bool r;
@@ -120,7 +126,7 @@ namespace {
 enum Shape { sNode = 0, sConst = 1, sVar = 2 };
 
 template <int S>
-inline bool Read(TvxExpressionNode* n, TvxNum& out) {
+[[gnu::always_inline]] inline bool Read(TvxExpressionNode* n, TvxNum& out) {
   if constexpr (S == sConst) {
     return FromValue(n->PValue(), out);
   } else if constexpr (S == sVar) {
@@ -179,7 +185,7 @@ bool AndOrFn(TvxExpressionNode* n, TvxNum& out) {
 enum DShape { dNode = 0, dConst = 1, dVar = 2, dAny = 3 };
 
 template <int S>
-inline bool ReadDouble(TvxExpressionNode* n, double& out) {
+[[gnu::always_inline]] inline bool ReadDouble(TvxExpressionNode* n, double& out) {
   if constexpr (S == dNode || S == dAny) {
     TvxNum r;
     if (!vxTryNum(n, r)) return false;

@@ -84,7 +84,8 @@ TEST(Procs, HookOnALaterLocalLeavesTheOthersFramesIntact) {
   // t := n in each of the five calls, then the restores after the four inner
   // calls; t is read in «t * fact(..)» and by the save before each inner call.
   const std::vector<int> written{5, 4, 3, 2, 1, 2, 3, 4, 5};
-  const Case cases[] = {{false, false, {}, 0}, {true, false, {}, 8}, {false, true, written, 0}, {true, true, written, 8}};
+  const Case cases[] = {
+      {false, false, {}, 0}, {true, false, {}, 8}, {false, true, written, 0}, {true, true, written, 8}};
   for (const Case& c : cases) {
     Program p;
     TvxProcVariable* fact = Factorial(p.main);
