@@ -20,7 +20,9 @@ inline void TvxStatement::RunLine() {
   RunLineSlow();
 }
 
-inline void TvxStatement::RunBody() {
+// Always inlined, so a branch or a body of several statements costs no frame
+// beyond the list's own (the run-depth units count the list alone).
+[[gnu::always_inline]] inline void TvxStatement::RunBody() {
   if (FItems.size() != 1) {
     ExecuteList();
     return;
