@@ -128,7 +128,7 @@ struct TvxNum {
 
 // Stores a typed number into a value: the payload is overwritten in place
 // when the value has that kind already, else the value is replaced.
-inline void vxStoreNum(Variant& Target, const TvxNum& R) noexcept {
+[[gnu::always_inline]] inline void vxStoreNum(Variant& Target, const TvxNum& R) noexcept {
   if (Target.VarType() != R.Type) {
     Target = R.ToVariant();
     return;
@@ -145,7 +145,7 @@ inline void vxStoreNum(Variant& Target, const TvxNum& R) noexcept {
 // where VarOp would do anything else (Out is then unspecified).
 bool vxNumOp(TVarOp Op, const TvxNum& Left, const TvxNum& Right, TvxNum& Out);
 // A stored Integer, Double or Boolean as a typed number; false for any other kind.
-inline bool vxNumOfValue(const Variant& V, TvxNum& Out) {
+[[gnu::always_inline]] inline bool vxNumOfValue(const Variant& V, TvxNum& Out) {
   const TVarType t = V.VarType();
   if (t == varInteger) {
     Out.Type = varInteger;
@@ -165,7 +165,7 @@ inline bool vxNumOfValue(const Variant& V, TvxNum& Out) {
 // Computes a typed node (the top of a typed subtree, or a typed leaf) on raw
 // numbers; false when the generic nodes must compute it (nothing has been
 // changed then).
-inline bool vxTryNum(TvxExpressionNode* Node, TvxNum& Out) { return Node->NumFunc()(Node, Out); }
+[[gnu::always_inline]] inline bool vxTryNum(TvxExpressionNode* Node, TvxNum& Out) { return Node->NumFunc()(Node, Out); }
 // vxTryNum for the root of a whole typed expression of tree depth Depth. Only
 // a tree deeper than an operator over two leaves nests typed calls, so only
 // such a tree reserves its depth on the run-depth guard.

@@ -25,30 +25,36 @@ namespace {
 
 using NK = TvxExpressionNode::NumKind;
 
-inline bool FromValue(const Variant& v, TvxNum& out) { return vxNumOfValue(v, out); }
+// The helpers below are always inlined: each typed function is one of many
+// instances of a few templates, and the compiler's growth limits would
+// otherwise leave some of them calling out for a kind test.
 
-inline bool IsNumber(const TvxNum& n) { return n.Type == varInteger || n.Type == varDouble; }
-inline double AsDouble(const TvxNum& n) { return n.Type == varDouble ? n.D : static_cast<double>(n.I); }
+[[gnu::always_inline]] inline bool FromValue(const Variant& v, TvxNum& out) { return vxNumOfValue(v, out); }
 
-inline bool SetDouble(double r, TvxNum& out) {
+[[gnu::always_inline]] inline bool IsNumber(const TvxNum& n) { return n.Type == varInteger || n.Type == varDouble; }
+[[gnu::always_inline]] inline double AsDouble(const TvxNum& n) {
+  return n.Type == varDouble ? n.D : static_cast<double>(n.I);
+}
+
+[[gnu::always_inline]] inline bool SetDouble(double r, TvxNum& out) {
   if (!__builtin_isfinite(r)) return false;  // an overflow to raise, or a NaN or infinity to carry
   out.Type = varDouble;
   out.D = r;
   return true;
 }
 
-inline void SetInt(std::int32_t r, TvxNum& out) {
+[[gnu::always_inline]] inline void SetInt(std::int32_t r, TvxNum& out) {
   out.Type = varInteger;
   out.I = r;
 }
 
-inline void SetBool(bool r, TvxNum& out) {
+[[gnu::always_inline]] inline void SetBool(bool r, TvxNum& out) {
   out.Type = varBoolean;
   out.B = r;
 }
 
 // The comparison as the value model makes it for two numbers; NaN is unordered.
-inline TVarCompare CompareNum(const TvxNum& a, const TvxNum& b) {
+[[gnu::always_inline]] inline TVarCompare CompareNum(const TvxNum& a, const TvxNum& b) {
   if (a.Type == varInteger && b.Type == varInteger)
     return a.I < b.I ? TVarCompare::Less : (a.I > b.I ? TVarCompare::Greater : TVarCompare::Equal);
   const double x = AsDouble(a), y = AsDouble(b);
@@ -57,7 +63,7 @@ inline TVarCompare CompareNum(const TvxNum& a, const TvxNum& b) {
   return x == y ? TVarCompare::Equal : TVarCompare::NotEqual;
 }
 
-inline bool Arith(NK k, const TvxNum& a, const TvxNum& b, TvxNum& out) {
+[[gnu::always_inline]] inline bool Arith(NK k, const TvxNum& a, const TvxNum& b, TvxNum& out) {
   if (!IsNumber(a) || !IsNumber(b)) return false;
   if (a.Type == varInteger && b.Type == varInteger) {
     std::int32_t r;
@@ -85,7 +91,7 @@ inline bool Arith(NK k, const TvxNum& a, const TvxNum& b, TvxNum& out) {
   }
 }
 
-inline bool Compare(NK k, const TvxNum& a, const TvxNum& b, TvxNum& out) {
+[[gnu::always_inline]] inline bool Compare(NK k, const TvxNum& a, const TvxNum& b, TvxNum& out) {
   if (!IsNumber(a) || !IsNumber(b)) return false;
   const TVarCompare c = CompareNum(a, b);
   bool r;
@@ -120,7 +126,7 @@ namespace {
 enum Shape { sNode = 0, sConst = 1, sVar = 2 };
 
 template <int S>
-inline bool Read(TvxExpressionNode* n, TvxNum& out) {
+[[gnu::always_inline]] inline bool Read(TvxExpressionNode* n, TvxNum& out) {
   if constexpr (S == sConst) {
     return FromValue(n->PValue(), out);
   } else if constexpr (S == sVar) {
@@ -169,6 +175,88 @@ bool AndOrFn(TvxExpressionNode* n, TvxNum& out) {
   return vxTryNum(n->Right(), out);
 }
 
+// Both operands declared Double (or one of them a number of any kind): the
+// operator is computed on doubles without looking at kinds again, once each
+// operand has shown it is a Double (the other one may be an Integer, converted
+// exactly). That is what Arith does when one operand is a Double; when no
+// operand turns out to be a Double at run time, the generic nodes compute it.
+// Shapes: a Double node, a Double constant, a Double variable, and a typed
+// operand of either number kind (read through its own function).
+enum DShape { dNode = 0, dConst = 1, dVar = 2, dAny = 3 };
+
+template <int S>
+[[gnu::always_inline]] inline bool ReadDouble(TvxExpressionNode* n, double& out) {
+  if constexpr (S == dNode || S == dAny) {
+    TvxNum r;
+    if (!vxTryNum(n, r)) return false;
+    if (r.Type == varDouble) {
+      out = r.D;
+      return true;
+    }
+    if (S == dAny && r.Type == varInteger) {
+      out = static_cast<double>(r.I);
+      return true;
+    }
+    return false;
+  } else {
+    const Variant* v;
+    if constexpr (S == dConst) {
+      v = &n->PValue();
+    } else {
+      TvxCustomVariable* var = static_cast<TvxDesignatorNode*>(n)->Var();
+      if (var->OnGetVarValue) return false;
+      v = &var->PValue();
+    }
+    if (v->VarType() != varDouble) return false;
+    out = v->RawDouble();
+    return true;
+  }
+}
+
+template <NK K, int L, int R>
+bool DoubleFn(TvxExpressionNode* n, TvxNum& out) {
+  double x, y;
+  if (!ReadDouble<L>(n->Left(), x) || !ReadDouble<R>(n->Right(), y)) return false;
+  if constexpr (K >= NK::Less) {
+    bool r;
+    switch (K) {
+      case NK::Less: r = x < y; break;
+      case NK::Great: r = x > y; break;
+      case NK::LessEq: r = x <= y; break;
+      case NK::GreatEq: r = x >= y; break;
+      case NK::Eq: r = x == y; break;
+      default: r = !(x == y); break;  // NonEq: unordered is not equal
+    }
+    SetBool(r, out);
+    return true;
+  } else {
+    switch (K) {
+      case NK::Add: return SetDouble(x + y, out);
+      case NK::Sub: return SetDouble(x - y, out);
+      case NK::Mul: return SetDouble(x * y, out);
+      default: return y != 0 && SetDouble(x / y, out);  // DivFloat
+    }
+  }
+}
+
+template <NK K>
+TvxExpressionNode::NumFn PickDouble(int l, int r) {
+  static constexpr TvxExpressionNode::NumFn table[4][4] = {
+      {DoubleFn<K, dNode, dNode>, DoubleFn<K, dNode, dConst>, DoubleFn<K, dNode, dVar>, DoubleFn<K, dNode, dAny>},
+      {DoubleFn<K, dConst, dNode>, DoubleFn<K, dConst, dConst>, DoubleFn<K, dConst, dVar>, DoubleFn<K, dConst, dAny>},
+      {DoubleFn<K, dVar, dNode>, DoubleFn<K, dVar, dConst>, DoubleFn<K, dVar, dVar>, DoubleFn<K, dVar, dAny>},
+      {DoubleFn<K, dAny, dNode>, DoubleFn<K, dAny, dConst>, DoubleFn<K, dAny, dVar>, nullptr}};
+  return table[l][r];
+}
+
+// The Double shape of an operand: a typed node or leaf declared Double, else
+// any typed number (dAny).
+int DoubleShapeOf(TvxExpressionNode* n) {
+  if (n->Typ() != fvtFloat) return dAny;
+  if (n->Num() != NK::Leaf) return dNode;
+  return n->Leaf() == TvxExpressionNode::LeafKind::Const ? dConst : dVar;
+}
+
 template <NK K>
 TvxExpressionNode::NumFn PickBinary(int l, int r) {
   static constexpr TvxExpressionNode::NumFn table[3][3] = {
@@ -191,6 +279,25 @@ TvxExpressionNode::NumFn PickFn(TvxExpressionNode* n) {
   if (k == NK::Neg) return NegFn;
   if (k == NK::And) return AndOrFn<false>;
   if (k == NK::Or) return AndOrFn<true>;
+  // Arithmetic and comparisons with a Double operand: on doubles.
+  if ((k >= NK::Add && k <= NK::DivFloat) || (k >= NK::Less && k <= NK::NonEq)) {
+    const int dl = DoubleShapeOf(n->Left()), dr = DoubleShapeOf(n->Right());
+    if (dl != dAny || dr != dAny) {
+      switch (k) {
+        case NK::Add: return PickDouble<NK::Add>(dl, dr);
+        case NK::Sub: return PickDouble<NK::Sub>(dl, dr);
+        case NK::Mul: return PickDouble<NK::Mul>(dl, dr);
+        case NK::DivFloat: return PickDouble<NK::DivFloat>(dl, dr);
+        case NK::Less: return PickDouble<NK::Less>(dl, dr);
+        case NK::Great: return PickDouble<NK::Great>(dl, dr);
+        case NK::LessEq: return PickDouble<NK::LessEq>(dl, dr);
+        case NK::GreatEq: return PickDouble<NK::GreatEq>(dl, dr);
+        case NK::Eq: return PickDouble<NK::Eq>(dl, dr);
+        case NK::NonEq: return PickDouble<NK::NonEq>(dl, dr);
+        default: break;
+      }
+    }
+  }
   const int l = ShapeOf(n->Left()), r = ShapeOf(n->Right());
   switch (k) {
     case NK::Add: return PickBinary<NK::Add>(l, r);

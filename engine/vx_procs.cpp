@@ -100,12 +100,21 @@ Variant TvxProcVariable::GetValue() {
 
   CleanUp cleanUp{this,          local, main, wasRunning, wasExecuting, local->FRunLineTarget, local->FRunLineResolved,
                   frame.Caller};
-  if (FIsFunc) ResetResult();
+  if (FIsFunc) {
+    // An Integer or Double Result that holds its kind already is zeroed in place.
+    Variant& r = FResult->PValue();
+    const TVarType vt = r.VarType();
+    if (FRefItem == FResult && FResult->Typ() == fvtInt && vt == varInteger && !FResult->OnSetVarValue &&
+        !FResult->IsReadOnly())
+      r.SetRawInteger(0);
+    else if (FRefItem == FResult && FResult->Typ() == fvtFloat && vt == varDouble && !FResult->OnSetVarValue &&
+             !FResult->IsReadOnly())
+      r.SetRawDouble(0.0);
+    else
+      ResetResult();
+  }
   if (main) main->FProgRunning = local;
-  local->FExitCalled = false;
-  local->FTerminated = false;
-  local->FBreakCalled = false;
-  local->FContinueCalled = false;
+  local->ClearRunFlags();
   local->FIsRunning = true;
   if (!wasExecuting || local->FProgName.data() != FName.data()) local->FProgName = FName;
   local->ResolveRunLine();
@@ -195,39 +204,51 @@ inline bool TvxProcVariable::TrySaveFast(int& Index) {
   if (FFrameItemsOf != FProgram->Count() || !FFramePlain) return false;
   const std::size_t count = FFrameItems.size();
   const FrameItem* items = FFrameItems.data();
-  for (std::size_t k = 0; k < count; ++k)
-    if (items[k].Kind == FrameKind::Variable && items[k].Item->OnGetVarValue) return false;
   const std::size_t start = FFrameTop;
   if (FFrameValues.size() < start + count) ReserveFrame(count);
-  FFrameStarts.push_back(start);
   TvxLocalVariablesHelper* slot = FFrameValues.data() + start;
-  // The slots above the top are Empty: a value is copied into one without
-  // first releasing what it holds (nothing).
+  // One pass: the slots above the top are Empty, so a value is copied into
+  // one without first releasing what it holds (nothing). A variable with a
+  // read hook must be saved through the hook: the copies made so far go
+  // (their slots Empty again) and the general save does the whole frame.
   for (std::size_t k = 0; k < count; ++k) {
-    std::construct_at(&slot[k].FValue, items[k].Item->PValue());
-    slot[k].FVariableLink = items[k].Item;
+    TvxCustomVariable* item = items[k].Item;
+    if (items[k].Kind == FrameKind::Variable && item->OnGetVarValue) [[unlikely]] {
+      for (std::size_t j = 0; j < k; ++j) slot[j].FValue = Variant();
+      return false;
+    }
+    std::construct_at(&slot[k].FValue, item->PValue());
+    slot[k].FVariableLink = item;
   }
+  FFrameStarts.push_back(start);
   FFrameTop = start + count;
   Index = FFrameCount++;
   return true;
 }
 
+// One pass over the top frame: a parameter, or a plain variable whose typed
+// write would store the saved value as it is, gets the saved value moved in
+// (the finished call's value released, the slot left Empty). From the first
+// item that needs its SetValue on, the general restore does the rest of the
+// frame, in the same order, and drops it.
 inline bool TvxProcVariable::TryRestoreTopFast(int Index) {
   const auto index = static_cast<std::size_t>(Index);
-  if (index + 1 != FFrameStarts.size() || !FFramePlain) return false;
+  if (!FFramePlain || index + 1 != FFrameStarts.size()) return false;
   const std::size_t start = FFrameStarts[index], count = FFrameItems.size();
   if (FFrameTop - start != count) return false;
   TvxLocalVariablesHelper* saved = FFrameValues.data() + start;
   const FrameItem* items = FFrameItems.data();
   for (std::size_t k = 0; k < count; ++k) {
     TvxCustomVariable* item = items[k].Item;
-    if (saved[k].FVariableLink != item || item->OnSetVarValue || item->IsReadOnly()) return false;
-    if (items[k].Kind == FrameKind::Variable && !TvxVariable::StoresAsIs(item->Typ(), saved[k].FValue.VarType()))
-      return false;
+    Variant& value = saved[k].FValue;
+    if (saved[k].FVariableLink != item || item->OnSetVarValue || item->IsReadOnly() ||
+        (items[k].Kind == FrameKind::Variable && !TvxVariable::StoresAsIs(item->Typ(), value.VarType())))
+        [[unlikely]] {
+      RestoreLocalVariablesFrom(Index, false, nullptr, k);
+      return true;
+    }
+    item->PValue() = std::move(value);
   }
-  // The finished call's value is released and the saved one moved in; the
-  // slot is left Empty.
-  for (std::size_t k = 0; k < count; ++k) items[k].Item->PValue() = std::move(saved[k].FValue);
   FFrameTop = start;
   FFrameStarts.pop_back();
   --FFrameCount;
@@ -312,6 +333,11 @@ int TvxProcVariable::SaveLocalVariables() {
 }
 
 void TvxProcVariable::RestoreLocalVariables(int StackIndex, bool bSkipVarParams, TvxDesignatorItem* dItem) {
+  RestoreLocalVariablesFrom(StackIndex, bSkipVarParams, dItem, 0);
+}
+
+void TvxProcVariable::RestoreLocalVariablesFrom(int StackIndex, bool bSkipVarParams, TvxDesignatorItem* dItem,
+                                               std::size_t From) {
   if (StackIndex < 0 || StackIndex >= FFrameCount) return;
   const auto index = static_cast<std::size_t>(StackIndex);
 
@@ -347,7 +373,7 @@ void TvxProcVariable::RestoreLocalVariables(int StackIndex, bool bSkipVarParams,
   if (!(dItem && dItem->FClassified == this && !dItem->FHasVarParams))
     for (int i = 0; i < argCount && !varParams; ++i) varParams = Params(i)->IsVarParam();
   if (!varParams) {
-    RestoreFrame(index, bSkipVarParams);
+    RestoreFrame(index, bSkipVarParams, From);
     return;
   }
   constexpr int kInline = 4;
@@ -361,7 +387,7 @@ void TvxProcVariable::RestoreLocalVariables(int StackIndex, bool bSkipVarParams,
   for (int i = 0; i < argCount; ++i)
     if (Params(i)->IsVarParam()) results[i] = Params(i)->GetValue();
 
-  RestoreFrame(index, bSkipVarParams);
+  RestoreFrame(index, bSkipVarParams, From);
 
   // After the restore, which may have reset that very variable when the
   // argument is a local of this procedure.
@@ -373,10 +399,10 @@ void TvxProcVariable::RestoreLocalVariables(int StackIndex, bool bSkipVarParams,
 // is a plain store, the saved value is moved in (the frame is dropped after).
 // A SetValue may run a hook that calls the procedure again: the frame is
 // looked up afresh after each.
-void TvxProcVariable::RestoreFrame(std::size_t Index, bool bSkipVarParams) {
+void TvxProcVariable::RestoreFrame(std::size_t Index, bool bSkipVarParams, std::size_t From) {
   const std::size_t start = FFrameStarts[Index];
   std::size_t end = FrameEnd(Index);
-  for (std::size_t k = 0; start + k < end; ++k) {
+  for (std::size_t k = From; start + k < end; ++k) {
     TvxLocalVariablesHelper& saved = FFrameValues[start + k];
     TvxCustomVariable* item = saved.FVariableLink;
     const FrameKind kind = k < FFrameItems.size() && FFrameItems[k].Item == item ? FFrameItems[k].Kind

@@ -85,8 +85,10 @@ private:
   TvxScript* MainProgram();
   void ResetResult();
   void ResetLocals();
-  // Writes frame Index's values back into their items.
-  void RestoreFrame(std::size_t Index, bool bSkipVarParams);
+  // Writes frame Index's values back into their items, from its item From on
+  // (the ones before it are back already).
+  void RestoreFrame(std::size_t Index, bool bSkipVarParams, std::size_t From);
+  void RestoreLocalVariablesFrom(int StackIndex, bool bSkipVarParams, TvxDesignatorItem* dItem, std::size_t From);
   // The common case of a save and of a restore without var parameters, when
   // every frame item is stored plainly and has no hook: false (nothing done)
   // otherwise.

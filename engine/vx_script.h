@@ -89,6 +89,10 @@ struct TvxRunFlags {
     std::memcpy(&w, this, sizeof w);
     return w != 0;
   }
+  void ClearRunFlags() noexcept {
+    constexpr std::uint32_t w = 0;
+    std::memcpy(static_cast<void*>(this), &w, sizeof w);
+  }
 };
 static_assert(sizeof(TvxRunFlags) == sizeof(std::uint32_t));
 

@@ -55,16 +55,24 @@ void TvxStatement::ExecuteList() {
     prog->FLastSourcePos = &child->FSourcePos;
     try {
       child->Execute();
-    } catch (const Exception&) {
-      if (prog->FErrorPos.empty()) prog->FErrorPos = prog->LastSourcePos();
-      throw;
-    } catch (const std::bad_alloc&) {
-      // A value that outgrew memory is an ordinary error of the statement
-      // that built it, with its position.
-      if (prog->FErrorPos.empty()) prog->FErrorPos = prog->LastSourcePos();
-      throw EOutOfMemory(String(SOutOfMemory));
+    } catch (...) {
+      ChildFailed(prog);
     }
     if (prog->AnyRunFlag()) return;
+  }
+}
+
+void TvxStatement::ChildFailed(TvxScript* Prog) {
+  try {
+    throw;
+  } catch (const Exception&) {
+    if (Prog->FErrorPos.empty()) Prog->FErrorPos = Prog->LastSourcePos();
+    throw;
+  } catch (const std::bad_alloc&) {
+    // A value that outgrew memory is an ordinary error of the statement
+    // that built it, with its position.
+    if (Prog->FErrorPos.empty()) Prog->FErrorPos = Prog->LastSourcePos();
+    throw EOutOfMemory(String(SOutOfMemory));
   }
 }
 
@@ -275,9 +283,9 @@ void TvxIfStmt::Execute() {
   RunLine();
   if (Terminated()) return;
   if (IsTrue(FCondition.get()))
-    ExecuteList();
+    RunBody();
   else
-    FElseStmt->Execute();
+    FElseStmt->RunBody();
 }
 
 TvxCaseSelector::~TvxCaseSelector() = default;

@@ -41,6 +41,10 @@ public:
   void Add(TvxStatement* Child) { TvxItemList::Add(Child); }
   TvxStatement* Items(int Index) const;
 
+  // A loop's body or a branch: ExecuteList, with a list of one statement run in
+  // place by the caller (inline, in vx_statements_run.h).
+  inline void RunBody();
+
   TvxScript* Program() const noexcept { return FProgram; }
   const String& SourcePos() const noexcept { return FSourcePos; }
   const String& UnitName() const noexcept { return FUnitName; }
@@ -48,6 +52,10 @@ public:
 protected:
   // The statement-list loop every body, branch and program goes through.
   void ExecuteList();
+  // What a list does with an error leaving its child: records the child's
+  // position (when none is recorded yet) and sends the error on, a failed
+  // allocation as an ordinary out-of-memory error. Called inside a catch.
+  [[noreturn]] static void ChildFailed(TvxScript* Prog);
   // The per-line hook, with this statement's unit and position, and a step of
   // the run (inline, in vx_statements_run.h); RunLineSlow is its way out to a
   // poll of the run or to a hook.

@@ -31,7 +31,7 @@ void TvxWhileStmt::Execute() {
   if (Terminated()) return;
   TvxCustomExpression* cond = FCondition.get();
   while (IsTrue(cond)) {
-    ExecuteList();
+    RunBody();
     if (LoopShouldStop() || !NextIteration()) break;
   }
   EndLoop();
@@ -44,7 +44,7 @@ void TvxRepeatStmt::Execute() {
   if (Terminated()) return;
   TvxCustomExpression* cond = FCondition.get();
   for (;;) {
-    ExecuteList();
+    RunBody();
     if (LoopShouldStop() || !NextIteration()) break;
     if (IsTrue(cond) != FInverseCondition) break;
   }
@@ -77,7 +77,7 @@ void TvxForStmt::Execute() {
       stored.SetRawInteger(static_cast<std::int32_t>(i));
     else
       stored = Variant(static_cast<std::int32_t>(i));
-    ExecuteList();
+    RunBody();
     if (LoopShouldStop()) break;
   }
   EndLoop();
@@ -105,7 +105,7 @@ void TvxVbForStmt::Execute() {
     }
     if (!go) break;
     FVariable->PValue() = counter;
-    ExecuteList();
+    RunBody();
     if (LoopShouldStop()) break;
     try {
       VarOp(counter, step, TVarOp::Add);
@@ -130,7 +130,7 @@ void TvxCppForStmt::Execute() {
   if (Terminated()) return;
   TvxCustomExpression* cond = FExpression.get();
   while (IsTrue(cond)) {
-    ExecuteList();
+    RunBody();
     if (LoopShouldStop()) break;
     FSecondStmt->Execute();
     if (!NextIteration()) break;

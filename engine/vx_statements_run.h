@@ -7,6 +7,7 @@
 #pragma once
 
 #include "engine/vx_iexpression.h"
+#include "engine/vx_rundepth.h"
 #include "engine/vx_script.h"
 #include "engine/vx_statements.h"
 #include "rtl/vx_runstep.h"
@@ -17,6 +18,28 @@ inline void TvxStatement::RunLine() {
   TvxScript* prog = FProgram;
   if (--runstep::Countdown > 0 && prog->FRunLineResolved && !prog->FRunLineTarget) return;
   RunLineSlow();
+}
+
+// Always inlined, so a branch or a body of several statements costs no frame
+// beyond the list's own (the run-depth units count the list alone).
+[[gnu::always_inline]] inline void TvxStatement::RunBody() {
+  if (FItems.size() != 1) {
+    ExecuteList();
+    return;
+  }
+  // ExecuteList for one child; the test of the run flags after the child is
+  // the caller's (nothing follows the child in the list).
+  TvxScript* prog = FProgram;
+  TvxDepthGuard guard(1);
+  if (!prog->FErrorPos.empty()) prog->FErrorPos.clear();
+  if (prog->FTerminated) return;
+  auto* child = static_cast<TvxStatement*>(FItems[0]);
+  prog->FLastSourcePos = &child->FSourcePos;
+  try {
+    child->Execute();
+  } catch (...) {
+    ChildFailed(prog);
+  }
 }
 
 inline bool TvxStatement::IsTrue(TvxCustomExpression* Cond) {

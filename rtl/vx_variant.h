@@ -154,6 +154,8 @@ public:
   // Script text is the common counted kind: its reference is taken and dropped
   // inline, the others out of line.
   Variant(const Variant& o) noexcept : FType(o.FType), FPayload(o.FPayload) {
+    // The numbers below varOleStr are the values copied most: one test.
+    if (FType < varOleStr) return;
     if (FType == varUString) {
       // A String copied into scratch space, and never destroyed, adds the one
       // reference this bitwise copy of the payload owns.
@@ -278,6 +280,7 @@ private:
     return v;
   }
   void dropPayload() noexcept {
+    if (FType < varOleStr) return;
     if (FType == varUString) std::launder(reinterpret_cast<String*>(FPayload.str))->~String();
     else if (IsCountedKind(FType)) releaseRefs();
   }

@@ -71,6 +71,47 @@ TEST(Procs, HookedLocalIsSavedAndRestoredThroughItsHooks) {
   EXPECT_EQ(fact->FrameCount(), 0);
 }
 
+// A frame is saved and restored item by item; a hook on the last local sends
+// that local (and, for a read hook, the whole save) the general way while the
+// items before it go the plain way. Each kind of hook alone gives the same
+// result and leaves every item as the outermost call had it.
+TEST(Procs, HookOnALaterLocalLeavesTheOthersFramesIntact) {
+  struct Case {
+    bool read, write;
+    std::vector<int> writes;
+    int reads;
+  };
+  // t := n in each of the five calls, then the restores after the four inner
+  // calls; t is read in «t * fact(..)» and by the save before each inner call.
+  const std::vector<int> written{5, 4, 3, 2, 1, 2, 3, 4, 5};
+  const Case cases[] = {
+      {false, false, {}, 0}, {true, false, {}, 8}, {false, true, written, 0}, {true, true, written, 8}};
+  for (const Case& c : cases) {
+    Program p;
+    TvxProcVariable* fact = Factorial(p.main);
+    TvxCustomVariable* t = fact->Prog()->Find(u"t");
+    std::vector<int> writes;
+    int reads = 0;
+    if (c.write)
+      t->OnSetVarValue = [&](const String&, TvxVarType, const Variant&, Variant& nv, bool&) {
+        writes.push_back(nv.AsInteger());
+      };
+    if (c.read)
+      t->OnGetVarValue = [&](const String&, TvxVarType, const Variant&) {
+        ++reads;
+        return Variant::Null();
+      };
+    std::unique_ptr<TvxDesignator> call(CallD(&p.main, fact, {E(&p.main, {5})}));
+    EXPECT_EQ(call->GetValue().AsInteger(), 120) << c.read << c.write;
+    EXPECT_EQ(writes, c.writes) << c.read << c.write;
+    EXPECT_EQ(reads, c.reads) << c.read << c.write;
+    EXPECT_EQ(Int(t), 5);
+    EXPECT_EQ(Int(fact->Prog()->Find(u"n")), 5);
+    EXPECT_EQ(Int(fact->Prog()->Find(u"Result")), 120);
+    EXPECT_EQ(fact->FrameCount(), 0);
+  }
+}
+
 // P(var v; d): loc := 100 + d; other := 200 + d;
 //   if d > 0 then begin P(loc, d - 1); rec := loc; rec2 := other end;
 //   v := d * 1000 + 7
@@ -151,6 +192,28 @@ TEST(Procs, UnassignedResultIsTheKindsZero) {
   }
   TvxScript s;
   EXPECT_TRUE(AddProc(s, u"P", false, fvtVariant, {})->GetValue().IsNull());
+}
+
+// A Result with a write hook is reset through its SetValue, so the hook sees
+// the reset of every call.
+TEST(Procs, ResultResetGoesThroughAWriteHook) {
+  for (TvxVarType typ : {fvtInt, fvtFloat}) {
+    TvxScript s;
+    TvxProcVariable* f = AddProc(s, u"F", true, typ, {});
+    TvxCustomVariable* result = f->Prog()->Find(u"Result");
+    result->SetValue(Variant(3));
+    std::vector<Variant> seen;
+    result->OnSetVarValue = [&](const String&, TvxVarType, const Variant&, Variant& nv, bool&) {
+      seen.push_back(nv);
+    };
+    f->GetValue();
+    f->GetValue();
+    ASSERT_EQ(seen.size(), 2u) << typ;
+    for (const Variant& v : seen) {
+      EXPECT_EQ(v.VarType(), typ == fvtInt ? varInteger : varDouble) << typ;
+      EXPECT_EQ(v.AsDouble(), 0.0) << typ;
+    }
+  }
 }
 
 TEST(Procs, ProgNameNamesTheRunningProcedure) {

@@ -71,6 +71,12 @@ const ExprCase kExprs[] = {
     {"a, b: Integer; p: Boolean", "a := 2; b := 3; p := True", "not p or (a >= b)"},
     {"a: Integer; n: Int64", "a := 2147483647; n := 1", "a + n - 1"},
     {"a: Integer; s: String", "a := 5; s := '12'", "a + StrToInt(s) * 2"},
+    {"x, y: Double", "x := 0.1; y := 0.2", "(x + y = 0.3) or (x + y > 0.3) or (x * 2 >= y)"},
+    {"x, y: Double", "x := 1.5; y := 1.5", "(x >= y) and (x <= y) and not (x > y) and not (x < y) and (x <> y + 1)"},
+    {"x: Double; a: Integer", "x := 2.5; a := 0", "x / a"},
+    {"x: Double; a: Integer", "x := 1e308; a := 2147483647", "a * x"},
+    {"x: Double; a: Integer", "x := 0.25; a := 3", "x - a * (x + 1.0) / 2 < a / 4.0"},
+    {"x, y: Double", "x := EncodeDate(2020, 1, 2); y := 1.5", "x + y * 2 - 0.5"},
 };
 
 TEST_F(TypedPaths, ExpressionsMatchTheGenericNodes) {
