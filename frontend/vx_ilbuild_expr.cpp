@@ -67,17 +67,18 @@ TPoint PositionPoint(std::u16string_view v) {
   return p;
 }
 
-// The source text an expression came from: from its first token (pos) to just
-// after its last (pos1), in the main text of the last translation. Empty when
-// the program was built from IL alone.
-// The position an attribute holds, read in place (every expression has two).
+// The position an attribute holds, read in place (every expression has two);
+// a text with character references is decoded by GetProp.
 TPoint PropPoint(const TvxXMLItem* xi, std::u16string_view Name) {
   std::u16string_view raw;
   if (!xi->PropView(Name, raw)) return TPoint{0, 0};
-  if (raw.find(u'&') != std::u16string_view::npos) return PositionPoint(XMLToStr(String(raw)).view());
+  if (raw.find(u'&') != std::u16string_view::npos) return PositionPoint(xi->GetProp(Name).view());
   return PositionPoint(raw);
 }
 
+// The source text an expression came from: from its first token (pos) to just
+// after its last (pos1), in the main text of the last translation. Empty when
+// the program was built from IL alone.
 String SourceText(const TvxParser& Lexer, const TvxXMLItem* xi) {
   const int size = Lexer.Size();
   if (size == 0) return String();
