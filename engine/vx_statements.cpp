@@ -51,13 +51,7 @@ void TvxStatement::ExecuteList() {
   if (prog->FTerminated) return;
   const std::size_t n = FItems.size();
   for (std::size_t i = 0; i < n; ++i) {
-    auto* child = static_cast<TvxStatement*>(FItems[i]);
-    prog->FLastSourcePos = &child->FSourcePos;
-    try {
-      child->Execute();
-    } catch (...) {
-      ChildFailed(prog);
-    }
+    RunChild(prog, static_cast<TvxStatement*>(FItems[i]));
     if (prog->AnyRunFlag()) return;
   }
 }

@@ -56,6 +56,9 @@ protected:
   // position (when none is recorded yet) and sends the error on, a failed
   // allocation as an ordinary out-of-memory error. Called inside a catch.
   [[noreturn]] static void ChildFailed(TvxScript* Prog);
+  // Runs one statement of a list, its position recorded first (inline, in
+  // vx_statements_run.h).
+  static inline void RunChild(TvxScript* Prog, TvxStatement* Child);
   // The per-line hook, with this statement's unit and position, and a step of
   // the run (inline, in vx_statements_run.h); RunLineSlow is its way out to a
   // poll of the run or to a hook.

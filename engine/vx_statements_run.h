@@ -33,12 +33,15 @@ inline void TvxStatement::RunLine() {
   TvxDepthGuard guard(1);
   if (!prog->FErrorPos.empty()) prog->FErrorPos.clear();
   if (prog->FTerminated) return;
-  auto* child = static_cast<TvxStatement*>(FItems[0]);
-  prog->FLastSourcePos = &child->FSourcePos;
+  RunChild(prog, static_cast<TvxStatement*>(FItems[0]));
+}
+
+[[gnu::always_inline]] inline void TvxStatement::RunChild(TvxScript* Prog, TvxStatement* Child) {
+  Prog->FLastSourcePos = &Child->FSourcePos;
   try {
-    child->Execute();
+    Child->Execute();
   } catch (...) {
-    ChildFailed(prog);
+    ChildFailed(Prog);
   }
 }
 
