@@ -67,6 +67,7 @@ void TvxDesignatorItem::Classify() {
     if (p->IsVarParam()) FHasVarParams = true;
     if (p->ClassType() != TvxParamItem::StaticClass()) FPlainParams = false;
   }
+  FValueArgs = FKind == Kind::Proc && !FHasVarParams && FPlainParams && FItems.size() == FParams.size();
 }
 
 // Several arguments go through a buffer, out of line: a recursion through a

@@ -69,6 +69,9 @@ private:
   bool FHasVarParams = false;
   bool FPlainParams = false;  // every parameter is a TvxParamItem itself: its write stores as is
   bool FMethod = false;       // a Helper step whose item is a TvxMethodHelper itself
+  // A call of a script procedure with an argument for every parameter, all
+  // passed by value into plain parameters.
+  bool FValueArgs = false;
   std::vector<TvxParamItem*> FParams;
 };
 

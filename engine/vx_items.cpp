@@ -63,29 +63,29 @@ int TvxCustomVariable::GetNumberOfRequiredParams() const {
 
 void TvxCustomVariable::CallWriteHook(const Variant& Old) {
   bool accept = true;
-  OnSetVarValue(FName, FTyp, Old, FValue, accept);
-  if (!accept) FValue = Old;
+  OnSetVarValue(FName, FTyp, Old, PValue(), accept);
+  if (!accept) PValue() = Old;
 }
 
-Variant TvxCustomVariable::GetValue() { return FValue; }
+Variant TvxCustomVariable::GetValue() { return PValue(); }
 
 void TvxCustomVariable::SetValue(const Variant& Value) {
   if (FIsReadOnly) return;
   if (!OnSetVarValue) {
-    FValue = Value;
+    PValue() = Value;
     return;
   }
-  Variant old = std::move(FValue);
-  FValue = Value;
+  Variant old = std::move(PValue());
+  PValue() = Value;
   CallWriteHook(old);
 }
 
 // --- TvxVariable -------------------------------------------------------------------------
 
 Variant TvxVariable::GetValue() {
-  if (!OnGetVarValue) return FValue;
-  Variant r = OnGetVarValue(FName, FTyp, FValue);
-  if (r.IsNull()) return FValue;  // a read hook cannot make a variable read as Null
+  if (!OnGetVarValue) return PValue();
+  Variant r = OnGetVarValue(FName, FTyp, PValue());
+  if (r.IsNull()) return PValue();  // a read hook cannot make a variable read as Null
   return r;
 }
 
@@ -105,11 +105,11 @@ void TvxVariable::SetValue(const Variant& Value) {
     default: stored = Value; break;
   }
   if (!OnSetVarValue) {
-    FValue = std::move(stored);
+    PValue() = std::move(stored);
     return;
   }
-  Variant old = std::move(FValue);
-  FValue = std::move(stored);
+  Variant old = std::move(PValue());
+  PValue() = std::move(stored);
   CallWriteHook(old);
 }
 

@@ -97,8 +97,9 @@ public:
   void SetTypeName(const String& Value) { FTypeName = Value; }
   TvxTypeRec TypeRec() const { return {FTyp, FTypeName}; }
   Variant Value() { return GetValue(); }
-  // The stored value itself, bypassing hooks.
-  Variant& PValue() noexcept { return FValue; }
+  // The stored value itself, bypassing hooks: the item's own storage, or for a
+  // local of a procedure that has called itself, the slot of the running call.
+  Variant& PValue() noexcept { return *FStore; }
   TvxParamItem* Params(int Index) const;
   bool IsReadOnly() const noexcept { return FIsReadOnly; }
   void SetIsReadOnly(bool Value) noexcept { FIsReadOnly = Value; }
@@ -134,6 +135,11 @@ protected:
   String FTypeName;
   String FUppercaseName;
   Variant FValue = Variant::Null();
+  // Where the value lives: FValue, unless a procedure's nested call has given
+  // the item a slot of its own activation (TvxProcVariable moves it there and back).
+  Variant* FStore = &FValue;
+
+  friend class TvxProcVariable;
 };
 
 // A variable or constant of any kind but text: writes convert to the declared kind.

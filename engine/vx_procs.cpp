@@ -255,12 +255,31 @@ inline bool TvxProcVariable::TryRestoreTopFast(int Index) {
   return true;
 }
 
-// The value is built where the caller receives it; a saved frame goes back on
-// every way out. The argument passing appears once, so a recursion's C++
-// frame holds its temporaries once.
+// The value is built where the caller receives it. A call of a procedure
+// that is not running copies no locals; a nested call takes an activation of
+// its own when it can, else saves and restores the locals.
 Variant TvxProcVariable::Call(TvxDesignatorItem* Step, bool NeedResult) {
+  if (!FExecuting) {
+    const std::size_t argCount = Step->PassArguments();
+    SetNeedResult(NeedResult);
+    Variant v = TvxProcVariable::GetValue();
+    Step->ReturnVarArguments(argCount);
+    return v;
+  }
+  if (!PushActivation(Step)) return CallSaving(Step, NeedResult);
+  struct Pop {
+    TvxProcVariable* self;
+    ~Pop() { self->PopActivation(); }
+  } pop{this};
+  SetNeedResult(NeedResult);
+  return TvxProcVariable::GetValue();
+}
+
+// A saved frame goes back on every way out. The argument passing appears
+// once, so a recursion's C++ frame holds its temporaries once.
+[[gnu::noinline]] Variant TvxProcVariable::CallSaving(TvxDesignatorItem* Step, bool NeedResult) {
   int stackIndex = -1;
-  if (FExecuting && !TrySaveFast(stackIndex)) stackIndex = SaveLocalVariables();
+  if (!TrySaveFast(stackIndex)) stackIndex = SaveLocalVariables();
   Variant val = [&] {
     try {
       const std::size_t argCount = Step->PassArguments();
@@ -269,15 +288,81 @@ Variant TvxProcVariable::Call(TvxDesignatorItem* Step, bool NeedResult) {
       Step->ReturnVarArguments(argCount);
       return v;
     } catch (...) {
-      if (stackIndex >= 0) RestoreLocalVariables(stackIndex, false, Step);
+      RestoreLocalVariables(stackIndex, false, Step);
       throw;
     }
   }();
-  if (stackIndex >= 0) {
-    const bool noVarParams = Step->FClassified == this && !Step->FHasVarParams;
-    if (!noVarParams || !TryRestoreTopFast(stackIndex)) RestoreLocalVariables(stackIndex, false, Step);
-  }
+  const bool noVarParams = Step->FClassified == this && !Step->FHasVarParams;
+  if (!noVarParams || !TryRestoreTopFast(stackIndex)) RestoreLocalVariables(stackIndex, false, Step);
   return val;
+}
+
+// --- Activations -------------------------------------------------------------------------
+
+// The save and restore would read and write every local plainly and give the
+// nested call the outer call's values with the arguments in the parameters.
+// An activation gives the same: the arguments are computed first, while the
+// locals still are the outer call's (a plain number's computation runs no
+// script code, so nothing else can change a local meanwhile); then every local
+// that is neither a parameter nor the Result the call resets gets a copy of
+// its value, and the items are pointed at the new slots.
+[[gnu::noinline]] bool TvxProcVariable::PushActivation(TvxDesignatorItem* Step) {
+  if (!Step->FValueArgs) return false;
+  if (FFrameItemsOf != FProgram->Count()) FrameItems();
+  if (!FFramePlain || (FIsFunc && FRefItem != FResult)) return false;
+  const FrameItem* items = FFrameItems.data();
+  const std::size_t count = FFrameItems.size();
+  for (std::size_t k = 0; k < count; ++k) {
+    const TvxCustomVariable* item = items[k].Item;
+    if (item->OnGetVarValue || item->OnSetVarValue || item->FIsReadOnly) return false;
+  }
+
+  if (count != FActivationSize) {
+    // The scope's registry changed: the slots are laid out anew once no
+    // activation uses them.
+    if (FActivationTop != 0) return false;
+    FActivations.clear();
+    FActivationSize = count;
+  }
+  if (FActivationTop == FActivations.size()) FActivations.push_back(std::make_unique<TvxActivationSlot[]>(count));
+  TvxActivationSlot* slots = FActivations[FActivationTop].get();
+
+  // A slot above the top holds Empty or a plain number left by an earlier
+  // call, which the argument overwrites in place.
+  TObject* const* args = Step->FItems.data();
+  const std::uint32_t* paramSlots = FParamSlots.data();
+  const std::size_t argCount = FParamSlots.size();
+  for (std::size_t i = 0; i < argCount; ++i) {
+    auto* e = static_cast<TvxCustomExpression*>(args[i]);
+    TvxExpressionNode* root = e ? e->TypedRoot() : nullptr;
+    TvxNum r;
+    if (!root || !vxTryNumGuarded(root, e->TypedDepth(), r)) [[unlikely]]
+      return false;
+    vxStoreNum(slots[paramSlots[i]].FValue, r);
+  }
+
+  for (std::size_t k = 0; k < count; ++k) {
+    TvxCustomVariable* item = items[k].Item;
+    TvxActivationSlot& slot = slots[k];
+    Variant* outer = item->FStore;
+    if (items[k].Kind == FrameKind::Variable && item != FResult) slot.FValue = *outer;
+    slot.FItem = item;
+    slot.FPrev = outer;
+    item->FStore = &slot.FValue;
+  }
+  ++FActivationTop;
+  return true;
+}
+
+// The nested call's texts and arrays are released; its plain numbers stay in
+// the slots for the next nested call to overwrite. The outer call's values
+// never moved.
+void TvxProcVariable::PopActivation() noexcept {
+  TvxActivationSlot* slot = FActivations[--FActivationTop].get();
+  for (TvxActivationSlot* end = slot + FActivationSize; slot != end; ++slot) {
+    slot->FItem->FStore = slot->FPrev;
+    if (slot->FValue.VarType() >= varOleStr) slot->FValue = Variant();
+  }
 }
 
 // --- Frames ------------------------------------------------------------------------------
@@ -298,6 +383,17 @@ const std::vector<TvxProcVariable::FrameItem>& TvxProcVariable::FrameItems() {
     }
     FFramePlain = std::none_of(FFrameItems.begin(), FFrameItems.end(),
                                [](const FrameItem& fi) { return fi.Kind == FrameKind::Other; });
+    FParamSlots.clear();
+    for (int i = 0; i < Count(); ++i) {
+      const auto at = std::find_if(FFrameItems.begin(), FFrameItems.end(),
+                                   [&](const FrameItem& fi) { return fi.Item == Params(i); });
+      if (at == FFrameItems.end()) {
+        FParamSlots.clear();
+        FFramePlain = false;
+        break;
+      }
+      FParamSlots.push_back(static_cast<std::uint32_t>(at - FFrameItems.begin()));
+    }
     FFrameItemsOf = local->Count();
   }
   return FFrameItems;

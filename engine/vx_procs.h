@@ -8,6 +8,15 @@
 // per-procedure frame stack before a nested call of a procedure that is running
 // already, and restoring them afterwards; ordinary calls copy no locals.
 //
+// A nested call from a designator step usually takes a faster way with the
+// same results: the procedure's locals move into an activation of their own
+// (one slot per local, parameter and Result, kept for reuse), the outer call's
+// values stay where they are, and the return moves the locals back. Only the
+// locals that are not parameters nor Result are copied into the new
+// activation, as the nested call must see them; nothing is copied back.
+// Locals with hooks, text locals, by-reference parameters and arguments that
+// are not plain numbers take the save and restore.
+//
 // Call protocol (Call, the designator walk and CallFunction follow it):
 //   1. if Executing(): index := SaveLocalVariables(), else -1;
 //   2. write the argument values into the parameters, in order;
@@ -26,6 +35,14 @@ namespace vx {
 
 class TvxScript;
 class TvxDesignatorItem;
+
+// One slot of an activation: the value, the item it belongs to and the
+// storage the item had before the activation took it.
+struct TvxActivationSlot {
+  Variant FValue;
+  TvxCustomVariable* FItem = nullptr;  // not owned
+  Variant* FPrev = nullptr;
+};
 
 // One saved value of a frame.
 struct TvxLocalVariablesHelper {
@@ -69,6 +86,8 @@ public:
   TvxScript* Prog() const noexcept { return FProgram.get(); }
   // Saved frames currently on the stack (0 between top-level calls).
   int FrameCount() const noexcept { return FFrameCount; }
+  // Activations of nested calls in use (0 between top-level calls).
+  std::size_t ActivationCount() const noexcept { return FActivationTop; }
 
 private:
   // How a frame item is saved and restored: a parameter or a plain variable is
@@ -94,6 +113,13 @@ private:
   // otherwise.
   bool TrySaveFast(int& Index);
   bool TryRestoreTopFast(int Index);
+  // The nested call with the save and restore (Call's way when no activation is made).
+  Variant CallSaving(TvxDesignatorItem* Step, bool NeedResult);
+  // A new activation for a nested call from Step, its parameters holding the
+  // arguments; false (nothing changed) when the call must save and restore.
+  bool PushActivation(TvxDesignatorItem* Step);
+  // The locals go back to the storage they had before the top activation.
+  void PopActivation() noexcept;
 
   bool FExecuting = false;
   bool FIsFunc;
@@ -115,6 +141,14 @@ private:
   // Drops the values from Start to the top (their slots become Empty).
   void TruncateFrames(std::size_t Start) noexcept;
   std::vector<FrameItem> FFrameItems;
+  // Parameter i's index in FFrameItems (all parameters are frame items).
+  std::vector<std::uint32_t> FParamSlots;
+  // Activations of nested calls, innermost at FActivationTop - 1; the slots
+  // above the top are Empty and kept for the next nested call. A slot's
+  // address stays while the block is in use (only the outer vector moves).
+  std::vector<std::unique_ptr<TvxActivationSlot[]>> FActivations;
+  std::size_t FActivationTop = 0;
+  std::size_t FActivationSize = 0;  // slots per activation (FFrameItems.size() when made)
   int FFrameItemsOf = -1;  // the registry size FFrameItems was computed for
   bool FFramePlain = false;  // no frame item of kind Other
   TvxVariable* FResult = nullptr;  // the Result variable made with the item (a plain TvxVariable)

@@ -1,0 +1,216 @@
+// A nested call of a running procedure gives its locals an activation of their
+// own when it can, and saves and restores them otherwise. Each program here
+// runs twice: as written, and with an unused text local added to the recursive
+// routine, which makes every nested call save and restore. Both runs must print
+// the same, stop with the same error at the same position, and show the same
+// values to a debugger evaluating a local at every line.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "builder_fixture.h"
+#include "engine/vx_procs.h"
+
+namespace vxtest {
+namespace {
+
+class NestedCalls : public ScriptTest {
+protected:
+  struct Outcome {
+    std::string Printed;  // output lines, then "error POS: MESSAGE" when the run failed
+    std::string Watched;  // the watched local at every line of the routine ("-" outside it)
+    std::size_t MaxActivations = 0;
+  };
+
+  // Source has a "{local}" mark inside the routine's var section.
+  Outcome Run(std::string Source, bool Saving, const char* Routine, const char16_t* Watch, bool ClearLocals) {
+    const std::string mark = "{local}";
+    Source.replace(Source.find(mark), mark.size(), Saving ? "unusedText: String; " : "");
+    Outcome o;
+    if (!Compile(Source)) {
+      o.Printed = "compile " + Error();
+      return o;
+    }
+    Script.SetClearLocalVars(ClearLocals);
+    auto* proc = dynamic_cast<TvxProcVariable*>(Script.Find(String::fromUtf8(Routine)));
+    EXPECT_NE(proc, nullptr) << Routine;
+    Script.OnRunLine = [&](TvxScript*, const String&, const String&) {
+      if (!proc || Script.CallDepth() == 0) return;
+      o.MaxActivations = std::max(o.MaxActivations, proc->ActivationCount());
+      o.Watched += Script.Evaluate(Watch).AsString().toUtf8() + ",";
+    };
+    try {
+      Script.Execute();
+    } catch (const Exception& e) {
+      Out.push_back("error " + Script.ErrorPos().toUtf8() + ": " + e.Message().toUtf8());
+    }
+    Script.OnRunLine = nullptr;
+    o.Printed = Joined(Out);
+    return o;
+  }
+};
+
+struct Case {
+  const char* What;
+  const char* Routine;
+  const char16_t* Watch;
+  bool ClearLocals;
+  const char* Source;
+};
+
+const Case kCases[] = {
+    {"a local is seen by the nested call and back after it", "P", u"x", false, R"(
+procedure P(d: Integer);
+var {local} x: Integer;
+begin
+  Print(x);
+  x := d * 10;
+  if d > 0 then P(d - 1);
+  Print(x)
+end;
+begin
+  P(3)
+end.)"},
+    {"a function's Result, parameters of two kinds", "F", u"Result", false, R"(
+function F(n: Integer; w: Double): Double;
+var {local} k: Integer;
+begin
+  Result := Result + w;
+  k := n;
+  if n > 1 then Result := F(n - 1, w / 2) + F(n - 2, w * 3) + k;
+  Print(k)
+end;
+begin
+  Print(F(5, 1.5))
+end.)"},
+    {"an error in the nested call caught by the outer one", "F", u"x", false, R"(
+function F(d: Integer): Integer;
+var {local} x: Integer;
+begin
+  x := d + 100;
+  if d = 0 then Result := 10 div d
+  else
+    try
+      Result := F(d - 1)
+    except
+      Result := -x
+    end;
+  Print(x)
+end;
+begin
+  Print(F(2))
+end.)"},
+    {"an uncaught error names the innermost statement", "F", u"d", false, R"(
+function F(d: Integer): Integer;
+var {local} x: Integer;
+begin
+  x := 7 div d;
+  Result := F(d - 1) + x
+end;
+begin
+  Print(F(3))
+end.)"},
+    {"a nested procedure changes the routine's local", "P", u"x", false, R"(
+procedure P(d: Integer);
+var {local} x: Integer;
+  procedure Bump;
+  begin
+    x := x + 1
+  end;
+begin
+  x := d * 10;
+  Bump;
+  if d > 0 then P(d - 1);
+  Bump;
+  Print(x)
+end;
+begin
+  P(2)
+end.)"},
+    {"an argument that overflows the typed path", "P", u"d", false, R"(
+procedure P(d: Integer; m: Integer);
+var {local} x: Integer;
+begin
+  x := m;
+  if d > 0 then P(d - 1, m + 2147483647);
+  Print(x)
+end;
+begin
+  P(2, 1)
+end.)"},
+    {"exit in the nested call", "F", u"Result", false, R"(
+function F(d: Integer): Integer;
+var {local} x: Integer;
+begin
+  x := d;
+  Result := d;
+  if d = 1 then exit;
+  Result := F(d - 1) * 10 + x
+end;
+begin
+  Print(F(4))
+end.)"},
+    {"locals cleared after each call", "P", u"x", true, R"(
+var g: Integer;
+procedure P(d: Integer);
+var {local} x: Integer; t: Variant; b: Boolean;
+begin
+  Print(x); Print(t); Print(b);
+  x := d + 1; t := 'v' + IntToStr(d); b := True;
+  if d > 0 then P(d - 1);
+  Print(x); Print(t); Print(b)
+end;
+begin
+  P(2);
+  P(0)
+end.)"},
+    {"a text argument and a text local", "P", u"s", false, R"(
+procedure P(d: Integer; s: String);
+var {local} x: Integer; t: String;
+begin
+  t := t + s;
+  x := d;
+  if d > 0 then P(d - 1, s + '!');
+  Print(t + IntToStr(x))
+end;
+begin
+  P(2, 'a')
+end.)"},
+};
+
+TEST_F(NestedCalls, ActivationsMatchTheSaveAndRestore) {
+  for (const Case& c : kCases) {
+    const Outcome activations = Run(c.Source, false, c.Routine, c.Watch, c.ClearLocals);
+    const Outcome saving = Run(c.Source, true, c.Routine, c.Watch, c.ClearLocals);
+    EXPECT_EQ(activations.Printed, saving.Printed) << c.What;
+    EXPECT_EQ(activations.Watched, saving.Watched) << c.What;
+    EXPECT_EQ(activations.Printed.find("compile"), std::string::npos) << c.What << ": " << activations.Printed;
+    EXPECT_EQ(saving.MaxActivations, 0u) << c.What;
+  }
+}
+
+// The cases above whose nested calls can take an activation do take one, and
+// a few absolute answers catch both ways being wrong alike.
+TEST_F(NestedCalls, ActivationsAreTakenAndGiveTheRightValues) {
+  struct Expect {
+    std::size_t Case;
+    std::size_t Activations;
+    const char* Printed;
+  } expects[] = {
+      {0, 3, "0|30|20|10|0|10|20|30"},
+      {2, 2, "101|102|-101"},
+      {3, 3, "error 9:3: Division by zero"},  // the main program's statement
+      {4, 2, "2|12|22"},
+      {6, 3, "1234"},
+  };
+  for (const Expect& e : expects) {
+    const Case& c = kCases[e.Case];
+    const Outcome o = Run(c.Source, false, c.Routine, c.Watch, c.ClearLocals);
+    EXPECT_EQ(o.MaxActivations, e.Activations) << c.What;
+    EXPECT_EQ(o.Printed, e.Printed) << c.What;
+  }
+}
+
+}  // namespace
+}  // namespace vxtest
