@@ -9,6 +9,7 @@
 #include "engine/vx_rundepth.h"
 #include "engine/vx_script.h"
 #include "engine/vx_statements.h"
+#include "engine/vx_statements_run.h"
 #include "rtl/vx_unicode.h"
 
 namespace vx {
@@ -118,7 +119,8 @@ Variant TvxProcVariable::GetValue() {
   local->FIsRunning = true;
   if (!wasExecuting || local->FProgName.data() != FName.data()) local->FProgName = FName;
   local->ResolveRunLine();
-  local->Statement()->Execute();
+  // The body is the scope's root list (a plain list): one statement runs in place.
+  local->Statement()->RunBody();
   local->FExitCalled = false;
   if (!FIsFunc) return Variant::Null();
   if (FRefItem == FResult && !FResult->OnGetVarValue) return FResult->PValue();
@@ -312,10 +314,6 @@ Variant TvxProcVariable::Call(TvxDesignatorItem* Step, bool NeedResult) {
   if (!FFramePlain || (FIsFunc && FRefItem != FResult)) return false;
   const FrameItem* items = FFrameItems.data();
   const std::size_t count = FFrameItems.size();
-  for (std::size_t k = 0; k < count; ++k) {
-    const TvxCustomVariable* item = items[k].Item;
-    if (item->OnGetVarValue || item->OnSetVarValue || item->FIsReadOnly) return false;
-  }
 
   if (count != FActivationSize) {
     // The scope's registry changed: the slots are laid out anew once no
@@ -341,9 +339,18 @@ Variant TvxProcVariable::Call(TvxDesignatorItem* Step, bool NeedResult) {
     vxStoreNum(slots[paramSlots[i]].FValue, r);
   }
 
+  // A local with a hook is saved and restored through it: the items pointed
+  // at the new slots so far go back, and the call saves and restores.
   for (std::size_t k = 0; k < count; ++k) {
     TvxCustomVariable* item = items[k].Item;
     TvxActivationSlot& slot = slots[k];
+    if (item->OnGetVarValue || item->OnSetVarValue || item->FIsReadOnly) [[unlikely]] {
+      for (std::size_t j = 0; j < k; ++j) {
+        items[j].Item->FStore = slots[j].FPrev;
+        slots[j].FValue = Variant();
+      }
+      return false;
+    }
     Variant* outer = item->FStore;
     if (items[k].Kind == FrameKind::Variable && item != FResult) slot.FValue = *outer;
     slot.FItem = item;
