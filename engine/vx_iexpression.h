@@ -166,11 +166,14 @@ bool vxNumOp(TVarOp Op, const TvxNum& Left, const TvxNum& Right, TvxNum& Out);
 // numbers; false when the generic nodes must compute it (nothing has been
 // changed then).
 [[gnu::always_inline]] inline bool vxTryNum(TvxExpressionNode* Node, TvxNum& Out) { return Node->NumFunc()(Node, Out); }
-// vxTryNum for the root of a whole typed expression of tree depth Depth. Only
-// a tree deeper than an operator over two leaves nests typed calls, so only
-// such a tree reserves its depth on the run-depth guard.
+// vxTryNum for the root of a whole typed expression of tree depth Depth. A
+// typed computation calls no script code, so its nested calls end where they
+// start: a shallow tree's few small frames fit in the half of the stack the
+// run-depth limit leaves uncounted, and only a deep tree reserves its depth
+// on the guard.
+inline constexpr int vxUnguardedTypedDepth = 8;
 inline bool vxTryNumGuarded(TvxExpressionNode* Root, int Depth, TvxNum& Out) {
-  if (Depth <= 2) return vxTryNum(Root, Out);
+  if (Depth <= vxUnguardedTypedDepth) return vxTryNum(Root, Out);
   TvxDepthGuard guard(Depth);
   return vxTryNum(Root, Out);
 }
