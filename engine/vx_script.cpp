@@ -191,6 +191,13 @@ namespace {
 
 bool IsWordStart(char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || c == u'_'; }
 bool IsWordChar(char16_t c) { return IsWordStart(c) || (c >= u'0' && c <= u'9'); }
+// Whether Word is Lower (lower-case ASCII) in any case.
+bool SameAscii(std::u16string_view Word, std::u16string_view Lower) {
+  if (Word.size() != Lower.size()) return false;
+  for (std::size_t i = 0; i < Word.size(); ++i)
+    if ((Word[i] >= u'A' && Word[i] <= u'Z' ? Word[i] + 32 : Word[i]) != Lower[i]) return false;
+  return true;
+}
 
 // What reading a plain signature «function|procedure NAME[(params)][: Type]»
 // takes from the registry, found without reading it: the method's name and
@@ -198,7 +205,10 @@ bool IsWordChar(char16_t c) { return IsWordStart(c) || (c >= u'0' && c <= u'9');
 // the scan cannot vouch for: anything beyond ASCII, comments or quotes (which
 // could hide a ':'), a macro, or a default value that is a word (its value
 // would be read from the registry when the signature is read).
-bool ScanSignature(std::u16string_view S, std::u16string_view& Name, std::vector<std::u16string_view>& Types) {
+}  // namespace
+
+bool vxScanLibrarySignature(std::u16string_view S, std::u16string_view& Name,
+                            std::vector<std::u16string_view>& Types) {
   for (std::size_t i = 0; i < S.size(); ++i) {
     const char16_t c = S[i];
     if (c >= 128 || c == u'{' || c == u'}' || c == u'\'' || c == u'"' || c == u'/' || c == u'#' ||
@@ -217,7 +227,7 @@ bool ScanSignature(std::u16string_view S, std::u16string_view& Name, std::vector
     return S.substr(start, p - start);
   };
   const std::u16string_view kind = word();
-  if (!SameText(kind, u"function") && !SameText(kind, u"procedure")) return false;
+  if (!SameAscii(kind, u"function") && !SameAscii(kind, u"procedure")) return false;
   Name = word();
   if (Name.empty()) return false;
   for (; p < S.size(); ++p) {
@@ -237,40 +247,47 @@ bool ScanSignature(std::u16string_view S, std::u16string_view& Name, std::vector
   return true;
 }
 
-}  // namespace
-
 void TvxScript::AddLibraryMethod(const TvxLibraryMethod& Row) {
   std::u16string_view name;
   std::vector<std::u16string_view> types;
   String key;
   // A class derived from this one may watch registrations through AddMethod: it gets them all.
-  bool lazy = typeid(*this) == typeid(TvxScript) && ScanSignature(Row.Syntax, name, types);
+  bool lazy = typeid(*this) == typeid(TvxScript) && vxScanLibrarySignature(Row.Syntax, name, types);
   if (lazy) {
     key = AnsiUpperCase(name);
-    // Read now, the signature would find its types here, not in a parent, and
-    // not this very method.
-    for (std::u16string_view t : types) {
-      char16_t buffer[kShortKey];
-      String made;
-      const std::u16string_view typeKey = LookUpKey(t, buffer, made);
-      if (typeKey == key.view() || !FindKey(typeKey)) {
-        lazy = false;
-        break;
-      }
-      auto at = std::lower_bound(FPendingWords.begin(), FPendingWords.end(), typeKey,
-                                 [](const String& a, std::u16string_view b) { return a.view() < b; });
-      if (at == FPendingWords.end() || at->view() != typeKey) FPendingWords.insert(at, String(typeKey));
-    }
+    if (TouchesPending(key.view())) MakeAllPending();
+    lazy = DeferLibrary(types, key.view());
   }
   if (!lazy) {
     AddMethod(String(Row.Syntax), TvxCallMethodNewEvent(Row.Routine), String(Row.Category));
     return;
   }
-  if (TouchesPending(key.view())) MakeAllPending();
   const size_t at = LowerBound(key.view());
   FItems.insert(FItems.begin() + static_cast<std::ptrdiff_t>(at),
                 Entry{std::move(key), String(name), nullptr, true, nullptr, &Row, FAddedBy});
+}
+
+bool TvxScript::DeferLibrary(const std::vector<std::u16string_view>& Types, std::u16string_view OwnKey) {
+  // While a method is pending, each word of FPendingWords names an entry here
+  // that has not changed since (a change makes them all): no need to look again.
+  if (FPendingCount == 0) FPendingWords.clear();
+  std::vector<String> fresh;
+  for (std::u16string_view t : Types) {
+    char16_t buffer[kShortKey];
+    String made;
+    const std::u16string_view typeKey = LookUpKey(t, buffer, made);
+    if (typeKey == OwnKey) return false;
+    if (TouchesWord(typeKey)) continue;
+    if (!FindKey(typeKey)) return false;
+    fresh.emplace_back(typeKey);
+  }
+  for (String& k : fresh) {
+    auto at = std::lower_bound(FPendingWords.begin(), FPendingWords.end(), k.view(),
+                               [](const String& a, std::u16string_view b) { return a.view() < b; });
+    if (at == FPendingWords.end() || at->view() != k.view()) FPendingWords.insert(at, std::move(k));
+  }
   ++FPendingCount;
+  return true;
 }
 
 // What RegisterMethod makes, where the entry already stands.
@@ -282,18 +299,24 @@ void TvxScript::MakePending(Entry& E) const {
   m->SetDescription(m->Name());
   m->SetAddedBy(E.PendingBy);
   E.Pending = nullptr;
-  --FPendingCount;
+  PendingMade();
   E.Obj = m.get();
   E.Var = m.release();
 }
 
 void TvxScript::MakeAllPending() const {
-  for (size_t i = 0; FPendingCount > 0 && i < FItems.size(); ++i)
-    if (FItems[i].Pending) MakePending(FItems[i]);
+  for (size_t i = 0; FPendingCount > 0 && i < FItems.size(); ++i) {
+    Entry& e = FItems[i];
+    if (e.Pending)
+      MakePending(e);
+    else if (auto* cls = dynamic_cast<TvxClassVariable*>(e.Var); cls && cls->Program() == this)
+      cls->MakePendingMembers();
+  }
 }
 
-bool TvxScript::TouchesPending(std::u16string_view Key) const {
-  if (FPendingCount == 0) return false;
+bool TvxScript::TouchesPending(std::u16string_view Key) const { return FPendingCount > 0 && TouchesWord(Key); }
+
+bool TvxScript::TouchesWord(std::u16string_view Key) const {
   auto at = std::lower_bound(FPendingWords.begin(), FPendingWords.end(), Key,
                              [](const String& a, std::u16string_view b) { return a.view() < b; });
   return at != FPendingWords.end() && at->view() == Key;

@@ -104,6 +104,12 @@ struct TvxLibraryMethod {
   Variant (*Routine)(TObject* Instance, const TClass* ClassType, const String& MethodName, TvxMethodHelper* Caller);
 };
 
+// The name of a plain library signature «function|procedure NAME[(params)][: Type]»
+// and the type names reading it would look up, found without reading it;
+// false for a text only reading can tell about (see AddLibraryMethod).
+bool vxScanLibrarySignature(std::u16string_view Syntax, std::u16string_view& Name,
+                            std::vector<std::u16string_view>& Types);
+
 class TvxScript : public TObject, public TvxRunFlags {
   VX_CLASS(TvxScript, TObject)
 
@@ -158,6 +164,13 @@ public:
   // object of a derived class (which may override AddMethod to see them), is
   // added by AddMethod at once.
   void AddLibraryMethod(const TvxLibraryMethod& Row);
+  // For a library method of this object or of a class registered here whose
+  // signature is to be read later: true when reading it now would find each
+  // of Types among this object's own entries (none of them named OwnKey); the
+  // method then counts as pending, and a change to those entries makes every
+  // pending one first. PendingMade tells that one has been made.
+  bool DeferLibrary(const std::vector<std::u16string_view>& Types, std::u16string_view OwnKey);
+  void PendingMade() const noexcept { --FPendingCount; }
   // A class item for AClass (nullptr when the name is visible already); it
   // starts with the default property of a registered ancestor.
   virtual TvxClassVariable* AddClass(const TClass* AClass, const String& Ancestor);
@@ -365,6 +378,7 @@ protected:
   // Whether a change to the entries of Key could change what a pending
   // entry's signature reads (its type names): then the pending ones are made first.
   bool TouchesPending(std::u16string_view Key) const;
+  bool TouchesWord(std::u16string_view Key) const;  // Key is among FPendingWords
 
   TvxAddedBy FAddedBy = vxAddedByNone;
   bool FExtendedCharset = false;

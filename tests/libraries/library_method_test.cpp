@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/vx_classvar.h"
+#include "rtl/vx_classes.h"
 #include "rtl/vx_unicode.h"
 #include "sys_fixture.h"
 
@@ -24,7 +26,8 @@ std::string Describe(TObject* Obj) {
                   m->Syntax().toUtf8() + "] " + m->Category().toUtf8() + " " + m->Description().toUtf8() +
                   " by " + std::to_string(m->AddedBy()) + (m->OnCallNew ? " call" : " no-call") +
                   (m->IsReadOnly() ? " ro" : " rw") + (m->IsMacro() ? " macro" : "") +
-                  " call-name " + m->CallName().toUtf8() + " (";
+                  " call-name " + m->CallName().toUtf8() +
+                  " of " + (m->ClassRef() ? m->ClassRef()->ClassName().toUtf8() : std::string("none")) + " (";
   for (int i = 0; i < m->Count(); ++i) {
     TvxParamItem* p = m->Params(i);
     d += p->Name().toUtf8() + ":" + std::to_string(p->Typ()) + ":" + p->TypeName().toUtf8() +
@@ -115,4 +118,53 @@ TEST(LibraryMethods, RemovalTakesPendingEntriesAlong) {
   EXPECT_EQ(lazy.FindLocal(u"Abs"), nullptr);
   EXPECT_EQ(lazy.FindLocal(u"Sqrt"), nullptr);
   EXPECT_NE(lazy.FindLocal(u"Mine"), nullptr);
+}
+
+// A class's library methods made late: found by name (on the class, or on a
+// descendant through it), walked with Members, or made together when an
+// entry their signatures read changes, they are what AddMethod makes.
+TEST(LibraryMethods, ClassMembersMadeLateAreTheMembersAddMethodMakes) {
+  const char16_t* const rows[] = {u"function Add(const S: string): Integer", u"procedure Clear",
+                                  u"function IndexOf(s: String): Integer",
+                                  u"procedure Exchange(Index1, Index2: Integer)",
+                                  u"procedure Insert(Index: Integer; S: String)"};
+  auto call = std::make_shared<const TvxCallMethodNewEvent>(
+      [](TObject*, const TClass*, const String&, TvxMethodHelper*) { return Variant(7); });
+  for (const char* path : {"find", "find from a descendant", "members", "a type changes"}) {
+    SCOPED_TRACE(path);
+    TvxScript eager, lazy;
+    TvxClassVariable* classes[2];
+    for (int k = 0; k < 2; ++k) {
+      TvxScript& s = k == 0 ? eager : lazy;
+      AddLibraryTypes(s);
+      classes[k] = s.AddClass(TStrings::StaticClass(), String());
+      ASSERT_NE(classes[k], nullptr);
+      for (const char16_t* row : rows)
+        if (k == 0)
+          classes[k]->AddMethod(String(row), *call);
+        else
+          classes[k]->AddLibraryMethod(row, call);
+    }
+    TvxClassVariable* e = classes[0];
+    TvxClassVariable* l = classes[1];
+    ASSERT_EQ(l->MembersCount(), e->MembersCount());
+    const std::string p = path;
+    if (p == "find" || p == "find from a descendant") {
+      TvxClassVariable* from = l;
+      if (p == "find from a descendant") from = lazy.AddClass(TStringList::StaticClass(), u"TStrings");
+      ASSERT_NE(from, nullptr);
+      for (const char16_t* name : {u"indexof", u"CLEAR", u"Insert", u"Nothing"}) {
+        SCOPED_TRACE(String(name).toUtf8());
+        TvxCustomHelper* found = from->Find(name);
+        EXPECT_EQ(Describe(found), Describe(e->Find(name)));
+        EXPECT_EQ(from->Find(name), found);  // made once
+      }
+    } else if (p == "a type changes") {
+      // A newer "Integer" of another kind: members made afterwards still read the old one.
+      lazy.Add(u"Integer", new TvxTypeVariable(u"Integer", fvtString, String()));
+      eager.Add(u"Integer", new TvxTypeVariable(u"Integer", fvtString, String()));
+      EXPECT_EQ(static_cast<TvxMethodHelper*>(l->Find(u"IndexOf"))->Typ(), fvtInt);
+    }
+    for (int i = 0; i < e->MembersCount(); ++i) EXPECT_EQ(Describe(l->Members(i)), Describe(e->Members(i))) << i;
+  }
 }
