@@ -297,7 +297,7 @@ void Variant::RedimHigh(std::int32_t newHigh) {
   std::vector<TVarArrayBound> bounds = a->Bounds;
   bounds.back().HighBound = newHigh;
   std::int64_t total = elementCount(bounds);
-  std::vector<Variant> items(static_cast<std::size_t>(total), zeroOf(a->ElementType));
+  decltype(a->Items) items(static_cast<std::size_t>(total), zeroOf(a->ElementType));
   std::int64_t rows = oldCount ? static_cast<std::int64_t>(a->Items.size()) / oldCount : total / newCount;
   std::int64_t keep = std::min(oldCount, newCount);
   for (std::int64_t r = 0; r < rows; ++r)

@@ -85,6 +85,28 @@ struct TVarArrayBound {
   std::int32_t Count() const noexcept { return HighBound - LowBound + 1; }
 };
 
+// Array storage is the one allocation whose size a script chooses outright, so
+// it asks without throwing and raises std::bad_alloc itself: a refused request
+// is then the ordinary "Out of memory" error even under allocators whose
+// throwing operator new ends the process instead (AddressSanitizer with an
+// allocation cap, as the fuzz build runs).
+template <class T>
+struct TVarArrayAllocator {
+  using value_type = T;
+  TVarArrayAllocator() noexcept = default;
+  template <class U>
+  TVarArrayAllocator(const TVarArrayAllocator<U>&) noexcept {}
+  T* allocate(std::size_t n) {
+    if (n > std::size_t(-1) / sizeof(T)) throw std::bad_alloc();
+    void* p = ::operator new(n * sizeof(T), std::nothrow);
+    if (!p) throw std::bad_alloc();
+    return static_cast<T*>(p);
+  }
+  void deallocate(T* p, std::size_t) noexcept { ::operator delete(p); }
+  template <class U>
+  bool operator==(const TVarArrayAllocator<U>&) const noexcept { return true; }
+};
+
 // The shared storage of an array value. Elements are stored row-major with the
 // last index varying fastest.
 class TVarArray {
@@ -101,7 +123,7 @@ public:
   std::int32_t refs = 1;
   TVarType ElementType;  // varVariant for script arrays
   std::vector<TVarArrayBound> Bounds;
-  std::vector<Variant> Items;
+  std::vector<Variant, TVarArrayAllocator<Variant>> Items;
 
   // Linear index of an element; raises EVariantBadIndexError outside the bounds.
   std::size_t IndexOf(const std::int32_t* indices, std::size_t count) const;
