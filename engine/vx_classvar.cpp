@@ -82,6 +82,38 @@ TvxMethodHelper* TvxClassVariable::NewMethod(const String& Syntax, Event CallEve
   return Append(m);
 }
 
+void TvxClassVariable::AddLibraryMethod(std::u16string_view Syntax,
+                                        const std::shared_ptr<const TvxCallMethodNewEvent>& Call) {
+  std::u16string_view name;
+  std::vector<std::u16string_view> types;
+  if (FProgram && (!FPendingCall || FPendingCall == Call) && vxScanLibrarySignature(Syntax, name, types) &&
+      FProgram->DeferLibrary(types, std::u16string_view())) {
+    FPendingCall = Call;
+    FPendingMembers.push_back({FMembers.Count(), Syntax, name});
+    FMembers.Add(nullptr);
+    return;
+  }
+  AddMethod(String(Syntax), *Call);
+}
+
+// What NewMethod makes, in the member's own slot.
+TvxCustomHelper* TvxClassVariable::MakeMember(int Index) const {
+  auto it = std::lower_bound(FPendingMembers.begin(), FPendingMembers.end(), Index,
+                             [](const PendingMember& p, int i) { return p.Index < i; });
+  auto m = std::make_unique<TvxMethodHelper>(String(it->Syntax), FProgram);
+  m->OnCallNew = *FPendingCall;
+  m->SetClassRef(FClassRef);
+  FPendingMembers.erase(it);
+  FProgram->PendingMade();
+  auto* self = const_cast<TvxClassVariable*>(this);
+  self->FMembers.Set(Index, m.get());
+  return m.release();
+}
+
+void TvxClassVariable::MakePendingMembers() {
+  while (!FPendingMembers.empty()) MakeMember(FPendingMembers.front().Index);
+}
+
 TvxMethodHelper* TvxClassVariable::AddMethod(const String& Syntax, TvxCallMethodEvent CallEvent) {
   return NewMethod(Syntax, std::move(CallEvent));
 }
@@ -216,6 +248,12 @@ TvxCustomHelper* TvxClassVariable::Find(const String& Name, bool IncludeComponen
   for (int depth = 0; cls && !result && depth < kMaxAncestors; ++depth) {
     for (int i = 0, n = cls->FMembers.Count(); i < n; ++i) {
       TvxCustomHelper* m = cls->FMembers.Item(i);
+      if (!m) {  // pending: named by its signature
+        auto p = std::lower_bound(cls->FPendingMembers.begin(), cls->FPendingMembers.end(), i,
+                                  [](const PendingMember& pm, int at) { return pm.Index < at; });
+        if (!SameText(p->Name, Name.view())) continue;
+        m = cls->MakeMember(i);
+      }
       if (SameText(m->Name().view(), Name.view())) {
         result = m;
         break;

@@ -14,6 +14,8 @@
 // script frees them or the class item is destroyed.
 #pragma once
 
+#include <memory>
+#include <string_view>
 #include <vector>
 
 #include "engine/vx_helpers.h"
@@ -38,6 +40,13 @@ public:
   // --- Members --------------------------------------------------------------------------
   TvxMethodHelper* AddMethod(const String& Syntax, TvxCallMethodEvent CallEvent);
   TvxMethodHelper* AddMethod(const String& Syntax, TvxCallMethodNewEvent CallEvent);
+  // AddMethod(Syntax, *Call) for a library's member, with the helper made when
+  // the member is first reached (Find, Members), as TvxScript::AddLibraryMethod
+  // does for a unit's methods. Syntax lives as long as the program; the
+  // members made later of one class share one Call.
+  void AddLibraryMethod(std::u16string_view Syntax, const std::shared_ptr<const TvxCallMethodNewEvent>& Call);
+  // Makes every member still pending.
+  void MakePendingMembers();
   // "constructor Create(...)" becomes "function Create(...): Constructor", of kind fvtConstructor.
   TvxMethodHelper* AddConstructor(const String& Syntax, TvxCallMethodEvent CallEvent);
   TvxMethodHelper* AddConstructor(const String& Syntax, TvxCallMethodNewEvent CallEvent);
@@ -76,7 +85,10 @@ public:
   TvxScript* Program() const noexcept { return FProgram; }
   void SetProgram(TvxScript* Value) noexcept { FProgram = Value; }
   int MembersCount() const noexcept { return FMembers.Count(); }
-  TvxCustomHelper* Members(int Index) const { return FMembers.Item(Index); }
+  TvxCustomHelper* Members(int Index) const {
+    TvxCustomHelper* m = FMembers.Item(Index);
+    return m ? m : MakeMember(Index);
+  }
 
   // --- Stand-in instances ---------------------------------------------------------------
   // Called by a constructor member after it ran on Instance: a stand-in of this
@@ -90,8 +102,16 @@ protected:
   // The member list, with read access to its elements.
   class TvxMemberList : public TvxItemList {
   public:
-    TvxCustomHelper* Item(int Index) const;
+    TvxCustomHelper* Item(int Index) const;  // nullptr: a member still pending
+    void Set(int Index, TObject* Item) { FItems[static_cast<size_t>(Index)] = Item; }
   };
+  // A library method whose helper is not made yet: its slot in FMembers is null.
+  struct PendingMember {
+    int Index;
+    std::u16string_view Syntax;
+    std::u16string_view Name;
+  };
+  TvxCustomHelper* MakeMember(int Index) const;
 
   template <class H>
   H* Append(H* Member);
@@ -113,6 +133,8 @@ protected:
   TvxMemberList FMembers;
   TvxScript* FProgram = nullptr;
   std::vector<Pending> FPending;
+  mutable std::vector<PendingMember> FPendingMembers;  // by Index
+  std::shared_ptr<const TvxCallMethodNewEvent> FPendingCall;
   size_t FPruneAt = 64;
 };
 

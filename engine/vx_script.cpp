@@ -7,6 +7,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <typeinfo>
 
 #include "engine/vx_classvar.h"
 #include "engine/vx_itools.h"
@@ -26,6 +27,9 @@ TvxScript::TvxScript()
 }
 
 TvxScript::~TvxScript() {
+  // Nothing reads a pending entry from here on: none is made.
+  for (Entry& e : FItems) e.Pending = nullptr;
+  FPendingCount = 0;
   Clear();
   ClearRTTI();
   // What Clear keeps (library items of a script that was given them without
@@ -46,6 +50,7 @@ void TvxScript::Add(const String& Name, TObject* Item, bool AOwned) {
   auto* item = dynamic_cast<TvxCustomVariable*>(Item);
   if (item) item->SetAddedBy(FAddedBy);
   String key = AnsiUpperCase(Name.view());
+  if (TouchesPending(key.view())) MakeAllPending();
   size_t at = LowerBound(key.view());
   FItems.insert(FItems.begin() + static_cast<std::ptrdiff_t>(at), Entry{std::move(key), Name, Item, AOwned, item});
 }
@@ -53,7 +58,9 @@ void TvxScript::Add(const String& Name, TObject* Item, bool AOwned) {
 TObject* TvxScript::Items(int Index) const {
   if (Index < 0 || Index >= Count())
     throw EListError(FmtMsg(SListIndexError, {String::fromAscii(std::to_string(Index))}));
-  return FItems[static_cast<size_t>(Index)].Obj;
+  Entry& e = FItems[static_cast<size_t>(Index)];
+  if (e.Pending) MakePending(e);
+  return e.Obj;
 }
 
 const String& TvxScript::ItemNames(int Index) const {
@@ -65,12 +72,15 @@ const String& TvxScript::ItemNames(int Index) const {
 void TvxScript::Remove(TObject* Item) {
   auto it = std::find_if(FItems.begin(), FItems.end(), [Item](const Entry& e) { return e.Obj == Item; });
   if (it == FItems.end()) throw EListError(FmtMsg(SListIndexError, {u"-1"}));
+  if (TouchesPending(it->Key.view())) MakeAllPending();  // entries stay in place
   FItems.erase(it);
 }
 
 void TvxScript::DestroyEntry(size_t Index) {
+  if (!FItems[Index].Pending && TouchesPending(FItems[Index].Key.view())) MakeAllPending();
   Entry e = std::move(FItems[Index]);
   FItems.erase(FItems.begin() + static_cast<std::ptrdiff_t>(Index));
+  if (e.Pending) --FPendingCount;
   if (e.Owned) delete e.Obj;
 }
 
@@ -79,6 +89,18 @@ void TvxScript::DestroyEntry(size_t Index) {
 // would move the rest of a large scope once per entry.
 template <class Pred>
 void TvxScript::DestroyEntries(Pred Chosen, bool Backwards) {
+  // A pending entry that stays must still read the types it would have read.
+  if (FPendingCount > 0) {
+    bool touched = false, stays = false;
+    for (const Entry& e : FItems) {
+      const bool chosen = Chosen(e);
+      if (e.Pending)
+        stays = stays || !chosen;
+      else
+        touched = touched || (chosen && TouchesPending(e.Key.view()));
+    }
+    if (touched && stays) MakeAllPending();
+  }
   std::vector<Entry> gone;
   auto keep = FItems.begin();
   for (auto it = FItems.begin(); it != FItems.end(); ++it) {
@@ -89,11 +111,14 @@ void TvxScript::DestroyEntries(Pred Chosen, bool Backwards) {
   }
   FItems.erase(keep, FItems.end());
   if (Backwards) std::reverse(gone.begin(), gone.end());
-  for (Entry& e : gone)
+  for (Entry& e : gone) {
+    if (e.Pending) --FPendingCount;
     if (e.Owned) delete e.Obj;
+  }
 }
 
 bool TvxScript::IsLibraryEntry(const Entry& E) const {
+  if (E.Pending) return E.PendingBy == vxAddedByLibrary;
   if (dynamic_cast<TvxRTTIModule*>(E.Obj)) return true;
   auto* item = dynamic_cast<TvxCustomVariable*>(E.Obj);
   return item && item->AddedBy() == vxAddedByLibrary;
@@ -121,6 +146,7 @@ void TvxScript::ClearItems(TvxAddedBy Owner) {
 void TvxScript::RemoveItems(TvxAddedBy Owner) {
   DestroyEntries(
       [Owner](const Entry& e) {
+        if (e.Pending) return e.PendingBy == Owner;
         auto* item = dynamic_cast<TvxCustomVariable*>(e.Obj);
         return item && item->AddedBy() == Owner;
       },
@@ -131,7 +157,10 @@ void TvxScript::RemoveItems(TvxAddedBy Owner) {
 TvxCustomVariable* TvxScript::FindKey(std::u16string_view Key) const {
   size_t at = LowerBound(Key);
   if (at == FItems.size() || FItems[at].Key.view() != Key) return nullptr;
-  return FItems[at].Var;
+  Entry& e = FItems[at];
+  if (e.Pending) [[unlikely]]
+    MakePending(e);
+  return e.Var;
 }
 
 namespace {
@@ -155,6 +184,144 @@ std::u16string_view LookUpKey(std::u16string_view Name, char16_t (&Buffer)[kShor
 }
 
 }  // namespace
+
+// --- Library methods made on first use ----------------------------------------------------
+
+namespace {
+
+bool IsWordStart(char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || c == u'_'; }
+bool IsWordChar(char16_t c) { return IsWordStart(c) || (c >= u'0' && c <= u'9'); }
+// Whether Word is Lower (lower-case ASCII) in any case.
+bool SameAscii(std::u16string_view Word, std::u16string_view Lower) {
+  if (Word.size() != Lower.size()) return false;
+  for (std::size_t i = 0; i < Word.size(); ++i)
+    if ((Word[i] >= u'A' && Word[i] <= u'Z' ? Word[i] + 32 : Word[i]) != Lower[i]) return false;
+  return true;
+}
+
+// What reading a plain signature «function|procedure NAME[(params)][: Type]»
+// takes from the registry, found without reading it: the method's name and
+// the words its reading looks up (every word after a ':'). False for a text
+// the scan cannot vouch for: anything beyond ASCII, comments or quotes (which
+// could hide a ':'), a macro, or a default value that is a word (its value
+// would be read from the registry when the signature is read).
+}  // namespace
+
+bool vxScanLibrarySignature(std::u16string_view S, std::u16string_view& Name,
+                            std::vector<std::u16string_view>& Types) {
+  for (std::size_t i = 0; i < S.size(); ++i) {
+    const char16_t c = S[i];
+    if (c >= 128 || c == u'{' || c == u'}' || c == u'\'' || c == u'"' || c == u'/' || c == u'#' ||
+        (c == u'(' && i + 1 < S.size() && S[i + 1] == u'*'))
+      return false;
+  }
+  std::size_t p = 0;
+  auto blanks = [&] {
+    while (p < S.size() && S[p] == u' ') ++p;
+  };
+  auto word = [&]() -> std::u16string_view {
+    blanks();
+    const std::size_t start = p;
+    if (p < S.size() && IsWordStart(S[p]))
+      while (p < S.size() && IsWordChar(S[p])) ++p;
+    return S.substr(start, p - start);
+  };
+  const std::u16string_view kind = word();
+  if (!SameAscii(kind, u"function") && !SameAscii(kind, u"procedure")) return false;
+  Name = word();
+  if (Name.empty()) return false;
+  for (; p < S.size(); ++p) {
+    if (S[p] == u':') {
+      ++p;
+      const std::u16string_view type = word();
+      if (type.empty()) return false;
+      Types.push_back(type);
+      --p;
+    } else if (S[p] == u'=') {
+      ++p;
+      blanks();
+      if (p < S.size() && IsWordStart(S[p])) return false;
+      --p;
+    }
+  }
+  return true;
+}
+
+void TvxScript::AddLibraryMethod(const TvxLibraryMethod& Row) {
+  std::u16string_view name;
+  std::vector<std::u16string_view> types;
+  String key;
+  // A class derived from this one may watch registrations through AddMethod: it gets them all.
+  bool lazy = typeid(*this) == typeid(TvxScript) && vxScanLibrarySignature(Row.Syntax, name, types);
+  if (lazy) {
+    key = AnsiUpperCase(name);
+    if (TouchesPending(key.view())) MakeAllPending();
+    lazy = DeferLibrary(types, key.view());
+  }
+  if (!lazy) {
+    AddMethod(String(Row.Syntax), TvxCallMethodNewEvent(Row.Routine), String(Row.Category));
+    return;
+  }
+  const size_t at = LowerBound(key.view());
+  FItems.insert(FItems.begin() + static_cast<std::ptrdiff_t>(at),
+                Entry{std::move(key), String(name), nullptr, true, nullptr, &Row, FAddedBy});
+}
+
+bool TvxScript::DeferLibrary(const std::vector<std::u16string_view>& Types, std::u16string_view OwnKey) {
+  // While a method is pending, each word of FPendingWords names an entry here
+  // that has not changed since (a change makes them all): no need to look again.
+  if (FPendingCount == 0) FPendingWords.clear();
+  std::vector<String> fresh;
+  for (std::u16string_view t : Types) {
+    char16_t buffer[kShortKey];
+    String made;
+    const std::u16string_view typeKey = LookUpKey(t, buffer, made);
+    if (typeKey == OwnKey) return false;
+    if (TouchesWord(typeKey)) continue;
+    if (!FindKey(typeKey)) return false;
+    fresh.emplace_back(typeKey);
+  }
+  for (String& k : fresh) {
+    auto at = std::lower_bound(FPendingWords.begin(), FPendingWords.end(), k.view(),
+                               [](const String& a, std::u16string_view b) { return a.view() < b; });
+    if (at == FPendingWords.end() || at->view() != k.view()) FPendingWords.insert(at, std::move(k));
+  }
+  ++FPendingCount;
+  return true;
+}
+
+// What RegisterMethod makes, where the entry already stands.
+void TvxScript::MakePending(Entry& E) const {
+  const TvxLibraryMethod& row = *E.Pending;
+  auto m = std::make_unique<TvxMethodHelper>(String(row.Syntax), this);
+  m->OnCallNew = row.Routine;
+  m->SetCategory(String(row.Category));
+  m->SetDescription(m->Name());
+  m->SetAddedBy(E.PendingBy);
+  E.Pending = nullptr;
+  PendingMade();
+  E.Obj = m.get();
+  E.Var = m.release();
+}
+
+void TvxScript::MakeAllPending() const {
+  for (size_t i = 0; FPendingCount > 0 && i < FItems.size(); ++i) {
+    Entry& e = FItems[i];
+    if (e.Pending)
+      MakePending(e);
+    else if (auto* cls = dynamic_cast<TvxClassVariable*>(e.Var); cls && cls->Program() == this)
+      cls->MakePendingMembers();
+  }
+}
+
+bool TvxScript::TouchesPending(std::u16string_view Key) const { return FPendingCount > 0 && TouchesWord(Key); }
+
+bool TvxScript::TouchesWord(std::u16string_view Key) const {
+  auto at = std::lower_bound(FPendingWords.begin(), FPendingWords.end(), Key,
+                             [](const String& a, std::u16string_view b) { return a.view() < b; });
+  return at != FPendingWords.end() && at->view() == Key;
+}
+
 
 TvxCustomVariable* TvxScript::FindLocal(const String& Name) const {
   char16_t buffer[kShortKey];

@@ -96,6 +96,20 @@ struct TvxRunFlags {
 };
 static_assert(sizeof(TvxRunFlags) == sizeof(std::uint32_t));
 
+// A library method given by texts that live as long as the program (a row of a
+// library's table): see TvxScript::AddLibraryMethod.
+struct TvxLibraryMethod {
+  std::u16string_view Syntax;
+  std::u16string_view Category;
+  Variant (*Routine)(TObject* Instance, const TClass* ClassType, const String& MethodName, TvxMethodHelper* Caller);
+};
+
+// The name of a plain library signature «function|procedure NAME[(params)][: Type]»
+// and the type names reading it would look up, found without reading it;
+// false for a text only reading can tell about (see AddLibraryMethod).
+bool vxScanLibrarySignature(std::u16string_view Syntax, std::u16string_view& Name,
+                            std::vector<std::u16string_view>& Types);
+
 class TvxScript : public TObject, public TvxRunFlags {
   VX_CLASS(TvxScript, TObject)
 
@@ -141,6 +155,22 @@ public:
                                      const String& Category = String(), const String& Description = String());
   virtual TvxMethodHelper* AddMethod(const String& Syntax, TvxCallMethodEvent CallEvent,
                                      const String& Category = String(), const String& Description = String());
+  // AddMethod(Row.Syntax, Row.Routine, Row.Category) with its helper made when
+  // the entry is first reached (a look-up or Items), not now: a
+  // unit registers a few hundred library methods and a program uses a handful.
+  // Every path sees what AddMethod would have given. A row whose signature the
+  // registration cannot vouch for (anything but a plain ASCII signature whose
+  // type names this object already defines), or any row registered into an
+  // object of a derived class (which may override AddMethod to see them), is
+  // added by AddMethod at once.
+  void AddLibraryMethod(const TvxLibraryMethod& Row);
+  // For a library method of this object or of a class registered here whose
+  // signature is to be read later: true when reading it now would find each
+  // of Types among this object's own entries (none of them named OwnKey); the
+  // method then counts as pending, and a change to those entries makes every
+  // pending one first. PendingMade tells that one has been made.
+  bool DeferLibrary(const std::vector<std::u16string_view>& Types, std::u16string_view OwnKey);
+  void PendingMade() const noexcept { --FPendingCount; }
   // A class item for AClass (nullptr when the name is visible already); it
   // starts with the default property of a registered ancestor.
   virtual TvxClassVariable* AddClass(const TClass* AClass, const String& Ancestor);
@@ -328,6 +358,10 @@ protected:
     TObject* Obj;
     bool Owned;
     TvxCustomVariable* Var;  // Obj as an item, or nullptr: found once, when added
+    // A library method whose helper is not made yet (Obj and Var are null
+    // until then), and the AddedBy it was registered under.
+    const TvxLibraryMethod* Pending = nullptr;
+    TvxAddedBy PendingBy = vxAddedByNone;
   };
   Variant EvaluateNow(const String& Expression);
   // Index of the first entry whose key is not less than Key.
@@ -338,10 +372,20 @@ protected:
   template <class Pred>
   void DestroyEntries(Pred Chosen, bool Backwards);
   bool IsLibraryEntry(const Entry& E) const;
+  // Makes the helper of a pending entry (AddLibraryMethod); the entry stays where it is.
+  void MakePending(Entry& E) const;
+  void MakeAllPending() const;
+  // Whether a change to the entries of Key could change what a pending
+  // entry's signature reads (its type names): then the pending ones are made first.
+  bool TouchesPending(std::u16string_view Key) const;
+  bool TouchesWord(std::u16string_view Key) const;  // Key is among FPendingWords
 
   TvxAddedBy FAddedBy = vxAddedByNone;
   bool FExtendedCharset = false;
-  std::vector<Entry> FItems;
+  // Mutable because a look-up completes a pending entry in place.
+  mutable std::vector<Entry> FItems;
+  mutable int FPendingCount = 0;
+  std::vector<String> FPendingWords;  // upper-case type names the pending signatures read, sorted
   std::unique_ptr<TStringList> FLines;
   std::unique_ptr<TStringList> FMacros;
   TvxScript* FParent = nullptr;

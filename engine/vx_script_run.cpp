@@ -39,6 +39,7 @@ void TvxScript::Execute() {
 void TvxScript::Terminate() {
   FExitCalled = true;
   FTerminated = true;
+  // A pending entry is a library method, never a procedure: it stays pending.
   for (const Entry& e : FItems)
     if (auto* proc = dynamic_cast<TvxProcVariable*>(e.Obj)) proc->Prog()->Terminate();
 }

@@ -4,6 +4,7 @@
 // The callbacks behind the members are in vx_iclassesrtti_calls.cpp.
 #include "libraries/vx_iclassesrtti.h"
 
+#include <memory>
 #include <span>
 
 #include "engine/vx_classvar.h"
@@ -189,6 +190,8 @@ void TFunctions::AddClasses() {
                                             TvxMethodHelper* Caller) {
     return CallMethod(Instance, ClassType, Name, Caller);
   };
+  // The methods' helpers are made when a program first reaches them, all with this one callback.
+  const auto lazyCall = std::make_shared<const TvxCallMethodNewEvent>(call);
   const TvxGetValueEvent get = [this](TObject* Instance, const TClass* ClassType, const String& Name) {
     return GetProp(Instance, ClassType, Name);
   };
@@ -218,7 +221,7 @@ void TFunctions::AddClasses() {
     for (const Member& m : def.Members) {
       if (m.Files && !FFileAccess) continue;
       switch (m.K) {
-        case Kind::Method: cls->AddMethod(m.Text, call); break;
+        case Kind::Method: cls->AddLibraryMethod(m.Text, lazyCall); break;
         case Kind::Constructor: cls->AddConstructor(m.Text, call); break;
         case Kind::Prop: cls->AddProperty(m.Text, m.Type, get); break;
         case Kind::PropRW: cls->AddProperty(m.Text, m.Type, get, set); break;

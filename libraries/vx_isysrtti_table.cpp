@@ -4,7 +4,8 @@
 // conversion, formatting, dates, strings, maths, other. Each row is the
 // function's signature text (parsed by the method-signature reader, so the
 // parameter kinds come from the types the library registered before), its
-// category and the dispatch routine that serves it. VarToStr is a conversion
+// category and the dispatch routine that serves it. A function's helper is
+// made when a program first names it. VarToStr is a conversion
 // function served by the routine of the other services.
 #include "libraries/vx_isysrtti_functions.h"
 
@@ -17,14 +18,8 @@ using namespace isysrtti;
 
 namespace {
 
-struct TvxSysFunctionRow {
-  std::u16string_view Syntax;
-  std::u16string_view Category;
-  Variant (*Routine)(TObject*, const TClass*, const String&, TvxMethodHelper*);
-};
-
 // clang-format off
-const TvxSysFunctionRow SysFunctions[] = {
+const TvxLibraryMethod SysFunctions[] = {
     {u"function IntToStr(i: Integer): String", u"ctConv", &CallMethod1},
     {u"function FloatToStr(e: Extended): String", u"ctConv", &CallMethod1},
     {u"function DateToStr(e: Extended): String", u"ctConv", &CallMethod1},
@@ -102,8 +97,7 @@ static_assert(std::size(SysFunctions) == 68);
 
 void vxRegisterSysFunctions(TvxScript* Script, TvxRTTIModule* Module) {
   (void)Module;
-  for (const TvxSysFunctionRow& row : SysFunctions)
-    Script->AddMethod(String(row.Syntax), TvxCallMethodNewEvent(row.Routine), String(row.Category));
+  for (const TvxLibraryMethod& row : SysFunctions) Script->AddLibraryMethod(row);
 }
 
 }  // namespace vx
