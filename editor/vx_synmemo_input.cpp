@@ -69,6 +69,9 @@ std::u32string CharsOf(const QKeyEvent* e) {
   const bool ctrl = e->modifiers() & Qt::ControlModifier;
   const bool alt = e->modifiers() & Qt::AltModifier;
   const int key = e->key();
+  // X11 gives the Delete key the text "\x7f"; the key itself deletes, so it
+  // must not also type that character.
+  if (key == Qt::Key_Delete) return {};
   if (ctrl && !alt) {
     if (key >= Qt::Key_A && key <= Qt::Key_Z) return std::u32string(1, static_cast<char32_t>(key - Qt::Key_A + 1));
     return {};

@@ -99,6 +99,9 @@ private slots:
     QCOMPARE(memo->SelText(), QStringLiteral("b"));
     QTest::keyClick(memo.get(), Qt::Key_Delete);
     QCOMPARE(memo->Lines(), QStringList{"a"});
+    QKeyEvent x11Delete(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier, QString(QChar(0x7f)));  // as X11 sends it
+    QApplication::sendEvent(memo.get(), &x11Delete);
+    QCOMPARE(memo->Lines(), QStringList{"a"});
     for (QChar c : QString::fromUtf8("ёЖ")) {  // typed past code 1103; Qt Test sends Latin-1 only
       QKeyEvent key(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
       QApplication::sendEvent(memo.get(), &key);
