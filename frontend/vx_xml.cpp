@@ -108,35 +108,38 @@ String XMLToStr(const String& s) {
 
 namespace {
 
-// The word in front of every element: its arena, or null. It takes a whole
-// alignment unit, so the element is as aligned as a heap block would be.
+// The word in front of every element: its arena chunk, or null for an element
+// on the heap. It takes a whole alignment unit, so the element is as aligned as
+// a heap block would be.
 constexpr std::size_t kHeader = alignof(std::max_align_t);
 constexpr std::size_t kSlot = (kHeader + sizeof(TvxXMLItem) + kHeader - 1) / kHeader * kHeader;
-// A slot's chunk is found by rounding its address down to the chunk size.
+// Small enough to be an ordinary heap block: a larger or over-aligned chunk
+// would be mapped and unmapped by the allocator for every document, and each
+// unmap flushes the page tables of every core.
 constexpr std::size_t kChunkBytes = 64 * 1024;
 
-TvxXMLArena*& ArenaOf(void* Block) { return *reinterpret_cast<TvxXMLArena**>(static_cast<char*>(Block) - kHeader); }
+void*& HeaderOf(void* Block) { return *reinterpret_cast<void**>(static_cast<char*>(Block) - kHeader); }
 
 }  // namespace
 
 struct TvxXMLArena::Chunk {
+  TvxXMLArena* Arena;
   std::size_t Live = 0;  // slots in use
   std::size_t Used = 0;  // slots handed out of the fresh area
   void* Free = nullptr;  // released slots, linked through their first word
-  static constexpr std::size_t kFirst = (sizeof(std::size_t) * 2 + sizeof(void*) + kHeader - 1) / kHeader * kHeader;
+  static constexpr std::size_t kFirst =
+      (sizeof(TvxXMLArena*) + sizeof(std::size_t) * 2 + sizeof(void*) + kHeader - 1) / kHeader * kHeader;
   static constexpr std::size_t kSlots = (kChunkBytes - kFirst) / kSlot;
 
-  static Chunk* Of(void* Slot) {
-    return reinterpret_cast<Chunk*>(reinterpret_cast<std::uintptr_t>(Slot) & ~(std::uintptr_t(kChunkBytes) - 1));
-  }
-  static Chunk* Make() {
-    Chunk* c = ::new (::operator new(kChunkBytes, std::align_val_t(kChunkBytes))) Chunk();
+  explicit Chunk(TvxXMLArena* Owner) : Arena(Owner) {}
+  static Chunk* Make(TvxXMLArena* Owner) {
+    Chunk* c = ::new (::operator new(kChunkBytes)) Chunk(Owner);
     VX_XML_POISON(reinterpret_cast<char*>(c) + kFirst, kChunkBytes - kFirst);
     return c;
   }
   static void Destroy(Chunk* C) noexcept {
     VX_XML_UNPOISON(C, kChunkBytes);
-    ::operator delete(C, std::align_val_t(kChunkBytes));
+    ::operator delete(C);
   }
   void* Take() {
     if (Free) {
@@ -164,27 +167,27 @@ struct TvxXMLArena::Chunk {
 
 void* TvxXMLItem::operator new(std::size_t Size) {
   void* raw = ::operator new(Size + kHeader);
-  *static_cast<TvxXMLArena**>(raw) = nullptr;
+  *static_cast<void**>(raw) = nullptr;
   return static_cast<char*>(raw) + kHeader;
 }
 
 void TvxXMLItem::operator delete(void* Block) noexcept {
   if (!Block) return;
-  if (TvxXMLArena* arena = ArenaOf(Block))
-    arena->Release(static_cast<char*>(Block) - kHeader);
+  if (auto* chunk = static_cast<TvxXMLArena::Chunk*>(HeaderOf(Block)))
+    chunk->Arena->Release(chunk, static_cast<char*>(Block) - kHeader);
   else
     ::operator delete(static_cast<char*>(Block) - kHeader);
 }
 
 bool TvxXMLItem::InArena() const noexcept {
-  return ArenaOf(const_cast<TvxXMLItem*>(this)) != nullptr;
+  return HeaderOf(const_cast<TvxXMLItem*>(this)) != nullptr;
 }
 
 void* TvxXMLArena::Allocate() {
   if (FCurrent)
     if (void* slot = FCurrent->Take()) return slot;
   // The full chunk stays until its last element goes.
-  Chunk* c = Chunk::Make();
+  Chunk* c = Chunk::Make(this);
   ++FChunks;
   Chunk* full = FCurrent;
   FCurrent = c;
@@ -195,8 +198,7 @@ void* TvxXMLArena::Allocate() {
   return c->Take();
 }
 
-void TvxXMLArena::Release(void* Slot) noexcept {
-  Chunk* c = Chunk::Of(Slot);
+void TvxXMLArena::Release(Chunk* c, void* Slot) noexcept {
   --c->Live;
   if (c != FCurrent) {
     // Slots of a full chunk are not handed out again: the chunk goes back to
@@ -226,7 +228,7 @@ void TvxXMLArena::Abandon() noexcept {
 
 TvxXMLItem* TvxXMLArena::NewItem() {
   void* slot = Allocate();
-  *static_cast<TvxXMLArena**>(slot) = this;
+  *static_cast<Chunk**>(slot) = FCurrent;
   return ::new (static_cast<char*>(slot) + kHeader) TvxXMLItem();
 }
 

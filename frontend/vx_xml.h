@@ -55,7 +55,7 @@ private:
   TvxXMLArena() = default;
   ~TvxXMLArena() = default;
   void* Allocate();
-  void Release(void* Slot) noexcept;
+  void Release(Chunk* C, void* Slot) noexcept;
 
   Chunk* FCurrent = nullptr;  // the chunk being filled
   std::size_t FChunks = 0;    // chunks not yet given back
