@@ -349,8 +349,10 @@ int Usage() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  // Number and date formats, and upper-casing of names, follow the user's locale.
-  std::setlocale(LC_ALL, "");
+  // Number and date formats, and upper-casing of names, follow the user's
+  // locale, and so do the system's messages; only those categories are read
+  // (each one read costs start-up time).
+  for (const int category : {LC_CTYPE, LC_NUMERIC, LC_TIME, LC_MONETARY, LC_MESSAGES}) std::setlocale(category, "");
   // Standard output carries the scripts' ShowMessage texts and nothing else.
   vxSetDiagnosticHandler([](const char* Line) { std::fprintf(stderr, "%s\n", Line); });
   if (argc < 2) return Usage();
