@@ -2,6 +2,7 @@
 #include "frontend/vx_ilgrammar.h"
 
 #include <algorithm>
+#include <string_view>
 #include <utility>
 
 #include "frontend/vx_xml.h"
@@ -12,7 +13,7 @@ namespace vx {
 namespace {
 
 struct TvxKindName {
-  const char16_t* Name;
+  std::u16string_view Name;  // its length known, so most names differ at once
   TvxGrammarKind Kind;
 };
 
@@ -41,9 +42,9 @@ String Lower(const String& s) {
 }
 
 TvxGrammarKind KindOf(const String& Name) {
-  String lower = Lower(Name);
+  const String lower = Lower(Name);
   for (const TvxKindName& k : kKinds)
-    if (lower == k.Name) return k.Kind;
+    if (lower.view() == k.Name) return k.Kind;
   return TvxGrammarKind::Reference;
 }
 
@@ -116,6 +117,7 @@ TvxGrammar::TvxGrammar(TvxXMLItem* Root) {
                                  next->Kind == TvxGrammarKind::Keyword && next->Text.empty();
     }
   }
+  FErrMsgs.clear();
   AnalyseFailures();
 }
 
@@ -156,8 +158,13 @@ const TvxGrammarElement* TvxGrammar::Compile(TvxXMLItem* Item, bool IsRule, TvxX
     e->Term = a.Term == u"1";
     e->HasErr = !a.Err.empty();
     if (e->HasErr) {
-      TvxXMLItem* message = Child(Errors, a.Err);
-      if (message) e->ErrMsg = message->GetProp(u"text");
+      // Elements name the same few messages over and over.
+      auto known = FErrMsgs.find(a.Err);
+      if (known == FErrMsgs.end()) {
+        TvxXMLItem* message = Child(Errors, a.Err);
+        known = FErrMsgs.emplace(a.Err, message ? message->GetProp(u"text") : String()).first;
+      }
+      e->ErrMsg = known->second;
     }
     if (e->Kind == TvxGrammarKind::FRString) {
       // Only err means something on an angle-bracket text.

@@ -127,6 +127,7 @@ private:
   std::deque<TvxGrammarElement> FElements;  // stable addresses
   std::unordered_map<String, const TvxGrammarElement*> FRules;  // by upper-case name
   std::vector<TvxGrammarElement*> FReferences;
+  std::unordered_map<String, String> FErrMsgs;  // while reading: an err attribute's message
   std::vector<unsigned char> FNullable;  // by Index: the element may match the empty text
 };
 

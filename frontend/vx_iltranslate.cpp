@@ -17,6 +17,7 @@
 // Units named by a uses clause are translated by nested translators and spliced in
 // where the clause stood.
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -32,6 +33,7 @@
 #include "frontend/vx_iloutput.h"
 #include "frontend/vx_languages.h"
 #include "rtl/vx_exception.h"
+#include "rtl/vx_sysconst.h"
 #include "rtl/vx_unicode.h"
 
 namespace vx {
@@ -73,6 +75,35 @@ namespace {
 
 void ReadSettings(TvxLoadedGrammar& G);
 
+// Reads bytes that stay where they are (the carried grammar's constant text),
+// so the document reader takes them without a copy.
+class TvxBytesStream : public TStream {
+public:
+  explicit TvxBytesStream(std::string_view Bytes) : FBytes(Bytes) {}
+  std::int64_t Read(void* Buffer, std::int64_t Count) override {
+    const std::int64_t size = Size();
+    if (Count < 1 || FPosition >= size) return 0;
+    const std::int64_t n = std::min(Count, size - FPosition);
+    std::memcpy(Buffer, FBytes.data() + FPosition, static_cast<std::size_t>(n));
+    FPosition += n;
+    return n;
+  }
+  std::int64_t Write(const void*, std::int64_t) override { throw EWriteError(String(SWriteError)); }
+  std::int64_t Seek(std::int64_t Offset, TSeekOrigin Origin) override {
+    std::int64_t to = Offset;
+    if (Origin == soCurrent) to += FPosition;
+    if (Origin == soEnd) to += Size();
+    if (to < 0) throw EInOutError(String(SStreamPosition));
+    FPosition = to;
+    return to;
+  }
+  std::int64_t Size() override { return static_cast<std::int64_t>(FBytes.size()); }
+
+private:
+  std::string_view FBytes;
+  std::int64_t FPosition = 0;
+};
+
 // The loaded grammar of a language, read again only when the text registered
 // under its name has changed. Each thread keeps loaded grammars of its own: a
 // grammar's document holds Strings, whose reference counts are not atomic, and
@@ -84,8 +115,9 @@ std::shared_ptr<const TvxLoadedGrammar> LoadGrammar(const String& LangName) {
   std::shared_ptr<const TvxLoadedGrammar>& slot = loaded[AnsiUpperCase(LangName.view())];
   if (slot && slot->Serial == serial) return slot;
   auto g = std::make_shared<TvxLoadedGrammar>();
-  g->Serial = serial;
-  TStringStream stream(vxGetLanguage(LangName));
+  const TvxLanguageText text = vxGetLanguageText(LangName);
+  g->Serial = text.Serial;
+  TvxBytesStream stream(text.Bytes());
   g->Document.LoadFromStream(&stream);
   // A grammar without these sections gets empty ones, as rules like any other
   // top-level element.

@@ -16,7 +16,8 @@ namespace vx {
 
 namespace {
 
-const char16_t kGrammar[] = uR"GRAMMAR(<?xml version="1.0"?>
+// Kept as bytes: the translator reads the document straight from them.
+constexpr char kGrammar[] = R"GRAMMAR(<?xml version="1.0"?>
 <language text="PascalScript">
   <parser>
     <commentline1 text="//"/>
@@ -469,9 +470,24 @@ const char16_t kGrammar[] = uR"GRAMMAR(<?xml version="1.0"?>
 </language>
 )GRAMMAR";
 
+constexpr bool AllAscii(std::string_view s) {
+  for (const char c : s)
+    if (static_cast<unsigned char>(c) >= 0x80) return false;
+  return true;
+}
+// Every byte is a character of its own, so the text and its UTF-8 bytes are
+// the same units.
+static_assert(AllAscii({kGrammar, sizeof(kGrammar) - 1}));
+
 }  // namespace
 
-std::u16string_view vxPascalGrammar() { return kGrammar; }
+std::string_view vxPascalGrammarBytes() { return {kGrammar, sizeof(kGrammar) - 1}; }
+
+std::u16string_view vxPascalGrammar() {
+  // Widened once, on first request: the translator reads the bytes instead.
+  static const std::u16string text(kGrammar, kGrammar + sizeof(kGrammar) - 1);
+  return text;
+}
 
 TvxPascal::TvxPascal() { vxGetLanguage(vxPascalScriptName); }
 

@@ -25,6 +25,8 @@ inline constexpr const char16_t* vxPascalScriptName = u"PascalScript";
 // The grammar document text, exactly as it is registered. A view of constant
 // text, so any thread may read it.
 std::u16string_view vxPascalGrammar();
+// The same document as UTF-8 bytes (it is ASCII throughout), constant too.
+std::string_view vxPascalGrammarBytes();
 
 // The marker component: creating one makes sure the grammar is registered.
 class TvxPascal : public TObject {

@@ -10,6 +10,7 @@
 #include <mutex>
 #include <shared_mutex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/vx_iconst.h"
@@ -23,7 +24,8 @@ namespace {
 
 struct TvxLanguage {
   std::u16string Name;
-  std::u16string Grammar;
+  std::u16string Grammar;    // the text a host registered
+  std::string_view Carried;  // or the carried grammar's constant bytes (Grammar is then empty)
   std::uint64_t Serial;
 };
 
@@ -33,13 +35,16 @@ struct Registry {
   std::uint64_t NextSerial = 1;
 
   // With the lock held for writing.
-  void Register(std::u16string_view Name, std::u16string_view Grammar) {
+  void Register(std::u16string_view Name, std::u16string_view Grammar, std::string_view Carried = {}) {
+    TvxLanguage entry{std::u16string(Name), std::u16string(Grammar), Carried, 0};
     for (TvxLanguage& l : List)
       if (AnsiSameText(l.Name, Name)) {
-        l = {std::u16string(Name), std::u16string(Grammar), NextSerial++};
+        entry.Serial = NextSerial++;
+        l = std::move(entry);
         return;
       }
-    List.push_back({std::u16string(Name), std::u16string(Grammar), NextSerial++});
+    entry.Serial = NextSerial++;
+    List.push_back(std::move(entry));
   }
   // With the lock held for reading.
   const TvxLanguage& Get(std::u16string_view Name) const {
@@ -53,11 +58,12 @@ struct Registry {
 // here, rather than from a static initialiser of its own unit, keeps it present
 // however the front end is linked: a static library leaves out units nobody
 // refers to, and their initialisers with them. Never destroyed, so a thread
-// that compiles during program end still finds it.
+// that compiles during program end still finds it. The carried grammar is not
+// copied: its entry points at the constant text.
 Registry& Languages() {
   static Registry* r = [] {
     auto* reg = new Registry;
-    reg->Register(vxPascalScriptName, vxPascalGrammar());
+    reg->Register(vxPascalScriptName, {}, vxPascalGrammarBytes());
     return reg;
   }();
   return *r;
@@ -74,7 +80,22 @@ void vxRegisterLanguage(const String& Name, const String& Grammar) {
 String vxGetLanguage(const String& Name) {
   Registry& r = Languages();
   std::shared_lock lock(r.Lock);
-  return String(r.Get(Name.view()).Grammar);
+  const TvxLanguage& l = r.Get(Name.view());
+  if (l.Carried.data()) return String(vxPascalGrammar());
+  return String(l.Grammar);
+}
+
+TvxLanguageText vxGetLanguageText(const String& Name) {
+  Registry& r = Languages();
+  std::shared_lock lock(r.Lock);
+  const TvxLanguage& l = r.Get(Name.view());
+  TvxLanguageText t;
+  t.Serial = l.Serial;
+  if (l.Carried.data())
+    t.Carried = l.Carried;
+  else
+    t.Storage = utf16ToUtf8(l.Grammar);
+  return t;
 }
 
 std::uint64_t vxLanguageSerial(const String& Name) {

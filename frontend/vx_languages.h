@@ -11,6 +11,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 #include "rtl/vx_string.h"
 
@@ -25,5 +27,17 @@ String vxGetLanguage(const String& Name);
 // A number that changes whenever the text registered under Name changes (the
 // translator's grammar cache compares it); raises as vxGetLanguage.
 std::uint64_t vxLanguageSerial(const String& Name);
+
+// The grammar registered under Name as UTF-8 bytes, with the serial of that
+// registration, both read at once. The carried grammar's bytes are constant
+// and not copied; any other text is converted into Storage.
+struct TvxLanguageText {
+  std::uint64_t Serial = 0;
+  std::string Storage;
+  std::string_view Carried;
+  std::string_view Bytes() const noexcept { return Carried.data() ? Carried : std::string_view(Storage); }
+};
+// Raises as vxGetLanguage.
+TvxLanguageText vxGetLanguageText(const String& Name);
 
 }  // namespace vx

@@ -14,6 +14,7 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -252,9 +253,10 @@ private:
   std::int64_t FPosition;
   std::int64_t FSize;
   std::string FTag;
-  // Recently read names, so the repeated element names of a large document
+  // Names read before, so the repeated element names of a large document
   // share their text instead of allocating it per element.
-  std::vector<String> FNames;
+  static constexpr std::size_t NameSlots = 256;
+  std::array<String, NameSlots> FNames;
 
   bool Refill();
   // Scans the next tag; the views point into FTag until the next scan.

@@ -88,22 +88,25 @@ bool TvxXMLReader::Refill() {
 void TvxXMLReader::Finish() { FStream->SetPosition(FPosition); }
 
 String TvxXMLReader::MakeName(std::string_view Bytes) {
-  // A handful of names make up nearly every element of a program or grammar;
-  // the most recent ones are kept, newest first.
-  for (std::size_t k = 0; k < FNames.size(); ++k) {
-    const String& s = FNames[k];
-    if (s.size() != Bytes.size()) continue;
-    std::size_t i = 0;
-    while (i < Bytes.size() && s[i] == static_cast<unsigned char>(Bytes[i]) && s[i] < 0x80) ++i;
-    if (i == Bytes.size()) {
-      if (k > 0) std::swap(FNames[k], FNames[k - 1]);
-      return FNames[k > 0 ? k - 1 : 0];
-    }
+  // A handful of names make up nearly every element of a program, and a
+  // grammar repeats its few hundred names: ASCII names are kept in a table
+  // indexed by a hash of their bytes, the latest of each slot.
+  std::uint32_t h = 2166136261u;
+  bool ascii = true;
+  for (const char c : Bytes) {
+    const auto b = static_cast<unsigned char>(c);
+    ascii = ascii && b < 0x80;
+    h = (h ^ b) * 16777619u;
   }
-  String name = bytesToString(Bytes);
-  if (FNames.size() < 32) FNames.push_back(name);
-  else FNames.back() = name;
-  return name;
+  if (!ascii) return bytesToString(Bytes);
+  String& slot = FNames[(h ^ (h >> 16)) & (NameSlots - 1)];
+  if (slot.size() == Bytes.size()) {
+    std::size_t i = 0;
+    while (i < Bytes.size() && slot[i] == static_cast<unsigned char>(Bytes[i])) ++i;
+    if (i == Bytes.size() && !Bytes.empty()) return slot;
+  }
+  slot = bytesToString(Bytes);
+  return slot;
 }
 
 // The three states of the tag scanner: outside a tag (everything but "<" is

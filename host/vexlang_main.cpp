@@ -341,6 +341,33 @@ void PrintUsage(std::FILE* to) {
                    "2 failed while running, 64 wrong arguments.\n");
 }
 
+// Number and date formats, and upper-casing of names, follow the user's
+// locale, and so do the system's messages: only those categories are read from
+// the environment, and each costs start-up time. A category the environment
+// sets to the C locale (or a C.<codeset> one, which reads the same for numbers,
+// dates, currency and messages) keeps the C locale it starts with; the
+// character classes are always read, since the code set matters there.
+void UseEnvironmentLocale() {
+  std::setlocale(LC_CTYPE, "");
+  struct Category {
+    int Id;
+    const char* Variable;
+  };
+  for (const Category c : {Category{LC_NUMERIC, "LC_NUMERIC"}, Category{LC_TIME, "LC_TIME"},
+                           Category{LC_MONETARY, "LC_MONETARY"}, Category{LC_MESSAGES, "LC_MESSAGES"}}) {
+    // The name setlocale(c, "") would take: LC_ALL, the category's own, LANG.
+    const char* name = "";
+    for (const char* v : {std::getenv("LC_ALL"), std::getenv(c.Variable), std::getenv("LANG")})
+      if (v && *v) {
+        name = v;
+        break;
+      }
+    const bool plainC =
+        !*name || std::strcmp(name, "C") == 0 || std::strcmp(name, "POSIX") == 0 || std::strncmp(name, "C.", 2) == 0;
+    if (!plainC) std::setlocale(c.Id, "");
+  }
+}
+
 int Usage() {
   PrintUsage(stderr);
   return kExitUsage;
@@ -349,8 +376,7 @@ int Usage() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  // Number and date formats, and upper-casing of names, follow the user's locale.
-  std::setlocale(LC_ALL, "");
+  UseEnvironmentLocale();
   // Standard output carries the scripts' ShowMessage texts and nothing else.
   vxSetDiagnosticHandler([](const char* Line) { std::fprintf(stderr, "%s\n", Line); });
   if (argc < 2) return Usage();

@@ -441,6 +441,27 @@ TEST_F(PascalGrammar, RulesFollowTheOutlineElementByElement) {
     ASSERT_EQ(i < got.size() ? got[i] : "<missing>", i < want.size() ? want[i] : "<extra>") << "outline line " << i;
 }
 
+// The translator reads a grammar as bytes: the carried one straight from its
+// constant text, a registered one converted from the text given; either way
+// with the serial of the registration they belong to.
+TEST(LanguageRegistry, TextAsBytesWithItsSerial) {
+  const TvxLanguageText carried = vxGetLanguageText(u"pascalscript");
+  EXPECT_EQ(carried.Bytes().data(), vxPascalGrammarBytes().data());  // not copied
+  EXPECT_EQ(carried.Serial, vxLanguageSerial(u"PascalScript"));
+  EXPECT_EQ(String::fromUtf8(carried.Bytes()), vxPascalGrammar());
+  EXPECT_EQ(String::fromUtf8(carried.Bytes()), vxGetLanguage(u"PascalScript"));
+
+  vxRegisterLanguage(u"Bytes Dialect", u"<a t=\"ключ\"/>");
+  const TvxLanguageText own = vxGetLanguageText(u"BYTES DIALECT");
+  EXPECT_EQ(std::string(own.Bytes()), "<a t=\"ключ\"/>");
+  EXPECT_EQ(own.Serial, vxLanguageSerial(u"Bytes Dialect"));
+  vxRegisterLanguage(u"bytes dialect", u"<b/>");
+  const TvxLanguageText again = vxGetLanguageText(u"Bytes Dialect");
+  EXPECT_EQ(std::string(again.Bytes()), "<b/>");
+  EXPECT_NE(again.Serial, own.Serial);
+  EXPECT_THROW(vxGetLanguageText(u"No Such Dialect"), Exception);
+}
+
 TEST(LanguageRegistry, NamesIgnoreCaseAndReRegistrationReplaces) {
   const String grammar = vxGetLanguage(u"PascalScript");
   EXPECT_EQ(vxGetLanguage(u"pascalscript"), grammar);

@@ -374,6 +374,26 @@ TEST(XmlRead, DocumentsAndTheirTrees) {
   EXPECT_EQ(load("\xEF\xBB\xBF<?xml?><a/>"), "a");  // a byte-order mark is skipped
 }
 
+// The reader shares the text of names it has read before: many distinct names
+// (more than it keeps), names that differ only in case, in length or in their
+// last byte, and names beyond ASCII, each read back as written, in any order.
+TEST(XmlRead, ManyDistinctAndRepeatedNames) {
+  std::vector<std::string> names;
+  for (int i = 0; i < 700; ++i) names.push_back("n" + std::to_string(i));
+  for (const char* n : {"x", "X", "xy", "xY", "xyz", "xyy", "ж", "жж", "Ж", "ключ"}) names.push_back(n);
+  std::string body = "<root>", want = "root(";
+  // Each name three times, spread so that a name comes back after many others.
+  for (int round = 0; round < 3; ++round)
+    for (std::size_t i = 0; i < names.size(); ++i) {
+      const std::string& n = names[(i * 7 + static_cast<std::size_t>(round) * 131) % names.size()];
+      body += "<" + n + "/>";
+      want += (round || i ? "," : "") + n;
+    }
+  body += "</root>";
+  want += ")";
+  EXPECT_EQ(load(kHeader + body), want);
+}
+
 TEST(XmlRead, RootKeepsWhatWasReadBeforeAnError) {
   TvxXMLDocument doc;
   EXPECT_EQ(load(doc, kHeader + "<a n=\"1\"><b/><c><d/></e></a>"), "error: Invalid file format");
