@@ -202,7 +202,7 @@ Variant TvxDesignator::CallLoneMethod(TvxDesignatorItem* Step, TvxMethodHelper* 
   if (!Method->ParentValue().IsNull()) Method->SetParentValue(Variant::Null());
   Method->SetProg(FProgram);
   Method->SetNeedResult(FNeedResult);
-  Variant val = Method->GetValue();
+  Variant val = Method->GetValueWithoutParent();
   Step->ReturnVarArguments(argCount);
   return val;
 }

@@ -64,6 +64,14 @@ public:
 
   // Calls the host: OnCall, else OnCallNew, else the Byte 0.
   Variant GetValue() override;
+  // GetValue while the parent value is Null (a function called by its name
+  // alone): a method helper that is not a constructor and has only OnCallNew
+  // goes straight to it with no instance, as GetValue would.
+  Variant GetValueWithoutParent() {
+    if (FTyp != fvtConstructor && !OnCall && OnCallNew && ClassType() == StaticClass())
+      return OnCallNew(nullptr, FClassRef, FGetName, this);
+    return GetValue();
+  }
   // Assigns an indexed property (".SET"); nothing for other methods and for a
   // read-only helper.
   void SetValue(const Variant& Value) override;

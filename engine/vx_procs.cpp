@@ -257,6 +257,17 @@ inline bool TvxProcVariable::TryRestoreTopFast(int Index) {
   return true;
 }
 
+// The nested call's texts and arrays are released; its plain numbers stay in
+// the slots for the next nested call to overwrite. The outer call's values
+// never moved.
+[[gnu::always_inline]] inline void TvxProcVariable::PopActivation() noexcept {
+  TvxActivationSlot* slot = FActivations[--FActivationTop].get();
+  for (TvxActivationSlot* end = slot + FActivationSize; slot != end; ++slot) {
+    slot->FItem->FStore = slot->FPrev;
+    if (slot->FValue.VarType() >= varOleStr) slot->FValue = Variant();
+  }
+}
+
 // The value is built where the caller receives it. A call of a procedure
 // that is not running copies no locals; a nested call takes an activation of
 // its own when it can, else saves and restores the locals.
@@ -359,17 +370,6 @@ Variant TvxProcVariable::Call(TvxDesignatorItem* Step, bool NeedResult) {
   }
   ++FActivationTop;
   return true;
-}
-
-// The nested call's texts and arrays are released; its plain numbers stay in
-// the slots for the next nested call to overwrite. The outer call's values
-// never moved.
-void TvxProcVariable::PopActivation() noexcept {
-  TvxActivationSlot* slot = FActivations[--FActivationTop].get();
-  for (TvxActivationSlot* end = slot + FActivationSize; slot != end; ++slot) {
-    slot->FItem->FStore = slot->FPrev;
-    if (slot->FValue.VarType() >= varOleStr) slot->FValue = Variant();
-  }
 }
 
 // --- Frames ------------------------------------------------------------------------------

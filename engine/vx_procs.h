@@ -118,8 +118,9 @@ private:
   // A new activation for a nested call from Step, its parameters holding the
   // arguments; false (nothing changed) when the call must save and restore.
   bool PushActivation(TvxDesignatorItem* Step);
-  // The locals go back to the storage they had before the top activation.
-  void PopActivation() noexcept;
+  // The locals go back to the storage they had before the top activation
+  // (inline: it ends every nested call).
+  inline void PopActivation() noexcept;
 
   bool FExecuting = false;
   bool FIsFunc;

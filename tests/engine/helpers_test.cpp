@@ -527,3 +527,79 @@ TEST_F(Events, WithoutAParentNothingIsAssigned) {
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "No parent in TvxEventHelper.SetValue(\n");
   EXPECT_EQ(log.adapters, 0);
 }
+
+// A function called by its name alone has a Null parent value and goes to the
+// host without the virtual GetValue: whichever callbacks a helper has and
+// whatever its kind, the host must see the same call and the caller the same
+// result (or the same error) as through GetValue.
+TEST_F(Methods, CallWithoutParentMatchesGetValue) {
+  struct Call {
+    int calls = 0;
+    TObject* instance = reinterpret_cast<TObject*>(1);
+    const TClass* cls = nullptr;
+    String name;
+    TvxMethodHelper* caller = nullptr;
+    String arg;
+  };
+  enum Kind { NewStyle, ArrayStyle, Both, Neither, Constructor, Fails };
+  // The result as "VarType text", or the error; the calls the host saw (an
+  // array-style call counts ten).
+  const struct {
+    Kind kind;
+    const char* outcome;
+    int calls;
+  } cases[] = {
+      {NewStyle, "258 abab", 1}, {ArrayStyle, "258 ab!", 10},       {Both, "258 ab!", 10},
+      {Neither, "17 0", 0},      {Constructor, "258 abab", 1},      {Fails, "error refused ab", 1},
+  };
+  for (const auto& cs : cases) {
+    const Kind kind = cs.kind;
+    SCOPED_TRACE(static_cast<int>(kind));
+    std::string outcome[2];
+    Call seen[2];
+    for (int way = 0; way < 2; ++way) {
+      Call& c = seen[way];
+      TvxMethodHelper m(kind == Constructor ? u"constructor Make(a: String)" : u"function Twice(a: String): String", &s);
+      m.SetClassRef(TGadget::StaticClass());
+      if (kind == NewStyle || kind == Both || kind == Constructor || kind == Fails)
+        m.OnCallNew = [&c, kind](TObject* inst, const TClass* cls, const String& name, TvxMethodHelper* caller) {
+          ++c.calls;
+          c.instance = inst;
+          c.cls = cls;
+          c.name = name;
+          c.caller = caller;
+          c.arg = caller->GetVParam(0).AsString();
+          if (kind == Fails) throw EConvertError(u"refused " + c.arg);
+          return Variant(c.arg + c.arg);
+        };
+      if (kind == ArrayStyle || kind == Both)
+        m.OnCall = [&c](TObject* inst, const TClass* cls, const String& name, Variant& params) {
+          c.calls += 10;
+          c.instance = inst;
+          c.cls = cls;
+          c.name = name;
+          c.arg = params.GetElement({0}).AsString();
+          return Variant(c.arg + u"!");
+        };
+      m.SetParentValue(Variant::Null());
+      m.Params(0)->SetValue(Variant(u"ab"));
+      try {
+        const Variant r = way == 0 ? m.GetValue() : m.GetValueWithoutParent();
+        outcome[way] = std::to_string(r.VarType()) + " " + r.AsString().toUtf8();
+      } catch (const Exception& e) {
+        outcome[way] = "error " + e.Message().toUtf8();
+      }
+      // The helper itself differs between the two ways; what the host saw of it must not.
+      EXPECT_TRUE(c.caller == nullptr || c.caller == &m);
+      c.caller = nullptr;
+    }
+    EXPECT_EQ(outcome[0], cs.outcome);
+    EXPECT_EQ(seen[0].calls, cs.calls);
+    EXPECT_EQ(outcome[1], outcome[0]);
+    EXPECT_EQ(seen[1].calls, seen[0].calls);
+    EXPECT_EQ(seen[1].instance, seen[0].instance);
+    EXPECT_EQ(seen[1].cls, seen[0].cls);
+    EXPECT_EQ(seen[1].name, seen[0].name);
+    EXPECT_EQ(seen[1].arg, seen[0].arg);
+  }
+}
