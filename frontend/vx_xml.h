@@ -33,10 +33,11 @@ class TvxXMLItem;
 // Memory for the many elements a translation writes: fixed-size slots carved
 // from 64 KB chunks, each slot naming its chunk. An element made in an arena
 // is deleted like any other (delete, Clear, a parent's destruction); only its
-// memory goes back to the arena instead of the heap. A chunk whose elements are all gone is given back
-// to the heap at once (the builder frees each routine's elements once it is
-// built, and the objects it builds take that memory); slots freed in the chunk
-// being filled are used again (a failed grammar rule deletes what it wrote).
+// memory goes back to the arena instead of the heap. A chunk whose elements
+// are all gone is given back to the heap at once (the builder frees each
+// routine's elements once it is built, and the objects it builds take that
+// memory); slots freed in the chunk being filled are used again (a failed
+// grammar rule deletes what it wrote).
 // The owner lets go with Abandon: the arena goes once no element of it is left,
 // so an element that outlives its translation stays valid. An arena belongs to
 // one thread, as the documents it serves do.
