@@ -46,7 +46,7 @@ struct Script {
   Script() {
     Quiet();
     S.SetParent(vxGlobalUnit());
-    S.SetStepLimit(200000);
+    S.SetStepLimit(20000);
     S.SetTimeLimit(2);
   }
 };
