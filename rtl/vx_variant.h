@@ -173,6 +173,7 @@ public:
     return t < 32 ? ((0x300u >> t) & 1u) != 0
                   : (t == varUString || t == varString || (t & (varArray | varByRef)) == varArray);
   }
+  static constexpr bool IsPlainSmallKind(TVarType t) noexcept { return t < 32 && ((0x300u >> t) & 1u) == 0; }
   // Script text is the common counted kind: its reference is taken and dropped
   // inline, the others out of line.
   Variant(const Variant& o) noexcept : FType(o.FType), FPayload(o.FPayload) {
@@ -189,7 +190,14 @@ public:
   }
   Variant(Variant&& o) noexcept : FType(o.FType), FPayload(o.FPayload) { o.FType = varEmpty; }
   ~Variant() { dropPayload(); }
+  // Two values of plain kinds (every kind below 32 but the counted two) are
+  // copied bitwise: nothing is referenced or released.
   Variant& operator=(const Variant& o) noexcept {
+    if (IsPlainSmallKind(FType) && IsPlainSmallKind(o.FType)) {
+      FType = o.FType;
+      FPayload = o.FPayload;
+      return *this;
+    }
     if (this != &o) {
       Variant t(o);
       *this = std::move(t);
