@@ -6,6 +6,7 @@
 #include <QCloseEvent>
 #include <QCursor>
 #include <QFrame>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLibraryInfo>
@@ -13,6 +14,7 @@
 #include <QToolBar>
 #include <QMessageBox>
 #include <QScreen>
+#include <QSpacerItem>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QToolButton>
@@ -67,17 +69,40 @@ TvxQtSurface::~TvxQtSurface() {
   if (FOverridden) QApplication::restoreOverrideCursor();
 }
 
+namespace {
+
+// What a window manager's title bar takes beside the title: the window's icon,
+// its buttons and their margins (about 80 pixels under openbox's theme).
+constexpr int vxTitleBarRoom = 120;
+
+// A box as narrow as a short text («3») leaves its title bar no room for the
+// title, which the window manager then cuts or leaves out: the box is made
+// wide enough for the title beside the title bar's buttons.
+QMessageBox::StandardButton AskBox(QWidget* Owner, QMessageBox::Icon Icon, const String& Text,
+                                   QMessageBox::StandardButtons Buttons, QMessageBox::StandardButton Default) {
+  QMessageBox box(Icon, QApplication::applicationName(), ToQString(Text), Buttons, Owner);
+  box.setDefaultButton(Default);
+  if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
+    const int width = box.fontMetrics().horizontalAdvance(box.windowTitle()) + vxTitleBarRoom;
+    grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Expanding), grid->rowCount(), 0, 1,
+                  grid->columnCount());
+  }
+  return static_cast<QMessageBox::StandardButton>(box.exec());
+}
+
+}  // namespace
+
 void TvxQtSurface::ShowMessageBox(const String& Text) {
-  QMessageBox::information(FOwner, QApplication::applicationName(), ToQString(Text));
+  AskBox(FOwner, QMessageBox::Information, Text, QMessageBox::Ok, QMessageBox::Ok);
 }
 
 void TvxQtSurface::ShowErrorBox(const String& Text) {
-  QMessageBox::critical(FOwner, QApplication::applicationName(), ToQString(Text));
+  AskBox(FOwner, QMessageBox::Critical, Text, QMessageBox::Ok, QMessageBox::Ok);
 }
 
 bool TvxQtSurface::Confirm(const String& Text) {
-  return QMessageBox::question(FOwner, QApplication::applicationName(), ToQString(Text),
-                               QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
+  return AskBox(FOwner, QMessageBox::Question, Text, QMessageBox::Yes | QMessageBox::No, QMessageBox::No) ==
+         QMessageBox::Yes;
 }
 
 // The default cursor is the application's own: ours is taken off the stack.

@@ -1,9 +1,11 @@
 // The host window on the offscreen platform: its components, the run button
 // through a recording surface (messages, cursor changes, compile and run-time
-// errors), and the Qt surface's cursor handling.
+// errors), and the Qt surface's cursor handling and message boxes.
 #include <QApplication>
 #include <QFrame>
+#include <QMessageBox>
 #include <QStatusBar>
+#include <QTimer>
 #include <QToolButton>
 #include <QtTest>
 
@@ -122,6 +124,37 @@ private slots:
     }
     // A surface that goes away takes its cursor with it.
     QVERIFY(!QApplication::overrideCursor());
+  }
+
+  // A box for a short text is still wide enough for its title beside a title
+  // bar's icon and buttons (Qt's own allowance left the title out under openbox);
+  // a question still answers No when closed.
+  void QtSurfaceBoxesLeaveRoomForTheTitle() {
+    QApplication::setApplicationName(QStringLiteral("Vexlang"));
+    QWidget owner;
+    TvxQtSurface surface(&owner);
+    for (int kind = 0; kind < 3; ++kind) {
+      QString title;
+      int width = 0, titleWidth = 0;
+      QTimer poll;
+      QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible()) return;
+        title = box->windowTitle();
+        titleWidth = box->fontMetrics().horizontalAdvance(title);
+        width = box->width();
+        box->reject();
+      });
+      poll.start(5);
+      bool answer = false;
+      if (kind == 0) surface.ShowMessageBox(u"3");
+      if (kind == 1) surface.ShowErrorBox(u"!");
+      if (kind == 2) answer = surface.Confirm(u"?");
+      poll.stop();
+      QCOMPARE(title, QStringLiteral("Vexlang"));
+      QVERIFY2(width >= titleWidth + 100, qPrintable(QStringLiteral("%1 < %2 + 100").arg(width).arg(titleWidth)));
+      QVERIFY(!answer);
+    }
   }
 };
 
