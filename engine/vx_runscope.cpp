@@ -81,8 +81,12 @@ bool TvxRunScope::Poll() {
       Trip(TReason::Stop);
     else if (const auto now = std::chrono::steady_clock::now(); FTimeLimited && now >= FDeadline)
       Trip(TReason::Time);
-    else
+    else {
       FInterval = NextInterval(now);
+      // A countdown driven below zero took a large buffer's work at once, just
+      // before that work is done: the next step asks again, after it.
+      if (runstep::Countdown < 0) FInterval = 1;
+    }
   }
   if (FReason == TReason::None) {
     runstep::Countdown = FInterval;

@@ -15,6 +15,8 @@
 // when the step raises (sort a copy or an index, not the data in place).
 #pragma once
 
+#include <cstddef>
+
 namespace vx {
 
 // Told by the countdown when it ran out.
@@ -45,6 +47,19 @@ inline bool vxStatementStep() { return --runstep::Countdown <= 0 && runstep::Pol
 // One unit of work of a long library operation: raises EAbort when the run must end.
 inline void vxWorkStep() {
   if (--runstep::Countdown <= 0 && runstep::Poll()) runstep::Raise();
+}
+
+// A large text or array is about to be filled or copied: the work counts as
+// steps of the run, one per vxBytesPerWorkStep bytes, taken before the work
+// (raises EAbort when the run must end), so that a script spending its time in
+// a few statements that build large values still meets its budgets and a stop
+// request. Buffers below 16 steps' worth take none.
+inline constexpr std::size_t vxBytesPerWorkStep = 4096;
+inline void vxBufferWork(std::size_t Bytes) {
+  if (Bytes < 16 * vxBytesPerWorkStep) return;
+  const std::size_t units = Bytes / vxBytesPerWorkStep;
+  runstep::Countdown -= units < (1u << 24) ? static_cast<int>(units) : (1 << 24);
+  if (runstep::Countdown <= 0 && runstep::Poll()) runstep::Raise();
 }
 
 }  // namespace vx

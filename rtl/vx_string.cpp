@@ -6,10 +6,13 @@
 #include <cstring>
 #include <new>
 
+#include "rtl/vx_runstep.h"
+
 namespace vx {
 
 String::Rep* String::allocate(size_type cap) {
   if (cap > 0x3FFFFFF0u) throw std::bad_alloc();
+  vxBufferWork(cap * sizeof(char16_t));
   auto* r = static_cast<Rep*>(std::malloc(offsetof(Rep, data) + (cap + 1) * sizeof(char16_t)));
   if (!r) throw std::bad_alloc();
   r->refs = 1;

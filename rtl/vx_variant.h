@@ -38,6 +38,7 @@
 #include <utility>
 #include <vector>
 
+#include "rtl/vx_runstep.h"
 #include "rtl/vx_string.h"
 
 namespace vx {
@@ -98,6 +99,7 @@ struct TVarArrayAllocator {
   TVarArrayAllocator(const TVarArrayAllocator<U>&) noexcept {}
   T* allocate(std::size_t n) {
     if (n > std::size_t(-1) / sizeof(T)) throw std::bad_alloc();
+    vxBufferWork(n * sizeof(T));
     void* p = ::operator new(n * sizeof(T), std::nothrow);
     if (!p) throw std::bad_alloc();
     return static_cast<T*>(p);

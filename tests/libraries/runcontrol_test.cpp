@@ -91,6 +91,29 @@ TEST_F(RunControl, StepLimitCountsListWalks) {
   script.SetStepLimit(0);
 }
 
+// Building a large text or array is work in proportion to its size (a step
+// per 4 KB), so a few statements that build large values cannot keep a long
+// run from the budgets; a small value takes no step of its own.
+TEST_F(RunControl, StepLimitCountsLargeValues) {
+  const char* builds[] = {
+      "s := 'x'; for i := 1 to 24 do s := s + s",  // 16M characters: 32 MB
+      "SetLength(s, 20000000)",
+      "a := VarArrayCreate([0, 2000000], 12)",  // 2M elements: 32 MB
+  };
+  for (const char* build : builds) {
+    script.SetStepLimit(5000);
+    EXPECT_EQ(Run(std::string("var s: String; a: Variant; i: Integer;\nbegin\n  ") + build +
+                  ";\n  ShowMessage('built')\nend."),
+              "error: EAbort: Step limit exceeded")
+        << build;
+  }
+  script.SetStepLimit(5000);
+  EXPECT_EQ(Run("var s: String; a: Variant; i: Integer;\nbegin\n  s := 'x'; for i := 1 to 12 do s := s + s;\n"
+                "  a := VarArrayCreate([0, 1000], 12);\n  ShowMessage(Length(s))\nend."),
+            "4096");
+  script.SetStepLimit(0);
+}
+
 TEST_F(RunControl, TimeLimitEndsAnEndlessLoop) {
   script.SetTimeLimit(0.05);
   EXPECT_EQ(Run("begin\n  ShowMessage('a');\n  while True do ;\nend."), "a|error: EAbort: Time limit exceeded");
