@@ -152,7 +152,7 @@ void TvxAssignmentStmt::Optimize() {
 // The typed path of an assignment to a plain variable: the value computed on
 // raw numbers and stored when the typed write would store it as it is. False
 // (nothing evaluated, nothing changed) when the generic path must do it.
-inline bool TvxAssignmentStmt::StoreTyped() {
+[[gnu::always_inline]] inline bool TvxAssignmentStmt::StoreTyped() {
   // A lone leaf is copied faster by the generic path.
   if (!FExprNum || !FExprNum->NumRoot() || !FVarPlain || FVar->OnSetVarValue || FVar->IsReadOnly()) return false;
   TvxNum r;
@@ -163,7 +163,7 @@ inline bool TvxAssignmentStmt::StoreTyped() {
 }
 
 // x := x op e on raw numbers, for a plain Integer or Double target without hooks.
-inline bool TvxAssignmentStmt::CompoundTyped(TVarOp Op) {
+[[gnu::always_inline]] inline bool TvxAssignmentStmt::CompoundTyped(TVarOp Op) {
   if (!FExprNum || !FVarPlain || FVar->OnGetVarValue || FVar->OnSetVarValue || FVar->IsReadOnly()) return false;
   Variant& target = FVar->PValue();
   TvxNum a, b, r;
