@@ -78,8 +78,8 @@ constexpr int vxTitleBarRoom = 120;
 // A box as narrow as a short text («3») leaves its title bar no room for the
 // title, which the window manager then cuts or leaves out: the box is made
 // wide enough for the title beside the title bar's buttons.
-QMessageBox::StandardButton AskBox(QWidget* Owner, QMessageBox::Icon Icon, const String& Text,
-                                   QMessageBox::StandardButtons Buttons, QMessageBox::StandardButton Default) {
+QMessageBox::StandardButton ExecBox(QWidget* Owner, QMessageBox::Icon Icon, const String& Text,
+                                    QMessageBox::StandardButtons Buttons, QMessageBox::StandardButton Default) {
   QMessageBox box(Icon, QApplication::applicationName(), ToQString(Text), Buttons, Owner);
   box.setDefaultButton(Default);
   if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
@@ -93,15 +93,15 @@ QMessageBox::StandardButton AskBox(QWidget* Owner, QMessageBox::Icon Icon, const
 }  // namespace
 
 void TvxQtSurface::ShowMessageBox(const String& Text) {
-  AskBox(FOwner, QMessageBox::Information, Text, QMessageBox::Ok, QMessageBox::Ok);
+  ExecBox(FOwner, QMessageBox::Information, Text, QMessageBox::Ok, QMessageBox::Ok);
 }
 
 void TvxQtSurface::ShowErrorBox(const String& Text) {
-  AskBox(FOwner, QMessageBox::Critical, Text, QMessageBox::Ok, QMessageBox::Ok);
+  ExecBox(FOwner, QMessageBox::Critical, Text, QMessageBox::Ok, QMessageBox::Ok);
 }
 
 bool TvxQtSurface::Confirm(const String& Text) {
-  return AskBox(FOwner, QMessageBox::Question, Text, QMessageBox::Yes | QMessageBox::No, QMessageBox::No) ==
+  return ExecBox(FOwner, QMessageBox::Question, Text, QMessageBox::Yes | QMessageBox::No, QMessageBox::No) ==
          QMessageBox::Yes;
 }
 
