@@ -44,10 +44,11 @@ bool Poll();
 // One step of a statement or loop test: true when the run must end.
 inline bool vxStatementStep() { return --runstep::Countdown <= 0 && runstep::Poll(); }
 
-// One unit of work of a long library operation: raises EAbort when the run must end.
-inline void vxWorkStep() {
-  if (--runstep::Countdown <= 0 && runstep::Poll()) runstep::Raise();
+// Units of work of a long library operation: raises EAbort when the run must end.
+inline void vxWorkSteps(int Units) {
+  if ((runstep::Countdown -= Units) <= 0 && runstep::Poll()) runstep::Raise();
 }
+inline void vxWorkStep() { vxWorkSteps(1); }
 
 // A large text or array is about to be filled or copied: the work counts as
 // steps of the run, one per vxBytesPerWorkStep bytes, taken before the work
@@ -58,8 +59,7 @@ inline constexpr std::size_t vxBytesPerWorkStep = 4096;
 inline void vxBufferWork(std::size_t Bytes) {
   if (Bytes < 16 * vxBytesPerWorkStep) return;
   const std::size_t units = Bytes / vxBytesPerWorkStep;
-  runstep::Countdown -= units < (1u << 24) ? static_cast<int>(units) : (1 << 24);
-  if (runstep::Countdown <= 0 && runstep::Poll()) runstep::Raise();
+  vxWorkSteps(units < (1u << 24) ? static_cast<int>(units) : (1 << 24));
 }
 
 }  // namespace vx

@@ -175,7 +175,7 @@ public:
     return t < 32 ? ((0x300u >> t) & 1u) != 0
                   : (t == varUString || t == varString || (t & (varArray | varByRef)) == varArray);
   }
-  static constexpr bool IsPlainSmallKind(TVarType t) noexcept { return t < 32 && ((0x300u >> t) & 1u) == 0; }
+  static constexpr bool IsPlainSmallKind(TVarType t) noexcept { return t < 32 && !IsCountedKind(t); }
   // Script text is the common counted kind: its reference is taken and dropped
   // inline, the others out of line.
   Variant(const Variant& o) noexcept : FType(o.FType), FPayload(o.FPayload) {

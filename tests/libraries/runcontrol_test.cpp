@@ -114,6 +114,16 @@ TEST_F(RunControl, StepLimitCountsLargeValues) {
   script.SetStepLimit(0);
 }
 
+// The budgets are looked at before a large buffer is filled; the statement
+// after it looks again, so the time the fill took counts at once (a fill of
+// 80 MB takes milliseconds, and the next statement would otherwise run).
+TEST_F(RunControl, TimeLimitSeesTheTimeALargeFillTook) {
+  script.SetTimeLimit(0.001);
+  EXPECT_EQ(Run("var s: String;\nbegin\n  SetLength(s, 40000000);\n  ShowMessage('after')\nend."),
+            "error: EAbort: Time limit exceeded");
+  script.SetTimeLimit(0);
+}
+
 TEST_F(RunControl, TimeLimitEndsAnEndlessLoop) {
   script.SetTimeLimit(0.05);
   EXPECT_EQ(Run("begin\n  ShowMessage('a');\n  while True do ;\nend."), "a|error: EAbort: Time limit exceeded");
