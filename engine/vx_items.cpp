@@ -29,7 +29,7 @@ void TvxItemList::Clear() {
 // --- TvxCustomVariable -------------------------------------------------------------------
 
 TvxCustomVariable::TvxCustomVariable(const String& AName, TvxVarType ATyp, const String& ATypeName)
-    : FName(AName), FTyp(ATyp), FTypeName(ATypeName), FUppercaseName(AnsiUpperCase(AName.view())) {}
+    : FTyp(ATyp), FName(AName), FTypeName(ATypeName), FUppercaseName(AnsiUpperCase(AName.view())) {}
 
 TvxParamItem* TvxCustomVariable::Params(int Index) const {
   if (Index < 0 || Index >= Count())

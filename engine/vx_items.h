@@ -14,6 +14,7 @@
 #include <functional>
 #include <vector>
 
+#include "engine/vx_hook.h"
 #include "rtl/vx_object.h"
 #include "rtl/vx_string.h"
 #include "rtl/vx_variant.h"
@@ -52,6 +53,10 @@ using TvxGetVariableValueEvent =
     std::function<Variant(const String& VarName, TvxVarType VarTyp, const Variant& OldValue)>;
 using TvxSetVariableValueEvent = std::function<void(const String& VarName, TvxVarType VarTyp,
                                                     const Variant& OldValue, Variant& NewValue, bool& Accept)>;
+// The same hooks as an item holds them (one pointer each while unset).
+using TvxGetVariableValueHook = TvxHook<Variant(const String& VarName, TvxVarType VarTyp, const Variant& OldValue)>;
+using TvxSetVariableValueHook = TvxHook<void(const String& VarName, TvxVarType VarTyp, const Variant& OldValue,
+                                             Variant& NewValue, bool& Accept)>;
 
 // An owning list of objects: clearing or destroying it destroys the elements.
 class TvxItemList : public TObject {
@@ -116,22 +121,23 @@ public:
   TvxAddedBy AddedBy() const noexcept { return FAddedBy; }
   void SetAddedBy(TvxAddedBy Value) noexcept { FAddedBy = Value; }
 
-  TvxGetVariableValueEvent OnGetVarValue;
-  TvxSetVariableValueEvent OnSetVarValue;
+  TvxGetVariableValueHook OnGetVarValue;
+  TvxSetVariableValueHook OnSetVarValue;
 
 protected:
   // Calls the write hook; restores Old when the hook refuses.
   void CallWriteHook(const Variant& Old);
 
+  // The small fields sit together: a program holds many items.
   TvxAddedBy FAddedBy = vxAddedByNone;
   bool FIsMacro = false;
   bool FIsReadOnly = false;
-  String FName;
   bool FNeedResult = true;
+  TvxVarType FTyp;
+  String FName;
   TvxCustomVariable* FRefItem = nullptr;
   String FSourcePos;
   String FSourceUnit;
-  TvxVarType FTyp;
   String FTypeName;
   String FUppercaseName;
   Variant FValue = Variant::Null();
