@@ -93,6 +93,34 @@ TEST(Items, ReadHookReturningNullYieldsTheStoredValue) {
   EXPECT_EQ(v.GetValue().AsInteger(), 14);
 }
 
+// A program hands its hooks to every variable it declares, set or not: an
+// unset one must leave the variable unhooked, and a copy must outlive and stay
+// apart from the hook it came from.
+TEST(Items, HooksCopiedFromAProgramStayApartAndUnsetStaysUnset) {
+  TvxVariable v(u"v", fvtInt, u"Integer");
+  TvxGetVariableValueEvent unset;
+  v.OnGetVarValue = unset;
+  EXPECT_FALSE(v.OnGetVarValue);
+  v.SetValue(Variant(4));
+  EXPECT_EQ(v.GetValue().AsInteger(), 4);
+
+  int factor = 3;
+  TvxVariable w(u"w", fvtInt, u"Integer");
+  {
+    TvxVariable source(u"s", fvtInt, u"Integer");
+    source.OnGetVarValue = TvxGetVariableValueEvent(
+        [factor](const String&, TvxVarType, const Variant& old) { return Variant(old.AsInteger() * factor); });
+    w.OnGetVarValue = source.OnGetVarValue;
+    source.OnGetVarValue = nullptr;
+    EXPECT_FALSE(source.OnGetVarValue);
+  }
+  ASSERT_TRUE(w.OnGetVarValue);
+  w.SetValue(Variant(5));
+  EXPECT_EQ(w.GetValue().AsInteger(), 15);
+  w.OnGetVarValue = unset;
+  EXPECT_EQ(w.GetValue().AsInteger(), 5);
+}
+
 TEST(Items, FullTypeNamesAndRequiredParameters) {
   struct Case { TvxVarType typ; const char16_t* typeName; const char16_t* full; } cases[] = {
       {fvtInt, u"Byte", u"Integer"}, {fvtBool, u"", u"Boolean"},    {fvtFloat, u"Real", u"Extended"},
