@@ -375,6 +375,10 @@ int Usage() {
 
 }  // namespace
 
+#ifdef VX_PGO_GENERATE
+extern "C" void __gcov_dump(void);
+#endif
+
 int main(int argc, char** argv) {
   UseEnvironmentLocale();
   // Standard output carries the scripts' ShowMessage texts and nothing else.
@@ -401,6 +405,9 @@ int main(int argc, char** argv) {
           // Ends here, before the thread's own objects are destroyed.
           std::fflush(stdout);
           std::fflush(stderr);
+#ifdef VX_PGO_GENERATE
+          __gcov_dump();  // an instrumented build records its profile at a normal exit only
+#endif
           std::_Exit(rc);
         }
       });
