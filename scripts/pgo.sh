@@ -2,9 +2,11 @@
 # Records the run profile that the normal build is optimised with:
 #   scripts/pgo.sh BUILD    prints the profile folder to pass as -DVX_PGO_DIR=
 # An instrumented command-line runner is built in BUILD-pgo/ and runs the
-# training scripts of scripts/pgo/ (recursion, integer and real arithmetic, arrays, texts, the
-# classes library and host objects; not the benchmark programs) and compiles a
-# generated program of a few thousand lines. The training runs again only when
+# training scripts of scripts/pgo/ (recursion, integer and real arithmetic,
+# arrays, texts, the classes library and host objects; not the benchmark
+# programs), a generated script that runs every operator with every shape of
+# operand, and the compilation of a generated program of 2,400 lines (all of
+# them must run without an error). The training runs again only when
 # the instrumented runner was rebuilt or the training changed. With another
 # compiler than GCC nothing is instrumented and the build uses no profile.
 set -euo pipefail
@@ -27,11 +29,18 @@ rm -rf "$profile"
 mkdir -p "$profile"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
-for script in scripts/pgo/*.pas; do
-  # A limit keeps a slow machine's training short; the profile only needs the
-  # proportions of the work, not all of it.
-  "$runner" run --timeout 20 "$script" >/dev/null || [ $? -eq 2 ]
-done
+# A limit keeps a slow machine's training short (the profile needs the
+# proportions of the work, not all of it); any other failure ends the training.
+train() {
+  local err
+  if ! err="$("$runner" run --timeout 20 "$1" 2>&1 >/dev/null)"; then
+    case "$err" in
+      *"Time limit exceeded"*) ;;
+      *) echo "$1: $err" >&2; exit 1 ;;
+    esac
+  fi
+}
+for script in scripts/pgo/*.pas; do train "$script"; done
 # Every operator with every shape of operand (a variable, a constant, a nested
 # expression), on Integers and on Doubles, in assignments, compound assignments,
 # conditions and array elements, each run the same number of times: the typed
@@ -73,7 +82,7 @@ done
   echo "  ShowMessage(k + r + Round(z))"
   echo "end."
 } >"$work/shapes.pas"
-"$runner" run --timeout 20 "$work/shapes.pas" >/dev/null || [ $? -eq 2 ]
+train "$work/shapes.pas"
 
 # Compiling: a long program of many routines, none of which is called.
 {
@@ -95,8 +104,8 @@ ROUTINE
   done
   echo "var d: Double; begin d := 1; if d < 0 then ShowMessage(G1(1, 'a', d)); ShowMessage('compiled') end."
 } >"$work/compile.pas"
-"$runner" run "$work/compile.pas" >/dev/null
+train "$work/compile.pas"
 "$runner" demo >"$work/demo.pas"
-(cd "$work" && "$runner" run demo.pas >/dev/null 2>&1) || true
+(cd "$work" && train demo.pas)
 touch "$stamp"
 echo "$profile"
