@@ -24,14 +24,8 @@ public:
   using Function = std::function<R(Args...)>;
 
   TvxHook() noexcept = default;
-  TvxHook(std::nullptr_t) noexcept {}
   TvxHook(const TvxHook& Other) : FFunction(Copy(Other.FFunction.get())) {}
   TvxHook(TvxHook&&) noexcept = default;
-  template <class F>
-    requires(!std::is_same_v<std::remove_cvref_t<F>, TvxHook> && std::is_constructible_v<Function, F>)
-  TvxHook(F&& Fn) {
-    Set(Function(std::forward<F>(Fn)));
-  }
 
   TvxHook& operator=(const TvxHook& Other) {
     if (this != &Other) FFunction = Copy(Other.FFunction.get());
