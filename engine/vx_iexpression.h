@@ -100,6 +100,12 @@ public:
   // operator and the shapes of its operands); false when the generic nodes must.
   using NumFn = bool (*)(TvxExpressionNode* Node, TvxNum& Out);
   NumFn NumFunc() const noexcept { return FNumFn; }
+  // A typed operator's leaf operands (0 left, 1 right), one hop nearer than
+  // through the leaf node: the variable or parameter a variable leaf reads
+  // (its storage is looked up at each read, as an activation may move it), or
+  // the value a constant leaf holds. Null for an operand that is not a leaf.
+  TvxCustomVariable* OperandVar(int Side) const noexcept { return static_cast<TvxCustomVariable*>(FOperand[Side]); }
+  const Variant* OperandConst(int Side) const noexcept { return static_cast<const Variant*>(FOperand[Side]); }
 
 protected:
   friend class TvxExpression;
@@ -110,6 +116,7 @@ protected:
   NumKind FNum = NumKind::None;
   bool FNumRoot = false;
   NumFn FNumFn = nullptr;
+  void* FOperand[2] = {nullptr, nullptr};
 };
 
 // A number or Boolean computed on the typed path: Type is varInteger, varDouble

@@ -125,25 +125,29 @@ namespace {
 // constant read in place, a variable read in its storage.
 enum Shape { sNode = 0, sConst = 1, sVar = 2 };
 
-template <int S>
+// Operand Side (0 left, 1 right) of the typed operator n.
+template <int S, int Side>
 [[gnu::always_inline]] inline bool Read(TvxExpressionNode* n, TvxNum& out) {
   if constexpr (S == sConst) {
-    return FromValue(n->PValue(), out);
+    return FromValue(*n->OperandConst(Side), out);
   } else if constexpr (S == sVar) {
-    TvxCustomVariable* v = static_cast<TvxDesignatorNode*>(n)->Var();
+    TvxCustomVariable* v = n->OperandVar(Side);
     return !v->OnGetVarValue && FromValue(v->PValue(), out);
   } else {
-    return vxTryNum(n, out);
+    return vxTryNum(Side == 0 ? n->Left() : n->Right(), out);
   }
 }
 
-bool ConstLeaf(TvxExpressionNode* n, TvxNum& out) { return Read<sConst>(n, out); }
-bool VarLeaf(TvxExpressionNode* n, TvxNum& out) { return Read<sVar>(n, out); }
+bool ConstLeaf(TvxExpressionNode* n, TvxNum& out) { return FromValue(n->PValue(), out); }
+bool VarLeaf(TvxExpressionNode* n, TvxNum& out) {
+  TvxCustomVariable* v = static_cast<TvxDesignatorNode*>(n)->Var();
+  return !v->OnGetVarValue && FromValue(v->PValue(), out);
+}
 
 template <NK K, int L, int R>
 bool BinaryFn(TvxExpressionNode* n, TvxNum& out) {
   TvxNum a, b;
-  if (!Read<L>(n->Left(), a) || !Read<R>(n->Right(), b)) return false;
+  if (!Read<L, 0>(n, a) || !Read<R, 1>(n, b)) return false;
   if constexpr (K >= NK::Less)
     return Compare(K, a, b, out);
   else
@@ -184,11 +188,11 @@ bool AndOrFn(TvxExpressionNode* n, TvxNum& out) {
 // operand of either number kind (read through its own function).
 enum DShape { dNode = 0, dConst = 1, dVar = 2, dAny = 3 };
 
-template <int S>
+template <int S, int Side>
 [[gnu::always_inline]] inline bool ReadDouble(TvxExpressionNode* n, double& out) {
   if constexpr (S == dNode || S == dAny) {
     TvxNum r;
-    if (!vxTryNum(n, r)) return false;
+    if (!vxTryNum(Side == 0 ? n->Left() : n->Right(), r)) return false;
     if (r.Type == varDouble) {
       out = r.D;
       return true;
@@ -201,9 +205,9 @@ template <int S>
   } else {
     const Variant* v;
     if constexpr (S == dConst) {
-      v = &n->PValue();
+      v = n->OperandConst(Side);
     } else {
-      TvxCustomVariable* var = static_cast<TvxDesignatorNode*>(n)->Var();
+      TvxCustomVariable* var = n->OperandVar(Side);
       if (var->OnGetVarValue) return false;
       v = &var->PValue();
     }
@@ -216,7 +220,7 @@ template <int S>
 template <NK K, int L, int R>
 bool DoubleFn(TvxExpressionNode* n, TvxNum& out) {
   double x, y;
-  if (!ReadDouble<L>(n->Left(), x) || !ReadDouble<R>(n->Right(), y)) return false;
+  if (!ReadDouble<L, 0>(n, x) || !ReadDouble<R, 1>(n, y)) return false;
   if constexpr (K >= NK::Less) {
     bool r;
     switch (K) {
@@ -255,6 +259,62 @@ int DoubleShapeOf(TvxExpressionNode* n) {
   if (n->Typ() != fvtFloat) return dAny;
   if (n->Num() != NK::Leaf) return dNode;
   return n->Leaf() == TvxExpressionNode::LeafKind::Const ? dConst : dVar;
+}
+
+// Both operands declared Integer: the operator is computed on 32-bit integers
+// once each operand has shown it holds one (a stored Integer, or a typed
+// node's Integer result); any other kind at run time leaves it to the generic
+// nodes. What it computes is what Arith and Compare compute for two Integers.
+template <int S, int Side>
+[[gnu::always_inline]] inline bool ReadInt(TvxExpressionNode* n, std::int32_t& out) {
+  if constexpr (S == sNode) {
+    TvxNum r;
+    if (!vxTryNum(Side == 0 ? n->Left() : n->Right(), r) || r.Type != varInteger) return false;
+    out = r.I;
+    return true;
+  } else {
+    const Variant* v;
+    if constexpr (S == sConst) {
+      v = n->OperandConst(Side);
+    } else {
+      TvxCustomVariable* var = n->OperandVar(Side);
+      if (var->OnGetVarValue) return false;
+      v = &var->PValue();
+    }
+    if (v->VarType() != varInteger) return false;
+    out = v->RawInteger();
+    return true;
+  }
+}
+
+template <NK K, int L, int R>
+bool IntFn(TvxExpressionNode* n, TvxNum& out) {
+  std::int32_t x, y, r;
+  if (!ReadInt<L, 0>(n, x) || !ReadInt<R, 1>(n, y)) return false;
+  switch (K) {
+    case NK::Add: if (__builtin_add_overflow(x, y, &r)) return false; break;
+    case NK::Sub: if (__builtin_sub_overflow(x, y, &r)) return false; break;
+    case NK::Mul: if (__builtin_mul_overflow(x, y, &r)) return false; break;
+    case NK::DivInt: if (y == 0 || y == -1) return false; r = x / y; break;
+    case NK::Mod: if (y == 0 || y == -1) return false; r = x % y; break;
+    case NK::Less: SetBool(x < y, out); return true;
+    case NK::Great: SetBool(x > y, out); return true;
+    case NK::LessEq: SetBool(x <= y, out); return true;
+    case NK::GreatEq: SetBool(x >= y, out); return true;
+    case NK::Eq: SetBool(x == y, out); return true;
+    default: SetBool(x != y, out); return true;  // NonEq
+  }
+  SetInt(r, out);
+  return true;
+}
+
+template <NK K>
+TvxExpressionNode::NumFn PickInt(int l, int r) {
+  static constexpr TvxExpressionNode::NumFn table[3][3] = {
+      {IntFn<K, sNode, sNode>, IntFn<K, sNode, sConst>, IntFn<K, sNode, sVar>},
+      {IntFn<K, sConst, sNode>, IntFn<K, sConst, sConst>, IntFn<K, sConst, sVar>},
+      {IntFn<K, sVar, sNode>, IntFn<K, sVar, sConst>, IntFn<K, sVar, sVar>}};
+  return table[l][r];
 }
 
 template <NK K>
@@ -299,6 +359,22 @@ TvxExpressionNode::NumFn PickFn(TvxExpressionNode* n) {
     }
   }
   const int l = ShapeOf(n->Left()), r = ShapeOf(n->Right());
+  if (n->Left()->Typ() == fvtInt && n->Right()->Typ() == fvtInt) {
+    switch (k) {
+      case NK::Add: return PickInt<NK::Add>(l, r);
+      case NK::Sub: return PickInt<NK::Sub>(l, r);
+      case NK::Mul: return PickInt<NK::Mul>(l, r);
+      case NK::DivInt: return PickInt<NK::DivInt>(l, r);
+      case NK::Mod: return PickInt<NK::Mod>(l, r);
+      case NK::Less: return PickInt<NK::Less>(l, r);
+      case NK::Great: return PickInt<NK::Great>(l, r);
+      case NK::LessEq: return PickInt<NK::LessEq>(l, r);
+      case NK::GreatEq: return PickInt<NK::GreatEq>(l, r);
+      case NK::Eq: return PickInt<NK::Eq>(l, r);
+      case NK::NonEq: return PickInt<NK::NonEq>(l, r);
+      default: break;  // DivFloat: a Double from two Integers
+    }
+  }
   switch (k) {
     case NK::Add: return PickBinary<NK::Add>(l, r);
     case NK::Sub: return PickBinary<NK::Sub>(l, r);
@@ -379,7 +455,19 @@ void TvxExpression::MarkTyped() {
     }
     const bool unary = k == NK::Not || k == NK::Neg;
     if (k != NK::None && left && (unary ? !n->FRight : right)) n->FNum = k;
-    if (n->FNum != NK::None) n->FNumFn = PickFn(n);
+    if (n->FNum != NK::None) {
+      n->FNumFn = PickFn(n);
+      TvxExpressionNode* operands[2] = {n->FLeft, n->FRight};
+      for (int side = 0; side < 2; ++side) {
+        TvxExpressionNode* c = operands[side];
+        n->FOperand[side] = nullptr;
+        if (!c || c->FNum != NK::Leaf) continue;
+        if (c->Leaf() == TvxExpressionNode::LeafKind::Const)
+          n->FOperand[side] = &c->PValue();
+        else
+          n->FOperand[side] = static_cast<TvxDesignatorNode*>(c)->Var();
+      }
+    }
   }
 
   std::vector<TvxExpressionNode*> pending{FNode};

@@ -147,6 +147,11 @@ void TvxAssignmentStmt::Optimize() {
   FVarText = FVar && FVar->ClassType() == TvxStringVariable::StaticClass() && FVar->Typ() == fvtString;
   FExprNum = FExpression ? FExpression->TypedRoot() : nullptr;
   FExprDepth = FExpression ? FExpression->TypedDepth() : 1;
+  FTypedStore = FExprNum && FExprNum->NumRoot() && FVarPlain;
+  FStoreAsIs = 0;
+  if (FVarPlain)
+    for (TVarType t : {varInteger, varDouble, varBoolean})
+      if (TvxVariable::StoresAsIs(FVar->Typ(), t)) FStoreAsIs |= static_cast<std::uint16_t>(1u << t);
 }
 
 // The typed path of an assignment to a plain variable: the value computed on
@@ -154,10 +159,10 @@ void TvxAssignmentStmt::Optimize() {
 // (nothing evaluated, nothing changed) when the generic path must do it.
 [[gnu::always_inline]] inline bool TvxAssignmentStmt::StoreTyped() {
   // A lone leaf is copied faster by the generic path.
-  if (!FExprNum || !FExprNum->NumRoot() || !FVarPlain || FVar->OnSetVarValue || FVar->IsReadOnly()) return false;
+  if (!FTypedStore || FVar->OnSetVarValue || FVar->IsReadOnly()) return false;
   TvxNum r;
   if (!vxTryNumGuarded(FExprNum, FExprDepth, r)) return false;
-  if (!TvxVariable::StoresAsIs(FVar->Typ(), r.Type)) return false;
+  if (!(FStoreAsIs >> r.Type & 1)) return false;
   vxStoreNum(FVar->PValue(), r);
   return true;
 }
@@ -180,11 +185,11 @@ void TvxAssignmentStmt::Optimize() {
       case TVarOp::Multiply: overflow = __builtin_mul_overflow(a.I, b.I, &i); break;
       default: return false;
     }
-    if (overflow || !TvxVariable::StoresAsIs(FVar->Typ(), varInteger)) return false;
+    if (overflow || !(FStoreAsIs >> varInteger & 1)) return false;
     target.SetRawInteger(i);
     return true;
   }
-  if (!vxNumOp(Op, a, b, r) || !TvxVariable::StoresAsIs(FVar->Typ(), r.Type)) return false;
+  if (!vxNumOp(Op, a, b, r) || !(FStoreAsIs >> r.Type & 1)) return false;
   vxStoreNum(target, r);
   return true;
 }

@@ -42,7 +42,9 @@ public:
   TvxStatement* Items(int Index) const;
 
   // A loop's body or a branch: ExecuteList, with a list of one statement run in
-  // place by the caller (inline, in vx_statements_run.h).
+  // place by the caller (inline, in vx_statements_run.h). A loop reserves the
+  // list's depth unit once for all its iterations (Held) instead of per run.
+  template <bool Held = false>
   inline void RunBody();
 
   TvxScript* Program() const noexcept { return FProgram; }
@@ -125,6 +127,11 @@ protected:
   bool FExprPlain = false;
   bool FExprConst = false;  // FExpr is a constant node: its value is its storage
   bool FVarText = false;  // FVar is a text variable (TvxStringVariable of kind String)
+  // A typed operator's value may go straight into FVar, a plain variable
+  // (StoreTyped): FStoreAsIs has bit t set for each kind t of typed value
+  // (varInteger, varDouble, varBoolean) that FVar's typed write stores as it is.
+  bool FTypedStore = false;
+  std::uint16_t FStoreAsIs = 0;
   // The value's expression when the typed path can compute it (its root is a
   // typed operator or a typed leaf), else nullptr; FExprDepth its guard's units.
   TvxExpressionNode* FExprNum = nullptr;

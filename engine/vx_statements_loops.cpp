@@ -7,6 +7,8 @@
 // without touching any flag. Conditions evaluated after the body ran are
 // evaluated through Evaluate, so an error in them is reported at the loop.
 //
+// A loop reserves its body's depth unit once, before the first iteration.
+//
 // Every test of a loop passes the line hook and takes a step of the run (the
 // first test right after the loop's own hook, each later one through
 // NextIteration), so a loop whose body is empty still reaches the hook, a
@@ -30,8 +32,9 @@ void TvxWhileStmt::Execute() {
   RunLine();
   if (Terminated()) return;
   TvxCustomExpression* cond = FCondition.get();
+  TvxDepthGuard body(FItems.size() == 1 ? 1 : 0);  // a longer body is a list with its own
   while (IsTrue(cond)) {
-    RunBody();
+    RunBody<true>();
     if (LoopShouldStop() || !NextIteration()) break;
   }
   EndLoop();
@@ -43,8 +46,9 @@ void TvxRepeatStmt::Execute() {
   RunLine();
   if (Terminated()) return;
   TvxCustomExpression* cond = FCondition.get();
+  TvxDepthGuard body(FItems.size() == 1 ? 1 : 0);  // a longer body is a list with its own
   for (;;) {
-    RunBody();
+    RunBody<true>();
     if (LoopShouldStop() || !NextIteration()) break;
     if (IsTrue(cond) != FInverseCondition) break;
   }
@@ -70,6 +74,7 @@ void TvxForStmt::Execute() {
   std::int64_t i = a;
   const std::int64_t delta = FDown ? -1 : 1;
   Variant& stored = FVariable->PValue();
+  TvxDepthGuard body(FItems.size() == 1 ? 1 : 0);  // a longer body is a list with its own
   for (; count > 0; --count, i += delta) {
     if (i != a && !NextIteration()) break;
     // The body may have stored another kind in the counter.
@@ -77,7 +82,7 @@ void TvxForStmt::Execute() {
       stored.SetRawInteger(static_cast<std::int32_t>(i));
     else
       stored = Variant(static_cast<std::int32_t>(i));
-    RunBody();
+    RunBody<true>();
     if (LoopShouldStop()) break;
   }
   EndLoop();

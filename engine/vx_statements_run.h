@@ -22,6 +22,7 @@ inline void TvxStatement::RunLine() {
 
 // Always inlined, so a branch or a body of several statements costs no frame
 // beyond the list's own (the run-depth units count the list alone).
+template <bool Held>
 [[gnu::always_inline]] inline void TvxStatement::RunBody() {
   if (FItems.size() != 1) {
     ExecuteList();
@@ -30,10 +31,17 @@ inline void TvxStatement::RunLine() {
   // ExecuteList for one child; the test of the run flags after the child is
   // the caller's (nothing follows the child in the list).
   TvxScript* prog = FProgram;
-  TvxDepthGuard guard(1);
-  if (!prog->FErrorPos.empty()) prog->FErrorPos.clear();
-  if (prog->FTerminated) return;
-  RunChild(prog, static_cast<TvxStatement*>(FItems[0]));
+  auto run = [&] {
+    if (!prog->FErrorPos.empty()) prog->FErrorPos.clear();
+    if (prog->FTerminated) return;
+    RunChild(prog, static_cast<TvxStatement*>(FItems[0]));
+  };
+  if constexpr (Held) {
+    run();
+  } else {
+    TvxDepthGuard guard(1);
+    run();
+  }
 }
 
 [[gnu::always_inline]] inline void TvxStatement::RunChild(TvxScript* Prog, TvxStatement* Child) {

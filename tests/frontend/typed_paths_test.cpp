@@ -77,6 +77,12 @@ const ExprCase kExprs[] = {
     {"x: Double; a: Integer", "x := 1e308; a := 2147483647", "a * x"},
     {"x: Double; a: Integer", "x := 0.25; a := 3", "x - a * (x + 1.0) / 2 < a / 4.0"},
     {"x, y: Double", "x := EncodeDate(2020, 1, 2); y := 1.5", "x + y * 2 - 0.5"},
+    // Integer operators with a constant on either side and nested operands.
+    {"a, b: Integer", "a := 10; b := 3", "100 - a * b mod 7 + (a div b) - (2147483647 - a)"},
+    {"a, b: Integer", "a := 10; b := 3", "(5 < a) and (a >= 10) and (3 <> b) and (a = 10) and not (a > 10) and (b <= 3)"},
+    {"a, b: Integer", "a := -2147483647; b := 3", "1 - a - b"},
+    {"a, b: Integer", "a := 1; b := 3", "2147483647 + a * b"},
+    {"a, b: Integer", "a := 9; b := 3", "(a + b) div (b - 3)"},
 };
 
 TEST_F(TypedPaths, ExpressionsMatchTheGenericNodes) {
