@@ -7,6 +7,8 @@
 // is bounded by the run-depth guard.
 #include "engine/vx_iexpression.h"
 
+#include <algorithm>
+#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -17,6 +19,7 @@
 #include "engine/vx_rundepth.h"
 #include "engine/vx_script.h"
 #include "rtl/vx_exception.h"
+#include "engine/vx_workstack.h"
 #include "rtl/vx_unicode.h"
 
 namespace vx {
@@ -25,7 +28,7 @@ namespace vx {
 
 TvxExpressionNode::~TvxExpressionNode() {
   if (!FLeft && !FRight) return;
-  std::vector<TvxExpressionNode*> pending;
+  TvxWorkStack<TvxExpressionNode*> pending;
   if (FLeft) pending.push_back(FLeft);
   if (FRight) pending.push_back(FRight);
   FLeft = FRight = nullptr;
@@ -157,8 +160,13 @@ void TvxExpression::AddSet(TvxSetExpression* SetExpression) { Insert(new TvxSetN
 namespace {
 
 TvxOperatorNode* CreateOperatorNode(const String& Op) {
-  String t = UpperCase(Op.view());
-  std::u16string_view v = t.view();
+  // Upper-cased in place: no operator's name is longer than the buffer.
+  char16_t upper[8];
+  const std::u16string_view op = Op.view();
+  const std::size_t n = std::min(op.size(), std::size(upper));
+  for (std::size_t i = 0; i < n; ++i)
+    upper[i] = op[i] >= u'a' && op[i] <= u'z' ? static_cast<char16_t>(op[i] - 32) : op[i];
+  const std::u16string_view v = op.size() <= std::size(upper) ? std::u16string_view(upper, n) : std::u16string_view();
   if (v == u" ") return new TNoneNode();
   if (v == u">") return new TGreatNode();
   if (v == u"<") return new TLessNode();
@@ -312,7 +320,7 @@ TvxExpression::TError TvxExpression::Finalize() {
       TvxExpressionNode* node;
       bool childrenDone;
     };
-    std::vector<Frame> stack{{FNode, false}};
+    TvxWorkStack<Frame> stack(Frame{FNode, false});
     while (!stack.empty()) {
       Frame& f = stack.back();
       TvxExpressionNode* n = f.node;
@@ -369,7 +377,7 @@ TvxExpression::TError TvxExpression::Finalize() {
 void TvxExpression::ComputeDepth() {
   int depth = 0;
   if (FNode) {
-    std::vector<std::pair<TvxExpressionNode*, int>> stack{{FNode, 1}};
+    TvxWorkStack<std::pair<TvxExpressionNode*, int>> stack(std::pair<TvxExpressionNode*, int>{FNode, 1});
     while (!stack.empty()) {
       auto [n, d] = stack.back();
       stack.pop_back();

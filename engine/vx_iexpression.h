@@ -104,6 +104,7 @@ public:
   // through the leaf node: the variable or parameter a variable leaf reads
   // (its storage is looked up at each read, as an activation may move it), or
   // the value a constant leaf holds. Null for an operand that is not a leaf.
+  // A typed leaf's own slot 0 is what it reads itself.
   TvxCustomVariable* OperandVar(int Side) const noexcept { return static_cast<TvxCustomVariable*>(FOperand[Side]); }
   const Variant* OperandConst(int Side) const noexcept { return static_cast<const Variant*>(FOperand[Side]); }
 
@@ -179,7 +180,14 @@ bool vxNumOp(TVarOp Op, const TvxNum& Left, const TvxNum& Right, TvxNum& Out);
 // run-depth limit leaves uncounted, and only a deep tree reserves its depth
 // on the guard.
 inline constexpr int vxUnguardedTypedDepth = 8;
-inline bool vxTryNumGuarded(TvxExpressionNode* Root, int Depth, TvxNum& Out) {
+// A typed leaf (a lone constant, variable or parameter: an index, an argument,
+// the right side of «x := x + 1») is read in place, without the call.
+[[gnu::always_inline]] inline bool vxTryNumGuarded(TvxExpressionNode* Root, int Depth, TvxNum& Out) {
+  if (Root->Num() == TvxExpressionNode::NumKind::Leaf) {
+    if (Root->Leaf() == TvxExpressionNode::LeafKind::Const) return vxNumOfValue(*Root->OperandConst(0), Out);
+    TvxCustomVariable* v = Root->OperandVar(0);
+    return !v->OnGetVarValue && vxNumOfValue(v->PValue(), Out);
+  }
   if (Depth <= vxUnguardedTypedDepth) return vxTryNum(Root, Out);
   TvxDepthGuard guard(Depth);
   return vxTryNum(Root, Out);

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "engine/vx_iexpression.h"
+#include "engine/vx_workstack.h"
 #include "rtl/vx_variant.h"
 
 namespace vx {
@@ -402,7 +403,7 @@ void TvxExpression::MarkTyped() {
     TvxExpressionNode* node;
     bool childrenDone;
   };
-  std::vector<Frame> stack{{FNode, false}};
+  TvxWorkStack<Frame> stack(Frame{FNode, false});
   while (!stack.empty()) {
     Frame& f = stack.back();
     TvxExpressionNode* n = f.node;
@@ -419,6 +420,10 @@ void TvxExpression::MarkTyped() {
       if (t == fvtInt || t == fvtFloat || t == fvtBool) {
         n->FNum = NK::Leaf;
         n->FNumFn = PickFn(n);
+        if (n->Leaf() == TvxExpressionNode::LeafKind::Const)
+          n->FOperand[0] = &n->PValue();
+        else
+          n->FOperand[0] = static_cast<TvxDesignatorNode*>(n)->Var();
       }
       continue;
     }
@@ -470,7 +475,7 @@ void TvxExpression::MarkTyped() {
     }
   }
 
-  std::vector<TvxExpressionNode*> pending{FNode};
+  TvxWorkStack<TvxExpressionNode*> pending(FNode);
   while (!pending.empty()) {
     TvxExpressionNode* n = pending.back();
     pending.pop_back();

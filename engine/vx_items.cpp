@@ -28,8 +28,21 @@ void TvxItemList::Clear() {
 
 // --- TvxCustomVariable -------------------------------------------------------------------
 
+namespace {
+
+// A name that upper case leaves as it is (no lower-case ASCII letter, nothing
+// beyond ASCII; nearly every expression node's name is empty) shares its text.
+String NameInUpperCase(const String& Name) {
+  const std::u16string_view v = Name.view();
+  if (std::none_of(v.begin(), v.end(), [](char16_t c) { return (c >= u'a' && c <= u'z') || c >= 0x80; }))
+    return Name;
+  return AnsiUpperCase(v);
+}
+
+}  // namespace
+
 TvxCustomVariable::TvxCustomVariable(const String& AName, TvxVarType ATyp, const String& ATypeName)
-    : FTyp(ATyp), FName(AName), FTypeName(ATypeName), FUppercaseName(AnsiUpperCase(AName.view())) {}
+    : FTyp(ATyp), FName(AName), FTypeName(ATypeName), FUppercaseName(NameInUpperCase(AName)) {}
 
 TvxParamItem* TvxCustomVariable::Params(int Index) const {
   if (Index < 0 || Index >= Count())
