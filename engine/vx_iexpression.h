@@ -100,13 +100,6 @@ public:
   // operator and the shapes of its operands); false when the generic nodes must.
   using NumFn = bool (*)(TvxExpressionNode* Node, TvxNum& Out);
   NumFn NumFunc() const noexcept { return FNumFn; }
-  // A typed operator's leaf operands (0 left, 1 right), one hop nearer than
-  // through the leaf node: the variable or parameter a variable leaf reads
-  // (its storage is looked up at each read, as an activation may move it), or
-  // the value a constant leaf holds. Null for an operand that is not a leaf.
-  // A typed leaf's own slot 0 is what it reads itself.
-  TvxCustomVariable* OperandVar(int Side) const noexcept { return static_cast<TvxCustomVariable*>(FOperand[Side]); }
-  const Variant* OperandConst(int Side) const noexcept { return static_cast<const Variant*>(FOperand[Side]); }
 
 protected:
   friend class TvxExpression;
@@ -117,7 +110,6 @@ protected:
   NumKind FNum = NumKind::None;
   bool FNumRoot = false;
   NumFn FNumFn = nullptr;
-  void* FOperand[2] = {nullptr, nullptr};
 };
 
 // A number or Boolean computed on the typed path: Type is varInteger, varDouble
@@ -180,26 +172,7 @@ bool vxNumOp(TVarOp Op, const TvxNum& Left, const TvxNum& Right, TvxNum& Out);
 // run-depth limit leaves uncounted, and only a deep tree reserves its depth
 // on the guard.
 inline constexpr int vxUnguardedTypedDepth = 8;
-// A typed leaf (a lone constant, variable or parameter: an index, an argument,
-// the right side of «x := x + 1») is read in place, without the call.
-[[gnu::always_inline]] inline bool vxTryNumGuarded(TvxExpressionNode* Root, int Depth, TvxNum& Out) {
-  if (Root->Num() == TvxExpressionNode::NumKind::Leaf) {
-    if (Root->Leaf() == TvxExpressionNode::LeafKind::Const) return vxNumOfValue(*Root->OperandConst(0), Out);
-    TvxCustomVariable* v = Root->OperandVar(0);
-    return !v->OnGetVarValue && vxNumOfValue(v->PValue(), Out);
-  }
-  if (Depth <= vxUnguardedTypedDepth) return vxTryNum(Root, Out);
-  TvxDepthGuard guard(Depth);
-  return vxTryNum(Root, Out);
-}
-// The value of any node: the typed path first where the node is a NumRoot.
-inline Variant vxNodeValue(TvxExpressionNode* Node) {
-  if (Node->NumRoot()) {
-    TvxNum r;
-    if (vxTryNum(Node, r)) return r.ToVariant();
-  }
-  return Node->GetValue();
-}
+// (vxTryNumGuarded and vxNodeValue follow the leaf classes.)
 
 // A leaf holding a constant; its kind follows the constant's value kind.
 class TvxOperandNode : public TvxExpressionNode {
@@ -232,6 +205,27 @@ private:
   bool FDirect;
 };
 
+// A typed leaf (a lone constant, variable or parameter: an index, an argument,
+// the right side of «x := x + 1») is read in place, without the call.
+[[gnu::always_inline]] inline bool vxTryNumGuarded(TvxExpressionNode* Root, int Depth, TvxNum& Out) {
+  if (Root->Num() == TvxExpressionNode::NumKind::Leaf) {
+    if (Root->Leaf() == TvxExpressionNode::LeafKind::Const) return vxNumOfValue(Root->PValue(), Out);
+    TvxCustomVariable* v = static_cast<TvxDesignatorNode*>(Root)->Var();
+    return !v->OnGetVarValue && vxNumOfValue(v->PValue(), Out);
+  }
+  if (Depth <= vxUnguardedTypedDepth) return vxTryNum(Root, Out);
+  TvxDepthGuard guard(Depth);
+  return vxTryNum(Root, Out);
+}
+// The value of any node: the typed path first where the node is a NumRoot.
+inline Variant vxNodeValue(TvxExpressionNode* Node) {
+  if (Node->NumRoot()) {
+    TvxNum r;
+    if (vxTryNum(Node, r)) return r.ToVariant();
+  }
+  return Node->GetValue();
+}
+
 // A leaf holding a set constructor written in place.
 class TvxSetNode : public TvxOperandNode {
   VX_CLASS(TvxSetNode, TvxOperandNode)
@@ -254,12 +248,19 @@ public:
   int Priority() const override { return FPriority; }
   TvxOperatorType Op() const noexcept { return FOp; }
   bool OptimizeBool() const noexcept { return FOptimizeBool; }
+  // A typed operator's leaf operands (0 left, 1 right), one hop nearer than
+  // through the leaf node: the variable or parameter a variable leaf reads
+  // (its storage is looked up at each read, as an activation may move it), or
+  // the value a constant leaf holds. Null for an operand that is not a leaf.
+  TvxCustomVariable* OperandVar(int Side) const noexcept { return static_cast<TvxCustomVariable*>(FOperand[Side]); }
+  const Variant* OperandConst(int Side) const noexcept { return static_cast<const Variant*>(FOperand[Side]); }
 
 protected:
   friend class TvxExpression;
   TvxOperatorType FOp;
   bool FOptimizeBool = false;  // both operands are statically Boolean: and/or short-circuit
   int FPriority;
+  void* FOperand[2] = {nullptr, nullptr};
 };
 
 // One class per operator; each overrides GetValue only.

@@ -130,9 +130,9 @@ enum Shape { sNode = 0, sConst = 1, sVar = 2 };
 template <int S, int Side>
 [[gnu::always_inline]] inline bool Read(TvxExpressionNode* n, TvxNum& out) {
   if constexpr (S == sConst) {
-    return FromValue(*n->OperandConst(Side), out);
+    return FromValue(*static_cast<TvxOperatorNode*>(n)->OperandConst(Side), out);
   } else if constexpr (S == sVar) {
-    TvxCustomVariable* v = n->OperandVar(Side);
+    TvxCustomVariable* v = static_cast<TvxOperatorNode*>(n)->OperandVar(Side);
     return !v->OnGetVarValue && FromValue(v->PValue(), out);
   } else {
     return vxTryNum(Side == 0 ? n->Left() : n->Right(), out);
@@ -206,9 +206,9 @@ template <int S, int Side>
   } else {
     const Variant* v;
     if constexpr (S == dConst) {
-      v = n->OperandConst(Side);
+      v = static_cast<TvxOperatorNode*>(n)->OperandConst(Side);
     } else {
-      TvxCustomVariable* var = n->OperandVar(Side);
+      TvxCustomVariable* var = static_cast<TvxOperatorNode*>(n)->OperandVar(Side);
       if (var->OnGetVarValue) return false;
       v = &var->PValue();
     }
@@ -276,9 +276,9 @@ template <int S, int Side>
   } else {
     const Variant* v;
     if constexpr (S == sConst) {
-      v = n->OperandConst(Side);
+      v = static_cast<TvxOperatorNode*>(n)->OperandConst(Side);
     } else {
-      TvxCustomVariable* var = n->OperandVar(Side);
+      TvxCustomVariable* var = static_cast<TvxOperatorNode*>(n)->OperandVar(Side);
       if (var->OnGetVarValue) return false;
       v = &var->PValue();
     }
@@ -420,10 +420,6 @@ void TvxExpression::MarkTyped() {
       if (t == fvtInt || t == fvtFloat || t == fvtBool) {
         n->FNum = NK::Leaf;
         n->FNumFn = PickFn(n);
-        if (n->Leaf() == TvxExpressionNode::LeafKind::Const)
-          n->FOperand[0] = &n->PValue();
-        else
-          n->FOperand[0] = static_cast<TvxDesignatorNode*>(n)->Var();
       }
       continue;
     }
@@ -465,12 +461,12 @@ void TvxExpression::MarkTyped() {
       TvxExpressionNode* operands[2] = {n->FLeft, n->FRight};
       for (int side = 0; side < 2; ++side) {
         TvxExpressionNode* c = operands[side];
-        n->FOperand[side] = nullptr;
+        op->FOperand[side] = nullptr;
         if (!c || c->FNum != NK::Leaf) continue;
         if (c->Leaf() == TvxExpressionNode::LeafKind::Const)
-          n->FOperand[side] = &c->PValue();
+          op->FOperand[side] = &c->PValue();
         else
-          n->FOperand[side] = static_cast<TvxDesignatorNode*>(c)->Var();
+          op->FOperand[side] = static_cast<TvxDesignatorNode*>(c)->Var();
       }
     }
   }
