@@ -341,17 +341,22 @@ TvxCustomHelper* TvxArrayDesignator::PrepareHelper() {
 // (the index is an Integer, stored as it is, and the variable holds such an
 // array), false when the helper must do the access (prepared already when
 // Helper is set).
-bool TvxArrayDesignator::Direct(std::int32_t& Index, TvxCustomHelper*& Helper) {
+void TvxArrayDesignator::ClassifyDirect() {
   auto* helper = static_cast<TvxCustomHelper*>(FRef1);
-  if (FDirect == 0) {
-    FDirect = 2;
-    if (helper->ClassType() == TvxArrayHelper::StaticClass() && helper->Count() == 1 && FRef2->Count() == 1 &&
-        helper->Params(0)->ClassType() == TvxParamItem::StaticClass()) {
-      FIndexExpr = FRef2->Items(0);
-      FIndexParam = helper->Params(0);
-      if (FIndexExpr) FDirect = 1;
-    }
+  FDirect = 2;
+  if (helper->ClassType() == TvxArrayHelper::StaticClass() && helper->Count() == 1 && FRef2->Count() == 1 &&
+      helper->Params(0)->ClassType() == TvxParamItem::StaticClass()) {
+    FIndexExpr = FRef2->Items(0);
+    FIndexParam = helper->Params(0);
+    if (FIndexExpr) FDirect = 1;
   }
+}
+
+// Inlined into the element read and write: the hot path of a[i].
+[[gnu::always_inline]] inline bool TvxArrayDesignator::Direct(std::int32_t& Index, TvxCustomHelper*& Helper) {
+  auto* helper = static_cast<TvxCustomHelper*>(FRef1);
+  if (FDirect == 0) [[unlikely]]
+    ClassifyDirect();
   Helper = nullptr;
   if (FDirect != 1) return false;
   TvxParamItem* param = FIndexParam;

@@ -161,6 +161,7 @@ public:
 private:
   TvxCustomHelper* PrepareHelper();
   bool Direct(std::int32_t& Index, TvxCustomHelper*& Helper);
+  void ClassifyDirect();  // sets FDirect (and the index and parameter with 1) on first use
   std::uint8_t FDirect = 0;  // 0 not yet known, 1 a single index into a plain element helper, 2 neither
   TvxCustomExpression* FIndexExpr = nullptr;  // with FDirect 1: the index and the helper's parameter
   TvxParamItem* FIndexParam = nullptr;
