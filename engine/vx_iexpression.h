@@ -97,8 +97,10 @@ public:
   NumKind Num() const noexcept { return FNum; }
   bool NumRoot() const noexcept { return FNumRoot; }
   // Computes this typed node on raw numbers (chosen by the builder for the
-  // operator and the shapes of its operands); false when the generic nodes must.
-  using NumFn = bool (*)(TvxExpressionNode* Node, TvxNum& Out);
+  // operator and the shapes of its operands); a result of kind varEmpty when
+  // the generic nodes must. The result comes back in registers, not through
+  // memory the caller reads again.
+  using NumFn = TvxNum (*)(TvxExpressionNode* Node);
   NumFn NumFunc() const noexcept { return FNumFn; }
 
 protected:
@@ -113,7 +115,7 @@ protected:
 };
 
 // A number or Boolean computed on the typed path: Type is varInteger, varDouble
-// or varBoolean.
+// or varBoolean (varEmpty from a node's NumFn: no typed result).
 struct TvxNum {
   TVarType Type;
   union {
@@ -165,7 +167,10 @@ bool vxNumOp(TVarOp Op, const TvxNum& Left, const TvxNum& Right, TvxNum& Out);
 // Computes a typed node (the top of a typed subtree, or a typed leaf) on raw
 // numbers; false when the generic nodes must compute it (nothing has been
 // changed then).
-[[gnu::always_inline]] inline bool vxTryNum(TvxExpressionNode* Node, TvxNum& Out) { return Node->NumFunc()(Node, Out); }
+[[gnu::always_inline]] inline bool vxTryNum(TvxExpressionNode* Node, TvxNum& Out) {
+  Out = Node->NumFunc()(Node);
+  return Out.Type != varEmpty;
+}
 // vxTryNum for the root of a whole typed expression of tree depth Depth. A
 // typed computation calls no script code, so its nested calls end where they
 // start: a shallow tree's few small frames fit in the half of the stack the

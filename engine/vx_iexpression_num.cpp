@@ -139,14 +139,22 @@ template <int S, int Side>
   }
 }
 
-bool ConstLeaf(TvxExpressionNode* n, TvxNum& out) { return FromValue(n->PValue(), out); }
-bool VarLeaf(TvxExpressionNode* n, TvxNum& out) {
+// A node's NumFn: the computation (inlined) with its result returned by value.
+template <bool (*Body)(TvxExpressionNode*, TvxNum&)>
+TvxNum Entry(TvxExpressionNode* n) {
+  TvxNum r;
+  if (!Body(n, r)) r.Type = varEmpty;
+  return r;
+}
+
+[[gnu::always_inline]] inline bool ConstLeaf(TvxExpressionNode* n, TvxNum& out) { return FromValue(n->PValue(), out); }
+[[gnu::always_inline]] inline bool VarLeaf(TvxExpressionNode* n, TvxNum& out) {
   TvxCustomVariable* v = static_cast<TvxDesignatorNode*>(n)->Var();
   return !v->OnGetVarValue && FromValue(v->PValue(), out);
 }
 
 template <NK K, int L, int R>
-bool BinaryFn(TvxExpressionNode* n, TvxNum& out) {
+[[gnu::always_inline]] inline bool BinaryFn(TvxExpressionNode* n, TvxNum& out) {
   TvxNum a, b;
   if (!Read<L, 0>(n, a) || !Read<R, 1>(n, b)) return false;
   if constexpr (K >= NK::Less)
@@ -155,13 +163,13 @@ bool BinaryFn(TvxExpressionNode* n, TvxNum& out) {
     return Arith(K, a, b, out);
 }
 
-bool NotFn(TvxExpressionNode* n, TvxNum& out) {
+[[gnu::always_inline]] inline bool NotFn(TvxExpressionNode* n, TvxNum& out) {
   if (!vxTryNum(n->Left(), out) || out.Type != varBoolean) return false;
   out.B = !out.B;
   return true;
 }
 
-bool NegFn(TvxExpressionNode* n, TvxNum& out) {
+[[gnu::always_inline]] inline bool NegFn(TvxExpressionNode* n, TvxNum& out) {
   if (!vxTryNum(n->Left(), out)) return false;
   if (out.Type == varDouble) {
     out.D = -out.D;
@@ -174,7 +182,7 @@ bool NegFn(TvxExpressionNode* n, TvxNum& out) {
 
 // Short-circuit: the deciding left operand is the value, else the right one as it is.
 template <bool IsOr>
-bool AndOrFn(TvxExpressionNode* n, TvxNum& out) {
+[[gnu::always_inline]] inline bool AndOrFn(TvxExpressionNode* n, TvxNum& out) {
   if (!vxTryNum(n->Left(), out) || out.Type != varBoolean) return false;
   if (out.B == IsOr) return true;
   return vxTryNum(n->Right(), out);
@@ -219,7 +227,7 @@ template <int S, int Side>
 }
 
 template <NK K, int L, int R>
-bool DoubleFn(TvxExpressionNode* n, TvxNum& out) {
+[[gnu::always_inline]] inline bool DoubleFn(TvxExpressionNode* n, TvxNum& out) {
   double x, y;
   if (!ReadDouble<L, 0>(n, x) || !ReadDouble<R, 1>(n, y)) return false;
   if constexpr (K >= NK::Less) {
@@ -247,10 +255,10 @@ bool DoubleFn(TvxExpressionNode* n, TvxNum& out) {
 template <NK K>
 TvxExpressionNode::NumFn PickDouble(int l, int r) {
   static constexpr TvxExpressionNode::NumFn table[4][4] = {
-      {DoubleFn<K, dNode, dNode>, DoubleFn<K, dNode, dConst>, DoubleFn<K, dNode, dVar>, DoubleFn<K, dNode, dAny>},
-      {DoubleFn<K, dConst, dNode>, DoubleFn<K, dConst, dConst>, DoubleFn<K, dConst, dVar>, DoubleFn<K, dConst, dAny>},
-      {DoubleFn<K, dVar, dNode>, DoubleFn<K, dVar, dConst>, DoubleFn<K, dVar, dVar>, DoubleFn<K, dVar, dAny>},
-      {DoubleFn<K, dAny, dNode>, DoubleFn<K, dAny, dConst>, DoubleFn<K, dAny, dVar>, nullptr}};
+      {Entry<DoubleFn<K, dNode, dNode>>, Entry<DoubleFn<K, dNode, dConst>>, Entry<DoubleFn<K, dNode, dVar>>, Entry<DoubleFn<K, dNode, dAny>>},
+      {Entry<DoubleFn<K, dConst, dNode>>, Entry<DoubleFn<K, dConst, dConst>>, Entry<DoubleFn<K, dConst, dVar>>, Entry<DoubleFn<K, dConst, dAny>>},
+      {Entry<DoubleFn<K, dVar, dNode>>, Entry<DoubleFn<K, dVar, dConst>>, Entry<DoubleFn<K, dVar, dVar>>, Entry<DoubleFn<K, dVar, dAny>>},
+      {Entry<DoubleFn<K, dAny, dNode>>, Entry<DoubleFn<K, dAny, dConst>>, Entry<DoubleFn<K, dAny, dVar>>, nullptr}};
   return table[l][r];
 }
 
@@ -289,7 +297,7 @@ template <int S, int Side>
 }
 
 template <NK K, int L, int R>
-bool IntFn(TvxExpressionNode* n, TvxNum& out) {
+[[gnu::always_inline]] inline bool IntFn(TvxExpressionNode* n, TvxNum& out) {
   std::int32_t x, y, r;
   if (!ReadInt<L, 0>(n, x) || !ReadInt<R, 1>(n, y)) return false;
   switch (K) {
@@ -312,18 +320,18 @@ bool IntFn(TvxExpressionNode* n, TvxNum& out) {
 template <NK K>
 TvxExpressionNode::NumFn PickInt(int l, int r) {
   static constexpr TvxExpressionNode::NumFn table[3][3] = {
-      {IntFn<K, sNode, sNode>, IntFn<K, sNode, sConst>, IntFn<K, sNode, sVar>},
-      {IntFn<K, sConst, sNode>, IntFn<K, sConst, sConst>, IntFn<K, sConst, sVar>},
-      {IntFn<K, sVar, sNode>, IntFn<K, sVar, sConst>, IntFn<K, sVar, sVar>}};
+      {Entry<IntFn<K, sNode, sNode>>, Entry<IntFn<K, sNode, sConst>>, Entry<IntFn<K, sNode, sVar>>},
+      {Entry<IntFn<K, sConst, sNode>>, Entry<IntFn<K, sConst, sConst>>, Entry<IntFn<K, sConst, sVar>>},
+      {Entry<IntFn<K, sVar, sNode>>, Entry<IntFn<K, sVar, sConst>>, Entry<IntFn<K, sVar, sVar>>}};
   return table[l][r];
 }
 
 template <NK K>
 TvxExpressionNode::NumFn PickBinary(int l, int r) {
   static constexpr TvxExpressionNode::NumFn table[3][3] = {
-      {BinaryFn<K, sNode, sNode>, BinaryFn<K, sNode, sConst>, BinaryFn<K, sNode, sVar>},
-      {BinaryFn<K, sConst, sNode>, BinaryFn<K, sConst, sConst>, BinaryFn<K, sConst, sVar>},
-      {BinaryFn<K, sVar, sNode>, BinaryFn<K, sVar, sConst>, BinaryFn<K, sVar, sVar>}};
+      {Entry<BinaryFn<K, sNode, sNode>>, Entry<BinaryFn<K, sNode, sConst>>, Entry<BinaryFn<K, sNode, sVar>>},
+      {Entry<BinaryFn<K, sConst, sNode>>, Entry<BinaryFn<K, sConst, sConst>>, Entry<BinaryFn<K, sConst, sVar>>},
+      {Entry<BinaryFn<K, sVar, sNode>>, Entry<BinaryFn<K, sVar, sConst>>, Entry<BinaryFn<K, sVar, sVar>>}};
   return table[l][r];
 }
 
@@ -335,11 +343,11 @@ int ShapeOf(TvxExpressionNode* n) {
 // The function for a typed node whose operands are typed already.
 TvxExpressionNode::NumFn PickFn(TvxExpressionNode* n) {
   const NK k = n->Num();
-  if (k == NK::Leaf) return n->Leaf() == TvxExpressionNode::LeafKind::Const ? ConstLeaf : VarLeaf;
-  if (k == NK::Not) return NotFn;
-  if (k == NK::Neg) return NegFn;
-  if (k == NK::And) return AndOrFn<false>;
-  if (k == NK::Or) return AndOrFn<true>;
+  if (k == NK::Leaf) return n->Leaf() == TvxExpressionNode::LeafKind::Const ? Entry<ConstLeaf> : Entry<VarLeaf>;
+  if (k == NK::Not) return Entry<NotFn>;
+  if (k == NK::Neg) return Entry<NegFn>;
+  if (k == NK::And) return Entry<AndOrFn<false>>;
+  if (k == NK::Or) return Entry<AndOrFn<true>>;
   // Arithmetic and comparisons with a Double operand: on doubles.
   if ((k >= NK::Add && k <= NK::DivFloat) || (k >= NK::Less && k <= NK::NonEq)) {
     const int dl = DoubleShapeOf(n->Left()), dr = DoubleShapeOf(n->Right());
