@@ -140,12 +140,22 @@ template <int S, int Side>
 }
 
 // A node's NumFn: the computation (inlined) with its result returned by value.
+// A computation that gives up leaves the payload unset: only the kind, Empty,
+// is read then. (GCC cannot see that every successful path sets the payload;
+// initialising it costs a few per cent of a typed expression's time.)
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 template <bool (*Body)(TvxExpressionNode*, TvxNum&)>
 TvxNum Entry(TvxExpressionNode* n) {
   TvxNum r;
   if (!Body(n, r)) r.Type = varEmpty;
   return r;
 }
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 
 [[gnu::always_inline]] inline bool ConstLeaf(TvxExpressionNode* n, TvxNum& out) { return FromValue(n->PValue(), out); }
 [[gnu::always_inline]] inline bool VarLeaf(TvxExpressionNode* n, TvxNum& out) {
