@@ -18,8 +18,8 @@
 #include "engine/vx_itools.h"
 #include "engine/vx_rundepth.h"
 #include "engine/vx_script.h"
-#include "rtl/vx_exception.h"
 #include "engine/vx_workstack.h"
+#include "rtl/vx_exception.h"
 #include "rtl/vx_unicode.h"
 
 namespace vx {

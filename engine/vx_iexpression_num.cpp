@@ -126,16 +126,31 @@ namespace {
 // constant read in place, a variable read in its storage.
 enum Shape { sNode = 0, sConst = 1, sVar = 2 };
 
-// Operand Side (0 left, 1 right) of the typed operator n.
+// The stored value V the leaf operand Side (0 left, 1 right) of the typed
+// operator n reads: its constant, or its variable's storage; false when a
+// read hook is in the way.
+template <bool IsConst, int Side>
+[[gnu::always_inline]] inline bool LeafValue(TvxExpressionNode* n, const Variant*& V) {
+  auto* op = static_cast<TvxOperatorNode*>(n);
+  if constexpr (IsConst) {
+    V = op->OperandConst(Side);
+    return true;
+  } else {
+    TvxCustomVariable* var = op->OperandVar(Side);
+    if (var->OnGetVarValue) return false;
+    V = &var->PValue();
+    return true;
+  }
+}
+
+// Operand Side of the typed operator n.
 template <int S, int Side>
 [[gnu::always_inline]] inline bool Read(TvxExpressionNode* n, TvxNum& out) {
-  if constexpr (S == sConst) {
-    return FromValue(*static_cast<TvxOperatorNode*>(n)->OperandConst(Side), out);
-  } else if constexpr (S == sVar) {
-    TvxCustomVariable* v = static_cast<TvxOperatorNode*>(n)->OperandVar(Side);
-    return !v->OnGetVarValue && FromValue(v->PValue(), out);
-  } else {
+  if constexpr (S == sNode) {
     return vxTryNum(Side == 0 ? n->Left() : n->Right(), out);
+  } else {
+    const Variant* v;
+    return LeafValue<S == sConst, Side>(n, v) && FromValue(*v, out);
   }
 }
 
@@ -223,14 +238,7 @@ template <int S, int Side>
     return false;
   } else {
     const Variant* v;
-    if constexpr (S == dConst) {
-      v = static_cast<TvxOperatorNode*>(n)->OperandConst(Side);
-    } else {
-      TvxCustomVariable* var = static_cast<TvxOperatorNode*>(n)->OperandVar(Side);
-      if (var->OnGetVarValue) return false;
-      v = &var->PValue();
-    }
-    if (v->VarType() != varDouble) return false;
+    if (!LeafValue<S == dConst, Side>(n, v) || v->VarType() != varDouble) return false;
     out = v->RawDouble();
     return true;
   }
@@ -293,14 +301,7 @@ template <int S, int Side>
     return true;
   } else {
     const Variant* v;
-    if constexpr (S == sConst) {
-      v = static_cast<TvxOperatorNode*>(n)->OperandConst(Side);
-    } else {
-      TvxCustomVariable* var = static_cast<TvxOperatorNode*>(n)->OperandVar(Side);
-      if (var->OnGetVarValue) return false;
-      v = &var->PValue();
-    }
-    if (v->VarType() != varInteger) return false;
+    if (!LeafValue<S == sConst, Side>(n, v) || v->VarType() != varInteger) return false;
     out = v->RawInteger();
     return true;
   }
