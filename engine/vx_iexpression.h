@@ -210,17 +210,24 @@ private:
   bool FDirect;
 };
 
-// A typed leaf (a lone constant, variable or parameter: an index, an argument,
-// the right side of «x := x + 1») is read in place, without the call.
-[[gnu::always_inline]] inline bool vxTryNumGuarded(TvxExpressionNode* Root, int Depth, TvxNum& Out) {
-  if (Root->Num() == TvxExpressionNode::NumKind::Leaf) {
-    if (Root->Leaf() == TvxExpressionNode::LeafKind::Const) return vxNumOfValue(Root->PValue(), Out);
-    TvxCustomVariable* v = static_cast<TvxDesignatorNode*>(Root)->Var();
-    return !v->OnGetVarValue && vxNumOfValue(v->PValue(), Out);
-  }
+// A typed leaf's value: its constant, or its variable's storage unless a read
+// hook is set.
+[[gnu::always_inline]] inline bool vxLeafNum(TvxExpressionNode* Leaf, TvxNum& Out) {
+  if (Leaf->Leaf() == TvxExpressionNode::LeafKind::Const) return vxNumOfValue(Leaf->PValue(), Out);
+  TvxCustomVariable* v = static_cast<TvxDesignatorNode*>(Leaf)->Var();
+  return !v->OnGetVarValue && vxNumOfValue(v->PValue(), Out);
+}
+// vxTryNumGuarded for a root that is a typed operator (a NumRoot).
+[[gnu::always_inline]] inline bool vxTryNumTree(TvxExpressionNode* Root, int Depth, TvxNum& Out) {
   if (Depth <= vxUnguardedTypedDepth) return vxTryNum(Root, Out);
   TvxDepthGuard guard(Depth);
   return vxTryNum(Root, Out);
+}
+// A typed leaf (a lone constant, variable or parameter: an index, an argument,
+// the right side of «x := x + 1») is read in place, without the call.
+[[gnu::always_inline]] inline bool vxTryNumGuarded(TvxExpressionNode* Root, int Depth, TvxNum& Out) {
+  if (Root->Num() == TvxExpressionNode::NumKind::Leaf) return vxLeafNum(Root, Out);
+  return vxTryNumTree(Root, Depth, Out);
 }
 // The value of any node: the typed path first where the node is a NumRoot.
 inline Variant vxNodeValue(TvxExpressionNode* Node) {

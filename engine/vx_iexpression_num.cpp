@@ -172,11 +172,6 @@ TvxNum Entry(TvxExpressionNode* n) {
 #pragma GCC diagnostic pop
 #endif
 
-[[gnu::always_inline]] inline bool ConstLeaf(TvxExpressionNode* n, TvxNum& out) { return FromValue(n->PValue(), out); }
-[[gnu::always_inline]] inline bool VarLeaf(TvxExpressionNode* n, TvxNum& out) {
-  TvxCustomVariable* v = static_cast<TvxDesignatorNode*>(n)->Var();
-  return !v->OnGetVarValue && FromValue(v->PValue(), out);
-}
 
 template <NK K, int L, int R>
 [[gnu::always_inline]] inline bool BinaryFn(TvxExpressionNode* n, TvxNum& out) {
@@ -354,7 +349,7 @@ int ShapeOf(TvxExpressionNode* n) {
 // The function for a typed node whose operands are typed already.
 TvxExpressionNode::NumFn PickFn(TvxExpressionNode* n) {
   const NK k = n->Num();
-  if (k == NK::Leaf) return n->Leaf() == TvxExpressionNode::LeafKind::Const ? Entry<ConstLeaf> : Entry<VarLeaf>;
+  if (k == NK::Leaf) return Entry<vxLeafNum>;
   if (k == NK::Not) return Entry<NotFn>;
   if (k == NK::Neg) return Entry<NegFn>;
   if (k == NK::And) return Entry<AndOrFn<false>>;

@@ -161,7 +161,7 @@ void TvxAssignmentStmt::Optimize() {
   // A lone leaf is copied faster by the generic path.
   if (!FTypedStore || FVar->OnSetVarValue || FVar->IsReadOnly()) return false;
   TvxNum r;
-  if (!vxTryNumGuarded(FExprNum, FExprDepth, r)) return false;
+  if (!vxTryNumTree(FExprNum, FExprDepth, r)) return false;
   if (!(FStoreAsIs >> r.Type & 1)) return false;
   vxStoreNum(FVar->PValue(), r);
   return true;

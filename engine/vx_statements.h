@@ -23,6 +23,7 @@
 
 #include "engine/vx_designator.h"
 #include "engine/vx_helper_base.h"
+#include "engine/vx_rundepth.h"
 
 namespace vx {
 
@@ -46,6 +47,9 @@ public:
   // list's depth unit once for all its iterations (Held) instead of per run.
   template <bool Held = false>
   inline void RunBody();
+  // The unit a loop holds for RunBody<true>: one for a body of one statement
+  // (a longer body is a list, which takes its own).
+  TvxDepthGuard HoldBody() const { return TvxDepthGuard(FItems.size() == 1 ? 1 : 0); }
 
   TvxScript* Program() const noexcept { return FProgram; }
   const String& SourcePos() const noexcept { return FSourcePos; }

@@ -32,7 +32,7 @@ void TvxWhileStmt::Execute() {
   RunLine();
   if (Terminated()) return;
   TvxCustomExpression* cond = FCondition.get();
-  TvxDepthGuard body(FItems.size() == 1 ? 1 : 0);  // a longer body is a list with its own
+  const TvxDepthGuard body = HoldBody();
   while (IsTrue(cond)) {
     RunBody<true>();
     if (LoopShouldStop() || !NextIteration()) break;
@@ -46,7 +46,7 @@ void TvxRepeatStmt::Execute() {
   RunLine();
   if (Terminated()) return;
   TvxCustomExpression* cond = FCondition.get();
-  TvxDepthGuard body(FItems.size() == 1 ? 1 : 0);  // a longer body is a list with its own
+  const TvxDepthGuard body = HoldBody();
   for (;;) {
     RunBody<true>();
     if (LoopShouldStop() || !NextIteration()) break;
@@ -74,7 +74,7 @@ void TvxForStmt::Execute() {
   std::int64_t i = a;
   const std::int64_t delta = FDown ? -1 : 1;
   Variant& stored = FVariable->PValue();
-  TvxDepthGuard body(FItems.size() == 1 ? 1 : 0);  // a longer body is a list with its own
+  const TvxDepthGuard body = HoldBody();
   for (; count > 0; --count, i += delta) {
     if (i != a && !NextIteration()) break;
     // The body may have stored another kind in the counter.
