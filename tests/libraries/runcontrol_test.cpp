@@ -137,7 +137,7 @@ TEST_F(RunControl, StopRequestFromAnotherThread) {
   const char* sources[] = {
       "begin ShowMessage('a'); while True do ; ShowMessage('b') end.",
       "var sl: TStringList; i: Integer; begin ShowMessage('a'); sl := TStringList.Create;"
-      " for i := 1 to 300000 do sl.Add(IntToStr(i * 7919 mod 300007));"
+      " for i := 1 to 300000 do sl.Add(IntToStr((i mod 65536) * 7919 mod 300007));"
       " while True do sl.Sort; ShowMessage('b') end.",
   };
   std::atomic<bool> started{false};
