@@ -42,96 +42,16 @@ void TvxProcVariable::AddParam(TvxParamItem* Param) {
 
 // --- The call ----------------------------------------------------------------------------
 
-Variant TvxProcVariable::GetValue() {
-  TvxDepthGuard guard(vxCallDepthUnits);
-  TvxScript* local = FProgram.get();
-  const bool wasExecuting = FExecuting;
-  FExecuting = true;
-
-  TvxScript* main = MainProgram();
-  TvxScript* wasRunning = main ? main->FProgRunning : nullptr;
-  // The call joins the main program's call chain; the statement that makes it
-  // is the one its caller's scope is executing.
-  TvxCallFrame frame{this, nullptr, nullptr};
-  if (main) {
-    frame.CallerPos = (wasRunning ? wasRunning : main)->FLastSourcePos;
-    frame.Caller = main->FCallTop;
-    main->FCallTop = &frame;
-    ++main->FCallDepth;
-  }
-
-  // Steps 5, 7 and 8 of the call run on every way out. A recursive call
-  // resolves the scope's line hook again; the outer call gets its resolution
-  // back, so a call made while the hook is switched off (an Evaluate from a
-  // debugger's pause) does not take the hook from the rest of the outer call.
-  struct CleanUp {
-    TvxProcVariable* self;
-    TvxScript* local;
-    TvxScript* main;
-    TvxScript* wasRunning;
-    bool wasExecuting;
-    TvxScript* wasTarget;
-    bool wasResolved;
-    TvxCallFrame* wasTop;
-    ~CleanUp() {
-      local->FExitCalled = false;
-      local->FTerminated = false;
-      local->FIsRunning = false;
-      // The name stays while an outer call of the procedure still runs.
-      if (!wasExecuting) local->FProgName = String();
-      if (wasExecuting) {
-        local->FRunLineTarget = wasTarget;
-        local->FRunLineResolved = wasResolved;
-      }
-      if (main) {
-        main->FProgRunning = wasRunning;
-        main->FCallTop = wasTop;
-        --main->FCallDepth;
-      }
-      self->FExecuting = wasExecuting;
-      if (main && main->ClearLocalVars()) {
-        try {
-          self->ResetLocals();
-        } catch (...) {
-          // A reset that cannot convert leaves the local as it is.
-        }
-      }
-    }
-  };
-
-  CleanUp cleanUp{this,          local, main, wasRunning, wasExecuting, local->FRunLineTarget, local->FRunLineResolved,
-                  frame.Caller};
-  if (FIsFunc) {
-    // An Integer or Double Result that holds its kind already is zeroed in place.
-    Variant& r = FResult->PValue();
-    const TVarType vt = r.VarType();
-    if (FRefItem == FResult && FResult->Typ() == fvtInt && vt == varInteger && !FResult->OnSetVarValue &&
-        !FResult->IsReadOnly())
-      r.SetRawInteger(0);
-    else if (FRefItem == FResult && FResult->Typ() == fvtFloat && vt == varDouble && !FResult->OnSetVarValue &&
-             !FResult->IsReadOnly())
-      r.SetRawDouble(0.0);
-    else
-      ResetResult();
-  }
-  if (main) main->FProgRunning = local;
-  local->ClearRunFlags();
-  local->FIsRunning = true;
-  if (!wasExecuting || local->FProgName.data() != FName.data()) local->FProgName = FName;
-  local->ResolveRunLine();
-  // The body is the scope's root list (a plain list): one statement runs in place.
-  local->Statement()->RunBody();
-  local->FExitCalled = false;
-  if (!FIsFunc) return Variant::Null();
-  if (FRefItem == FResult && !FResult->OnGetVarValue) return FResult->PValue();
-  return FRefItem->GetValue();
-}
-
 // The main program is found once per parent scope; a scope becomes the main
 // program when it first runs, so a miss is not remembered.
-TvxScript* TvxProcVariable::MainProgram() {
+inline TvxScript* TvxProcVariable::MainProgram() {
+  if (FMain && FMainOf == FProgram->Parent()) [[likely]]
+    return FMain;
+  return FindMainProgram();
+}
+
+TvxScript* TvxProcVariable::FindMainProgram() {
   TvxScript* parent = FProgram->Parent();
-  if (FMain && FMainOf == parent) return FMain;
   TvxScript* main = parent;
   while (main && !main->MainProg()) main = main->Parent();
   FMain = main;
@@ -140,25 +60,33 @@ TvxScript* TvxProcVariable::MainProgram() {
 }
 
 // Result starts as the zero of its kind, as the typed write of Empty makes it;
-// a plain Result without a write hook gets that zero directly.
-void TvxProcVariable::ResetResult() {
+// an Integer or Double Result without a write hook that holds its kind
+// already is zeroed in place.
+inline void TvxProcVariable::ResetResult() {
+  TvxVariable* r = FResult;
+  if (FRefItem == r && !r->OnSetVarValue && !r->FIsReadOnly) [[likely]] {
+    Variant& v = r->PValue();
+    const TVarType vt = v.VarType();
+    if (r->FTyp == fvtInt && vt == varInteger) {
+      v.SetRawInteger(0);
+      return;
+    }
+    if (r->FTyp == fvtFloat && vt == varDouble) {
+      v.SetRawDouble(0.0);
+      return;
+    }
+  }
+  ResetResultSlow();
+}
+
+void TvxProcVariable::ResetResultSlow() {
   TvxCustomVariable* r = FRefItem;
   if (r == FResult && !r->OnSetVarValue && !r->IsReadOnly()) {
     Variant& v = r->PValue();
     switch (r->Typ()) {
-      case fvtInt:
-        if (v.VarType() == varInteger)
-          v.SetRawInteger(0);
-        else
-          v = Variant(std::int32_t{0});
-        return;
+      case fvtInt: v = Variant(std::int32_t{0}); return;
       case fvtBool: v = Variant(false); return;
-      case fvtFloat:
-        if (v.VarType() == varDouble)
-          v.SetRawDouble(0.0);
-        else
-          v = Variant(0.0);
-        return;
+      case fvtFloat: v = Variant(0.0); return;
       case fvtString: v = Variant(String()); return;
       case fvtInt64: v = Variant(std::int64_t{0}); return;
       default: v = Variant(); return;
@@ -166,6 +94,79 @@ void TvxProcVariable::ResetResult() {
   }
   r->SetValue(Variant());
 }
+
+// Steps 1, 2 and 4 to 8 of the call around the body. The call joins the main
+// program's call chain; the statement that makes it is the one its caller's
+// scope is executing. A call made while the procedure runs already keeps the
+// line hook the outer call found: a handler switched off meanwhile (an
+// Evaluate from a debugger's pause) is tested where the statements call it,
+// so the nested call does not call it either. Steps 5, 7 and 8 run on every
+// way out.
+template <bool Nested>
+[[gnu::always_inline]] inline Variant TvxProcVariable::Invoke() {
+  // The units cover the body's list too, which runs held.
+  TvxDepthGuard guard(vxCallDepthUnits + 1);
+  TvxScript* const local = FProgram.get();
+  const bool wasExecuting = Nested || FExecuting;
+  FExecuting = true;
+
+  TvxScript* const main = MainProgram();
+  TvxScript* const wasRunning = main ? main->FProgRunning : nullptr;
+  TvxCallFrame frame{this, nullptr, nullptr};
+  if (main) [[likely]] {
+    frame.CallerPos = (wasRunning ? wasRunning : main)->FLastSourcePos;
+    frame.Caller = main->FCallTop;
+    main->FCallTop = &frame;
+    ++main->FCallDepth;
+  }
+
+  struct CleanUp {
+    TvxProcVariable* self;
+    TvxScript* local;
+    TvxScript* main;
+    TvxScript* wasRunning;
+    TvxCallFrame* frame;
+    bool wasExecuting;
+    ~CleanUp() {
+      local->FExitCalled = false;
+      local->FTerminated = false;
+      local->FIsRunning = false;
+      // The name stays while an outer call of the procedure still runs.
+      if (!Nested && !wasExecuting) local->FProgName = String();
+      if (main) [[likely]] {
+        main->FProgRunning = wasRunning;
+        main->FCallTop = frame->Caller;
+        --main->FCallDepth;
+      }
+      if (!Nested) self->FExecuting = wasExecuting;
+      if (main && main->ClearLocalVars()) [[unlikely]] {
+        try {
+          self->ResetLocals();
+        } catch (...) {
+          // A reset that cannot convert leaves the local as it is.
+        }
+      }
+    }
+  } cleanUp{this, local, main, wasRunning, &frame, wasExecuting};
+
+  if (FIsFunc) ResetResult();
+  if (main) [[likely]]
+    main->FProgRunning = local;
+  local->ClearRunFlags();
+  local->FIsRunning = true;
+  if (!wasExecuting || local->FProgName.data() != FName.data()) [[unlikely]]
+    local->FProgName = FName;
+  if (!wasExecuting) local->ResolveRunLine();
+  // The body is the scope's root list (a plain list): one statement runs in place.
+  local->Statement()->RunBody<true>();
+  local->FExitCalled = false;
+  if (!FIsFunc) return Variant::Null();
+  if (FRefItem == FResult && !FResult->OnGetVarValue) [[likely]]
+    return FResult->PValue();
+  return FRefItem->GetValue();
+}
+
+Variant TvxProcVariable::GetValue() { return Invoke<false>(); }
 
 // Every local variable but Result whose value is not Empty goes back to the
 // zero of its kind; Boolean, class, array and enumeration locals keep theirs.
@@ -264,28 +265,31 @@ inline bool TvxProcVariable::TryRestoreTopFast(int Index) {
   TvxActivationSlot* slot = FActivations[--FActivationTop].get();
   for (TvxActivationSlot* end = slot + FActivationSize; slot != end; ++slot) {
     slot->FItem->FStore = slot->FPrev;
-    if (slot->FValue.VarType() >= varOleStr) slot->FValue = Variant();
+    if (slot->FValue.VarType() >= varOleStr) [[unlikely]]
+      slot->FValue = Variant();
   }
 }
 
 // The value is built where the caller receives it. A call of a procedure
 // that is not running copies no locals; a nested call takes an activation of
-// its own when it can, else saves and restores the locals.
+// its own when it can, else saves and restores the locals. The nested call
+// is one C++ frame: the activation, the call's steps and the body's list.
 Variant TvxProcVariable::Call(TvxDesignatorItem* Step, bool NeedResult) {
   if (!FExecuting) {
     const std::size_t argCount = Step->PassArguments();
     SetNeedResult(NeedResult);
-    Variant v = TvxProcVariable::GetValue();
+    Variant v = Invoke<false>();
     Step->ReturnVarArguments(argCount);
     return v;
   }
-  if (!PushActivation(Step)) return CallSaving(Step, NeedResult);
+  if (!PushActivation(Step)) [[unlikely]]
+    return CallSaving(Step, NeedResult);
   struct Pop {
     TvxProcVariable* self;
     ~Pop() { self->PopActivation(); }
   } pop{this};
   SetNeedResult(NeedResult);
-  return TvxProcVariable::GetValue();
+  return Invoke<true>();
 }
 
 // A saved frame goes back on every way out. The argument passing appears
@@ -319,22 +323,12 @@ Variant TvxProcVariable::Call(TvxDesignatorItem* Step, bool NeedResult) {
 // script code, so nothing else can change a local meanwhile); then every local
 // that is neither a parameter nor the Result the call resets gets a copy of
 // its value, and the items are pointed at the new slots.
-[[gnu::noinline]] bool TvxProcVariable::PushActivation(TvxDesignatorItem* Step) {
-  if (!Step->FValueArgs) return false;
-  if (FFrameItemsOf != FProgram->Count()) FrameItems();
-  if (!FFramePlain || (FIsFunc && FRefItem != FResult)) return false;
-  const FrameItem* items = FFrameItems.data();
-  const std::size_t count = FFrameItems.size();
-
-  if (count != FActivationSize) {
-    // The scope's registry changed: the slots are laid out anew once no
-    // activation uses them.
-    if (FActivationTop != 0) return false;
-    FActivations.clear();
-    FActivationSize = count;
+[[gnu::always_inline]] inline bool TvxProcVariable::PushActivation(TvxDesignatorItem* Step) {
+  if (!Step->FValueArgs || FRefItem != FResult) return false;
+  if (FActivationsOf != FProgram->Count() || FActivationTop == FActivations.size()) [[unlikely]] {
+    if (!PrepareActivations()) return false;
   }
-  if (FActivationTop == FActivations.size()) FActivations.push_back(std::make_unique<TvxActivationSlot[]>(count));
-  TvxActivationSlot* slots = FActivations[FActivationTop].get();
+  TvxActivationSlot* const slots = FActivations[FActivationTop].get();
 
   // A slot above the top holds Empty or a plain number left by an earlier
   // call, which the argument overwrites in place.
@@ -352,24 +346,51 @@ Variant TvxProcVariable::Call(TvxDesignatorItem* Step, bool NeedResult) {
 
   // A local with a hook is saved and restored through it: the items pointed
   // at the new slots so far go back, and the call saves and restores.
+  const std::size_t count = FActivationSize;
   for (std::size_t k = 0; k < count; ++k) {
-    TvxCustomVariable* item = items[k].Item;
     TvxActivationSlot& slot = slots[k];
+    TvxCustomVariable* item = slot.FItem;
     if (item->OnGetVarValue || item->OnSetVarValue || item->FIsReadOnly) [[unlikely]] {
       for (std::size_t j = 0; j < k; ++j) {
-        items[j].Item->FStore = slots[j].FPrev;
+        slots[j].FItem->FStore = slots[j].FPrev;
         slots[j].FValue = Variant();
       }
       return false;
     }
     Variant* outer = item->FStore;
-    if (items[k].Kind == FrameKind::Variable && item != FResult) slot.FValue = *outer;
-    slot.FItem = item;
+    if (slot.FCopy) slot.FValue = *outer;
     slot.FPrev = outer;
     item->FStore = &slot.FValue;
   }
   ++FActivationTop;
   return true;
+}
+
+// The slots are laid out anew when the scope's registry changed, once no
+// activation uses them; one more block is made when the recursion goes
+// deeper than it went before.
+bool TvxProcVariable::PrepareActivations() {
+  if (FActivationsOf != FProgram->Count()) {
+    if (FActivationTop != 0) return false;
+    FActivations.clear();
+    FActivationsOf = -1;
+    FrameItems();
+    if (!FFramePlain) return false;
+    FActivationSize = FFrameItems.size();
+    FActivationsOf = FProgram->Count();
+  }
+  if (FActivationTop == FActivations.size()) GrowActivations();
+  return true;
+}
+
+void TvxProcVariable::GrowActivations() {
+  auto block = std::make_unique<TvxActivationSlot[]>(FActivationSize);
+  for (std::size_t k = 0; k < FActivationSize; ++k) {
+    TvxCustomVariable* item = FFrameItems[k].Item;
+    block[k].FItem = item;
+    block[k].FCopy = FFrameItems[k].Kind == FrameKind::Variable && item != FResult;
+  }
+  FActivations.push_back(std::move(block));
 }
 
 // --- Frames ------------------------------------------------------------------------------

@@ -36,12 +36,15 @@ namespace vx {
 class TvxScript;
 class TvxDesignatorItem;
 
-// One slot of an activation: the value, the item it belongs to and the
-// storage the item had before the activation took it.
+// One slot of an activation: the value, the item it belongs to (fixed when
+// the slots are laid out), the storage the item had before the activation
+// took it, and whether the nested call starts with the outer call's value (a
+// local that is neither a parameter nor the Result).
 struct TvxActivationSlot {
   Variant FValue;
   TvxCustomVariable* FItem = nullptr;  // not owned
   Variant* FPrev = nullptr;
+  bool FCopy = false;
 };
 
 // One saved value of a frame.
@@ -101,8 +104,15 @@ private:
   // The items a frame saves, in registry order (recomputed when the registry changes size).
   const std::vector<FrameItem>& FrameItems();
   // The main program this procedure runs under (nullptr when there is none yet).
-  TvxScript* MainProgram();
-  void ResetResult();
+  inline TvxScript* MainProgram();
+  TvxScript* FindMainProgram();
+  // The call's own steps around the body (1, 2 and 4 to 8 of the protocol's
+  // GetValue); Nested: a call made from the procedure's running body, whose
+  // locals have an activation of their own (Executing() is true).
+  template <bool Nested>
+  inline Variant Invoke();
+  inline void ResetResult();
+  void ResetResultSlow();
   void ResetLocals();
   // Writes frame Index's values back into their items, from its item From on
   // (the ones before it are back already).
@@ -117,7 +127,11 @@ private:
   Variant CallSaving(TvxDesignatorItem* Step, bool NeedResult);
   // A new activation for a nested call from Step, its parameters holding the
   // arguments; false (nothing changed) when the call must save and restore.
-  bool PushActivation(TvxDesignatorItem* Step);
+  inline bool PushActivation(TvxDesignatorItem* Step);
+  // Lays the activation slots out for the current registry; false when they
+  // cannot be used (a frame item that is not plain, or activations in use).
+  bool PrepareActivations();
+  void GrowActivations();
   // The locals go back to the storage they had before the top activation
   // (inline: it ends every nested call).
   inline void PopActivation() noexcept;
@@ -150,6 +164,7 @@ private:
   std::vector<std::unique_ptr<TvxActivationSlot[]>> FActivations;
   std::size_t FActivationTop = 0;
   std::size_t FActivationSize = 0;  // slots per activation (FFrameItems.size() when made)
+  int FActivationsOf = -1;          // the registry size the slots are laid out for (-1: not usable)
   int FFrameItemsOf = -1;  // the registry size FFrameItems was computed for
   bool FFramePlain = false;  // no frame item of kind Other
   TvxVariable* FResult = nullptr;  // the Result variable made with the item (a plain TvxVariable)
