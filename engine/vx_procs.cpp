@@ -44,7 +44,7 @@ void TvxProcVariable::AddParam(TvxParamItem* Param) {
 
 // The main program is found once per parent scope; a scope becomes the main
 // program when it first runs, so a miss is not remembered.
-inline TvxScript* TvxProcVariable::MainProgram() {
+[[gnu::always_inline]] inline TvxScript* TvxProcVariable::MainProgram() {
   if (FMain && FMainOf == FProgram->Parent()) [[likely]]
     return FMain;
   return FindMainProgram();
@@ -62,7 +62,7 @@ TvxScript* TvxProcVariable::FindMainProgram() {
 // Result starts as the zero of its kind, as the typed write of Empty makes it;
 // an Integer or Double Result without a write hook that holds its kind
 // already is zeroed in place.
-inline void TvxProcVariable::ResetResult() {
+[[gnu::always_inline]] inline void TvxProcVariable::ResetResult() {
   TvxVariable* r = FResult;
   if (FRefItem == r && !r->OnSetVarValue && !r->FIsReadOnly) [[likely]] {
     Variant& v = r->PValue();
@@ -127,7 +127,7 @@ template <bool Nested>
     TvxScript* wasRunning;
     TvxCallFrame* frame;
     bool wasExecuting;
-    ~CleanUp() {
+    [[gnu::always_inline]] ~CleanUp() {
       local->FExitCalled = false;
       local->FTerminated = false;
       local->FIsRunning = false;
@@ -286,7 +286,7 @@ Variant TvxProcVariable::Call(TvxDesignatorItem* Step, bool NeedResult) {
     return CallSaving(Step, NeedResult);
   struct Pop {
     TvxProcVariable* self;
-    ~Pop() { self->PopActivation(); }
+    [[gnu::always_inline]] ~Pop() { self->PopActivation(); }
   } pop{this};
   SetNeedResult(NeedResult);
   return Invoke<true>();

@@ -31,7 +31,7 @@ template <bool Held>
   // ExecuteList for one child; the test of the run flags after the child is
   // the caller's (nothing follows the child in the list).
   TvxScript* prog = FProgram;
-  auto run = [&] {
+  auto run = [&]() __attribute__((always_inline)) {
     if (!prog->FErrorPos.empty()) prog->FErrorPos.clear();
     if (prog->FTerminated) return;
     RunChild(prog, static_cast<TvxStatement*>(FItems[0]));
