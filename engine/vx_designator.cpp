@@ -68,6 +68,7 @@ void TvxDesignatorItem::Classify() {
     if (p->ClassType() != TvxParamItem::StaticClass()) FPlainParams = false;
   }
   FValueArgs = FKind == Kind::Proc && !FHasVarParams && FPlainParams && FItems.size() == FParams.size();
+  FParamCount = static_cast<int>(FParams.size());
 }
 
 // Several arguments go through a buffer, out of line: a recursion through a
@@ -102,6 +103,7 @@ TvxDesignatorItem* TvxDesignator::Items(int Index) const {
 }
 
 void TvxDesignator::DeleteLast() {
+  FLoneCall = nullptr;
   if (FItems.empty()) return;
   TObject* last = FItems.back();
   FItems.pop_back();
@@ -111,6 +113,7 @@ void TvxDesignator::DeleteLast() {
 
 void TvxDesignator::SetLateBindingXmlSource(std::unique_ptr<TvxLateBindingSource> Source) {
   FLateBindingXmlSource = std::move(Source);
+  FLoneCall = nullptr;
 }
 
 void TvxDesignator::Finalize() {
@@ -149,6 +152,8 @@ void TvxDesignator::Finalize() {
 
 void TvxDesignator::Borrow(TvxDesignator* ADesignator) {
   FItems.swap(ADesignator->FItems);
+  FLoneCall = nullptr;
+  ADesignator->FLoneCall = nullptr;
   FKind = ADesignator->FKind;
   FRef1 = ADesignator->FRef1;
   FRef2 = ADesignator->FRef2;
@@ -176,16 +181,26 @@ TvxParamItem* TvxDesignator::LoneParam() {
 }
 
 // A lone parameter, and a lone call of a script procedure, are read as the
-// walk would do it, without the walk.
+// walk would do it, without the walk. A lone call found once is made again
+// after a look at its step only (hot path: every call of a script function
+// in an expression comes here).
 Variant TvxDesignator::GetValue() {
+  if (TvxDesignatorItem* step = FLoneCall) [[likely]] {
+    TvxCustomVariable* item = step->FRef;
+    if (step->FClassified == item && step->FParamCount == item->Count() && !item->IsMacro()) [[likely]]
+      return static_cast<TvxProcVariable*>(item)->Call(step, FNeedResult);
+    FLoneCall = nullptr;
+  }
   if (FLateBindingXmlSource) CheckLateBinding();
   if (FItems.size() == 1) {
     auto* step = static_cast<TvxDesignatorItem*>(FItems[0]);
     TvxCustomVariable* item = step->FRef;
     if (item && step->FClassified == item && step->FParams.size() == static_cast<std::size_t>(item->Count())) {
       if (step->FKind == TvxDesignatorItem::Kind::Param && step->FItems.empty()) return item->PValue();
-      if (step->FKind == TvxDesignatorItem::Kind::Proc && !item->IsMacro())
+      if (step->FKind == TvxDesignatorItem::Kind::Proc && !item->IsMacro()) {
+        if (!FLateBindingXmlSource) FLoneCall = step;
         return static_cast<TvxProcVariable*>(item)->Call(step, FNeedResult);
+      }
       if (step->FMethod && !item->IsMacro())
         return CallLoneMethod(step, static_cast<TvxMethodHelper*>(item));
     }

@@ -73,6 +73,7 @@ private:
   // passed by value into plain parameters.
   bool FValueArgs = false;
   std::vector<TvxParamItem*> FParams;
+  int FParamCount = 0;  // FParams.size(), to compare with the item's Count()
 };
 
 enum TvxDesignatorKind : std::uint8_t { dkOther = 0, dkVariable = 1, dkStringArray = 2, dkArray = 3 };
@@ -85,7 +86,10 @@ public:
   ~TvxDesignator() override;
 
   // Steps, in path order (owned).
-  void Add(TvxDesignatorItem* Step) { TvxItemList::Add(Step); }
+  void Add(TvxDesignatorItem* Step) {
+    TvxItemList::Add(Step);
+    FLoneCall = nullptr;
+  }
   TvxDesignatorItem* Items(int Index) const;
   // Removes and frees the last step (the builder backs out of a step this way).
   void DeleteLast();
@@ -126,6 +130,10 @@ protected:
   TvxCustomVariable* FRef1 = nullptr;
   TvxDesignatorItem* FRef2 = nullptr;
   std::unique_ptr<TvxLateBindingSource> FLateBindingXmlSource;
+  // The step of a path that is one call of a script procedure, once a read
+  // has found it so (nullptr: not known, or not such a path); forgotten when
+  // the steps change.
+  TvxDesignatorItem* FLoneCall = nullptr;
 };
 
 // A lone variable: reads and writes go straight to it.

@@ -310,9 +310,15 @@ public:
     while (s && !s->OnRunLine) s = s->FParent;
     FRunLineTarget = s;
     FRunLineResolved = true;
+    FRunLineNone = !s;
+  }
+  void ForgetRunLine() noexcept {
+    FRunLineResolved = false;
+    FRunLineNone = false;
   }
   TvxScript* FRunLineTarget = nullptr;  // the object whose OnRunLine handles this one's statements
   bool FRunLineResolved = false;        // false: statements walk the parent chain (RunLine)
+  bool FRunLineNone = false;            // resolved, and no handler: one test per statement
 
   // --- Compiling (vx_script_compile.cpp) ------------------------------------------------
   // Translates Lines in the dialect SyntaxType and builds the program into this

@@ -19,7 +19,7 @@ void TvxScript::Execute() {
       s->FExitCalled = false;
       s->FTerminated = false;
       s->FIsRunning = false;
-      s->FRunLineResolved = false;
+      s->ForgetRunLine();
     }
   } reset{this};
   FExitCalled = false;

@@ -16,7 +16,7 @@ namespace vx {
 
 inline void TvxStatement::RunLine() {
   TvxScript* prog = FProgram;
-  if (--runstep::Countdown > 0 && prog->FRunLineResolved && !prog->FRunLineTarget) return;
+  if (--runstep::Countdown > 0 && prog->FRunLineNone) return;
   RunLineSlow();
 }
 
