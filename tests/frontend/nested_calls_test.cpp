@@ -177,6 +177,47 @@ end;
 begin
   P(2, 'a')
 end.)"},
+    {"a function called as a procedure, its Result left as the call set it", "F", u"Result", false, R"(
+function F(d: Integer): Integer;
+var {local} x: Integer;
+begin
+  x := d;
+  Result := d * 10;
+  if d > 0 then F(d - 1);
+  Print(Result + x)
+end;
+begin
+  F(2)
+end.)"},
+    {"a Result never assigned, of a typed and of an untyped function", "F", u"x", false, R"(
+function G(d: Integer): Variant;
+begin
+  if d < 0 then Result := 1
+end;
+function F(d: Integer): Integer;
+var {local} x: Integer;
+begin
+  x := d;
+  if d > 0 then begin
+    Print(F(d - 1));
+    Print(VarType(G(d)))
+  end;
+  Print(x)
+end;
+begin
+  Print(F(2))
+end.)"},
+    {"a local read by a hook's Evaluate at every line of the nested calls", "F", u"x * 100 + d", false, R"(
+function F(d: Integer): Integer;
+var {local} x: Integer;
+begin
+  x := d + 1;
+  if d > 0 then x := x + F(d - 1) * 2;
+  Result := x
+end;
+begin
+  Print(F(3))
+end.)"},
 };
 
 TEST_F(NestedCalls, ActivationsMatchTheSaveAndRestore) {
@@ -203,6 +244,9 @@ TEST_F(NestedCalls, ActivationsAreTakenAndGiveTheRightValues) {
       {3, 3, "error 9:3: Division by zero"},  // the main program's statement
       {4, 2, "2|12|22"},
       {6, 3, "1234"},
+      {9, 2, "0|11|22"},
+      {10, 2, "0|0|0|1|0|0|2|0"},
+      {11, 3, "26"},
   };
   for (const Expect& e : expects) {
     const Case& c = kCases[e.Case];
@@ -210,6 +254,40 @@ TEST_F(NestedCalls, ActivationsAreTakenAndGiveTheRightValues) {
     EXPECT_EQ(o.MaxActivations, e.Activations) << c.What;
     EXPECT_EQ(o.Printed, e.Printed) << c.What;
   }
+}
+
+// A host's Evaluate switches the line hook off while it runs: a nested call
+// of the running routine made from the evaluated expression runs its lines
+// unhooked, and the outer call's lines are hooked again afterwards.
+TEST_F(NestedCalls, EvaluateSwitchesTheLineHookOffInsideANestedCall) {
+  ASSERT_TRUE(Compile(R"(
+function F(d: Integer): Integer;
+begin
+  Result := d;
+  if d > 0 then Result := F(d - 1) + d
+end;
+begin
+  Print(F(2))
+end.)"));
+  int lines = 0, evaluating = 0, inside = 0;
+  Variant seen;
+  Script.OnRunLine = [&](TvxScript*, const String&, const String& pos) {
+    ++lines;
+    if (evaluating) ++inside;
+    if (pos == u"4:3" && Script.CallDepth() == 2 && seen.IsEmpty()) {
+      ++evaluating;
+      seen = Script.Evaluate(u"F(3) * 10 + d");
+      --evaluating;
+    }
+  };
+  Script.Execute();
+  Script.OnRunLine = nullptr;
+  EXPECT_EQ(inside, 0);
+  EXPECT_EQ(seen.AsInteger(), 61);  // F(3) = 6 while the outer call's d is 1
+  EXPECT_EQ(Joined(Out), "3");
+  // The main program's line, then two lines for each of the three calls of F
+  // the program makes (the innermost one skips the recursion's assignment).
+  EXPECT_EQ(lines, 1 + 2 * 3 + 2);
 }
 
 }  // namespace
