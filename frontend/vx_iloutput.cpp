@@ -11,18 +11,18 @@ std::unique_ptr<TvxXMLItem> TvxILOutput::NewItem() {
   return std::unique_ptr<TvxXMLItem>(FArena ? FArena->NewItem() : new TvxXMLItem());
 }
 
-void TvxILOutput::AppendLeaf(const String& Name, String Attrs) {
+void TvxILOutput::AppendLeaf(const String& Name, String Attrs, std::size_t PosAt) {
   auto item = NewItem();
   item->SetName(Name);
-  item->SetText(std::move(Attrs));
+  item->SetText(std::move(Attrs), PosAt, String::npos);
   FItems.push_back(item.get());
   item.release();
 }
 
-void TvxILOutput::Wrap(Mark At, const String& Name, String Attrs) {
+void TvxILOutput::Wrap(Mark At, const String& Name, String Attrs, std::size_t PosAt, std::size_t Pos1At) {
   auto item = NewItem();
   item->SetName(Name);
-  item->SetText(std::move(Attrs));
+  item->SetText(std::move(Attrs), PosAt, Pos1At);
   // Room for the new element where the wrapped ones were, made before anything
   // moves; it grows the list geometrically (an exact reserve would copy the
   // whole list again at the next append).

@@ -44,10 +44,13 @@ public:
   Mark Tail() const noexcept { return static_cast<Mark>(FItems.size()); }
   bool Empty() const noexcept { return FItems.empty(); }
 
-  // Attrs is the escaped attribute text, e.g. «text="a" pos="1:6"».
-  void AppendLeaf(const String& Name, String Attrs);
+  // Attrs is the escaped attribute text, e.g. «text="a" pos="1:6"»; PosAt and
+  // Pos1At say where in it the values of pos and pos1 start (npos: not known),
+  // as TvxXMLItem::SetText takes them.
+  void AppendLeaf(const String& Name, String Attrs, std::size_t PosAt = String::npos);
   // Encloses everything appended since At was the tail in a new element.
-  void Wrap(Mark At, const String& Name, String Attrs);
+  void Wrap(Mark At, const String& Name, String Attrs, std::size_t PosAt = String::npos,
+            std::size_t Pos1At = String::npos);
   // Appends «<uses unit="NAME">» holding the unit's program (nothing for an
   // empty or failed unit).
   void AppendUnit(const String& UnitName, std::unique_ptr<TvxXMLItem> UnitProgram);

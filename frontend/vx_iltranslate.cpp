@@ -505,16 +505,19 @@ bool TvxTranslation::DoOptional(const TvxGrammarElement& E, int Start) {
 void TvxTranslation::Wrap(const TvxGrammarElement& E, int Start, TvxMark Mark) {
   const int here = FLex.Position();
   FBuf.assign(u"pos=\"");
+  const std::size_t posAt = FBuf.size();
   FLex.SetPosition(Start);
   FLex.SkipSpaces();
   FLex.AppendXYPosition(FBuf);
   FLex.SetPosition(here);
+  std::size_t pos1At = String::npos;
   if (E.NodeIsExpr) {
     FBuf += u"\" pos1=\"";
+    pos1At = FBuf.size();
     FLex.AppendXYPosition(FBuf);
   }
   FBuf += u'"';
-  FOut.Wrap(Mark, E.Node, String(FBuf));
+  FOut.Wrap(Mark, E.Node, String(FBuf), posAt, pos1At);
 }
 
 // «text="VALUE" pos="P"», with Quote around the value.
@@ -534,9 +537,10 @@ void TvxTranslation::AppendLeaf(const String& Name, std::u16string_view Value) {
   FBuf.assign(u"text=\"");
   AppendEscaped(FBuf, Value);
   FBuf += u"\" pos=\"";
+  const std::size_t posAt = FBuf.size();
   FLex.AppendXYPosition(FBuf);
   FBuf += u'"';
-  FOut.AppendLeaf(Name, String(FBuf));
+  FOut.AppendLeaf(Name, String(FBuf), posAt);
 }
 
 // An angle-bracket expression «<T>» is a call of the script function Get with

@@ -361,6 +361,8 @@ void TvxXMLItem::Assign(const TvxXMLItem* Item) {
       auto* copy = new TvxXMLItem;
       copy->FName = c->FName;
       copy->FText = c->FText;
+      copy->FPosAt = c->FPosAt;
+      copy->FPos1At = c->FPos1At;
       copy->FData = c->FData;
       copy->FParent = to;
       to->FItems.push_back(copy);
@@ -369,11 +371,14 @@ void TvxXMLItem::Assign(const TvxXMLItem* Item) {
   }
   String name = Item->FName, text = Item->FText;
   void* data = Item->FData;
+  const std::uint16_t posAt = Item->FPosAt, pos1At = Item->FPos1At;
   Clear();
   FItems.swap(scratch.FItems);
   for (TvxXMLItem* c : FItems) c->FParent = this;
   FName = std::move(name);
   FText = std::move(text);
+  FPosAt = posAt;
+  FPos1At = pos1At;
   FData = data;
 }
 
@@ -448,7 +453,30 @@ namespace {
 
 }  // namespace
 
+namespace {
+
+// Name is "pos" (Digit 0) or "pos1" (Digit '1'), ASCII letters in any case.
+bool isPosName(std::u16string_view Name, char16_t Digit) {
+  const std::size_t n = Digit ? 4 : 3;
+  return Name.size() == n && (Name[0] | 0x20) == u'p' && (Name[1] | 0x20) == u'o' && (Name[2] | 0x20) == u's' &&
+         (!Digit || Name[3] == Digit);
+}
+
+}  // namespace
+
 bool TvxXMLItem::LocateProp(std::u16string_view Name, std::size_t& NameStart, std::size_t& ValueStart) const {
+  // The positions the writer of the text recorded (the name stands just
+  // before its '="').
+  if (FPosAt && isPosName(Name, 0)) {
+    ValueStart = FPosAt - 1u;
+    NameStart = ValueStart - 5;
+    return true;
+  }
+  if (FPos1At && isPosName(Name, u'1')) {
+    ValueStart = FPos1At - 1u;
+    NameStart = ValueStart - 6;
+    return true;
+  }
   const std::u16string_view t = FText.view();
   if (!isAscii(Name)) return LocatePropGeneral(t, Name, NameStart, ValueStart);
   // The builder asks for attributes of every element it visits: this scan
@@ -527,6 +555,7 @@ void TvxXMLItem::SetProp(std::u16string_view Index, const String& Value) {
   r += u'"';
   r.append(t.substr(rest));
   FText = std::move(r);
+  FPosAt = FPos1At = 0;
 }
 
 }  // namespace vx

@@ -172,12 +172,29 @@ public:
   // that parent is destroyed.
   void SetParent(TvxXMLItem* Value);
   const String& Text() const noexcept { return FText; }
-  void SetText(String Value) noexcept { FText = std::move(Value); }
+  void SetText(String Value) noexcept {
+    FText = std::move(Value);
+    FPosAt = FPos1At = 0;
+  }
+  // As SetText, for a writer that knows where in Value the values of the
+  // first pos and pos1 attributes start (npos: it has none), the ones a
+  // search by name would find: attribute look-ups of those two names then
+  // take them from there without a search.
+  void SetText(String Value, std::size_t PosAt, std::size_t Pos1At) noexcept {
+    FText = std::move(Value);
+    FPosAt = PosAt < kNoPos ? static_cast<std::uint16_t>(PosAt + 1) : 0;
+    FPos1At = Pos1At < kNoPos ? static_cast<std::uint16_t>(Pos1At + 1) : 0;
+  }
 
 private:
   friend class TvxXMLDocument;
   friend class TvxXMLReader;
 
+  static constexpr std::size_t kNoPos = 0xFFFF;
+  // Where the values of pos and pos1 start in FText, plus one; 0: not known,
+  // a look-up searches. Any change of the text forgets them.
+  std::uint16_t FPosAt = 0;
+  std::uint16_t FPos1At = 0;
   void* FData = nullptr;
   std::vector<TvxXMLItem*> FItems;
   String FName;

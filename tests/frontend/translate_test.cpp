@@ -397,6 +397,35 @@ TEST(Translate, GoldenIL) {
   }
 }
 
+// The translator records where each element's positions stand in its
+// attribute text; look-ups by name find the same values there as a search of
+// the text does.
+TEST(Translate, RecordedPositionsMatchTheText) {
+  for (const GoldenCase& c : kGolden) {
+    SCOPED_TRACE(c.Name);
+    TvxScript script;
+    TvxILParser p(&script);
+    p.SelectLanguage(script.SyntaxType());
+    ASSERT_TRUE(p.MakeILScript(Crlf(c.Source)));
+    std::vector<const TvxXMLItem*> work{p.ILScript()->Root()};
+    int positions = 0;
+    while (!work.empty()) {
+      const TvxXMLItem* x = work.back();
+      work.pop_back();
+      for (const TvxXMLItem* child : x->Children()) work.push_back(child);
+      TvxXMLItem searched;
+      searched.SetText(x->Text());
+      for (const char16_t* name : {u"pos", u"POS", u"pos1", u"Pos1", u"text"}) {
+        SCOPED_TRACE(u8(x->Text()));
+        EXPECT_EQ(x->GetProp(name), searched.GetProp(name));
+        EXPECT_EQ(x->PropExists(name), searched.PropExists(name));
+      }
+      positions += searched.PropExists(u"pos") ? 1 : 0;
+    }
+    EXPECT_GT(positions, 0);
+  }
+}
+
 }  // namespace
 
 namespace {

@@ -172,6 +172,52 @@ TEST(XmlProps, SetPropReplacesInPlaceOrAppends) {
   }
 }
 
+// A writer that records where pos and pos1 start gets the answers a search
+// gives; every change of the text forgets the record, a copy keeps it.
+TEST(XmlProps, RecordedPositionsAnswerAsTheSearch) {
+  const String leaf = u"text=\"a b\" pos=\"12:3\"";
+  const String node = u"pos=\"1:4\" pos1=\"1:9\"";
+  const String names[] = {u"pos", u"POS", u"Pos", u"pos1", u"POS1", u"text", u"poſ", u"po", u"pos2", u"posx"};
+  struct Case {
+    String text;
+    std::size_t posAt, pos1At;
+  };
+  const Case cases[] = {{leaf, 16, String::npos}, {node, 5, 16}, {node, 5, String::npos}, {node, String::npos, 16}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text.toUtf8());
+    TvxXMLItem searched, recorded;
+    searched.SetText(c.text);
+    recorded.SetText(c.text, c.posAt, c.pos1At);
+    for (const String& name : names) {
+      SCOPED_TRACE(name.toUtf8());
+      EXPECT_EQ(recorded.GetProp(name.view()).toUtf8(), searched.GetProp(name.view()).toUtf8());
+      EXPECT_EQ(recorded.PropExists(name.view()), searched.PropExists(name.view()));
+    }
+    TvxXMLItem copy;
+    copy.Assign(&recorded);
+    TvxXMLItem parent;
+    parent.Add()->SetText(c.text, c.posAt, c.pos1At);
+    TvxXMLItem deep;
+    deep.Assign(&parent);
+    EXPECT_EQ(copy.GetProp(u"pos").toUtf8(), searched.GetProp(u"pos").toUtf8());
+    EXPECT_EQ(deep[0]->GetProp(u"pos1").toUtf8(), searched.GetProp(u"pos1").toUtf8());
+    // Replacing an attribute moves what follows it.
+    recorded.SetProp(u"text", u"a much longer text");
+    EXPECT_EQ(recorded.GetProp(u"pos"), searched.GetProp(u"pos"));
+    recorded.SetProp(u"pos", u"7:77");
+    EXPECT_EQ(recorded.GetProp(u"pos"), u"7:77");
+    EXPECT_EQ(recorded.GetProp(u"pos1"), searched.GetProp(u"pos1"));
+    recorded.SetText(u"x=\"1\"");
+    EXPECT_FALSE(recorded.PropExists(u"pos"));
+    EXPECT_FALSE(recorded.PropExists(u"pos1"));
+  }
+  // Offsets a 16-bit record cannot hold are searched for.
+  const String far = u"text=\"" + String(70000, u'x') + u"\" pos=\"5:6\"";
+  TvxXMLItem item;
+  item.SetText(far, far.size() - 4, String::npos);
+  EXPECT_EQ(item.GetProp(u"pos"), u"5:6");
+}
+
 TEST(XmlTree, AddFindAndIndex) {
   TvxXMLItem root;
   root.SetName(u"root");
