@@ -184,13 +184,19 @@ TvxParamItem* TvxDesignator::LoneParam() {
 // walk would do it, without the walk. A lone call found once is made again
 // after a look at its step only (hot path: every call of a script function
 // in an expression comes here).
+// The read of any other path is out of line, so that the lone call's way
+// in is a jump to the call.
 Variant TvxDesignator::GetValue() {
   if (TvxDesignatorItem* step = FLoneCall) [[likely]] {
     TvxCustomVariable* item = step->FRef;
     if (step->FClassified == item && step->FParamCount == item->Count() && !item->IsMacro()) [[likely]]
       return static_cast<TvxProcVariable*>(item)->Call(step, FNeedResult);
-    FLoneCall = nullptr;
   }
+  return GetValueSlow();
+}
+
+[[gnu::noinline]] Variant TvxDesignator::GetValueSlow() {
+  FLoneCall = nullptr;
   if (FLateBindingXmlSource) CheckLateBinding();
   if (FItems.size() == 1) {
     auto* step = static_cast<TvxDesignatorItem*>(FItems[0]);

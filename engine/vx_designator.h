@@ -121,6 +121,7 @@ public:
   TvxParamItem* LoneParam();
 
 protected:
+  Variant GetValueSlow();
   Variant DoCalc(const Variant& AValue, bool AWrite);
   Variant CallLoneMethod(TvxDesignatorItem* Step, TvxMethodHelper* Method);
 

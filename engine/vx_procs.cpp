@@ -154,7 +154,7 @@ template <bool Nested>
     main->FProgRunning = local;
   local->ClearRunFlags();
   local->FIsRunning = true;
-  if (!wasExecuting || local->FProgName.data() != FName.data()) [[unlikely]]
+  if (!wasExecuting || !local->FProgName.sharesWith(FName)) [[unlikely]]
     local->FProgName = FName;
   if (!wasExecuting) local->ResolveRunLine();
   // The body is the scope's root list (a plain list): one statement runs in place.
