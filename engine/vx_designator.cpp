@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <new>
 #include <string>
 
 #include "engine/vx_builtin_helpers.h"
@@ -72,14 +73,51 @@ void TvxDesignatorItem::Classify() {
 }
 
 // Several arguments go through a buffer, out of line: a recursion through a
-// call would otherwise carry the buffer in its frame at every level.
+// call would otherwise carry the buffer in its frame at every level. A few
+// arguments are held on the stack, a typed one as its raw number (stored
+// into a plain parameter as it is), any other as a value made only for it.
 void TvxDesignatorItem::PassSeveralArguments(std::size_t ArgCount) {
-  TvxArgBuffer args(ArgCount);
+  constexpr std::size_t kFew = 4;
+  if (ArgCount > kFew) {
+    TvxArgBuffer args(ArgCount);
+    for (std::size_t k = 0; k < ArgCount; ++k) {
+      auto* e = static_cast<TvxCustomExpression*>(FItems[k]);
+      if (e) args[k] = vxArgumentValue(e);
+    }
+    for (std::size_t k = 0; k < ArgCount; ++k) vxWriteParam(FParams[k], FPlainParams, std::move(args[k]));
+    return;
+  }
+  struct Few {
+    TvxNum Num[kFew];
+    alignas(Variant) unsigned char Raw[kFew][sizeof(Variant)];
+    unsigned Made = 0;  // bit k: Raw[k] holds a value
+    Variant& Value(std::size_t k) noexcept { return *std::launder(reinterpret_cast<Variant*>(Raw[k])); }
+    ~Few() {
+      for (std::size_t k = 0; k < kFew; ++k)
+        if (Made >> k & 1) Value(k).~Variant();
+    }
+  } few;
   for (std::size_t k = 0; k < ArgCount; ++k) {
     auto* e = static_cast<TvxCustomExpression*>(FItems[k]);
-    if (e) args[k] = vxArgumentValue(e);
+    if (e) {
+      if (TvxExpressionNode* root = e->TypedRoot(); root && vxTryNumGuarded(root, e->TypedDepth(), few.Num[k]))
+        continue;
+      ::new (few.Raw[k]) Variant(e->GetValue());
+    } else {
+      ::new (few.Raw[k]) Variant();
+    }
+    few.Made |= 1u << k;
   }
-  for (std::size_t k = 0; k < ArgCount; ++k) vxWriteParam(FParams[k], FPlainParams, std::move(args[k]));
+  for (std::size_t k = 0; k < ArgCount; ++k) {
+    TvxParamItem* p = FParams[k];
+    if (few.Made >> k & 1) {
+      vxWriteParam(p, FPlainParams, std::move(few.Value(k)));
+    } else if (FPlainParams && !p->OnSetVarValue && !p->IsReadOnly()) {
+      vxStoreNum(p->PValue(), few.Num[k]);
+    } else {
+      vxWriteParam(p, FPlainParams, few.Num[k].ToVariant());
+    }
+  }
 }
 
 // --- The general designator --------------------------------------------------------------
