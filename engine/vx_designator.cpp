@@ -13,6 +13,7 @@
 #include "engine/vx_iconst.h"
 #include "engine/vx_iexpression.h"
 #include "engine/vx_procs.h"
+#include "engine/vx_procs_call.h"
 #include "engine/vx_rundepth.h"
 #include "engine/vx_script.h"
 #include "rtl/vx_exception.h"
@@ -243,7 +244,7 @@ Variant TvxDesignator::GetValue() {
       if (step->FKind == TvxDesignatorItem::Kind::Param && step->FItems.empty()) return item->PValue();
       if (step->FKind == TvxDesignatorItem::Kind::Proc && !item->IsMacro()) {
         if (!FLateBindingXmlSource) FLoneCall = step;
-        return static_cast<TvxProcVariable*>(item)->Call(step, FNeedResult);
+        return static_cast<TvxProcVariable*>(item)->CallOutOfLine(step, FNeedResult);
       }
       if (step->FMethod && !item->IsMacro())
         return CallLoneMethod(step, static_cast<TvxMethodHelper*>(item));
@@ -306,7 +307,7 @@ Variant TvxDesignator::DoCalc(const Variant& AValue, bool AWrite) {
     TvxProcVariable* proc =
         step->FKind == TvxDesignatorItem::Kind::Proc ? static_cast<TvxProcVariable*>(item) : nullptr;
     if (proc && !(AWrite && last) && !item->IsMacro()) {
-      val = proc->Call(step, !last || FNeedResult);
+      val = proc->CallOutOfLine(step, !last || FNeedResult);
       ref = item;
       continue;
     }

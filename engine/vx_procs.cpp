@@ -1,5 +1,6 @@
 // Script procedures: the call, frame save and restore, the reset of locals.
 #include "engine/vx_procs.h"
+#include "engine/vx_procs_call.h"
 
 #include <algorithm>
 #include <memory>
@@ -42,14 +43,6 @@ void TvxProcVariable::AddParam(TvxParamItem* Param) {
 
 // --- The call ----------------------------------------------------------------------------
 
-// The main program is found once per parent scope; a scope becomes the main
-// program when it first runs, so a miss is not remembered.
-[[gnu::always_inline]] inline TvxScript* TvxProcVariable::MainProgram() {
-  if (FMain && FMainOf == FProgram->Parent()) [[likely]]
-    return FMain;
-  return FindMainProgram();
-}
-
 TvxScript* TvxProcVariable::FindMainProgram() {
   TvxScript* parent = FProgram->Parent();
   TvxScript* main = parent;
@@ -57,26 +50,6 @@ TvxScript* TvxProcVariable::FindMainProgram() {
   FMain = main;
   FMainOf = parent;
   return main;
-}
-
-// Result starts as the zero of its kind, as the typed write of Empty makes it;
-// an Integer or Double Result without a write hook that holds its kind
-// already is zeroed in place.
-[[gnu::always_inline]] inline void TvxProcVariable::ResetResult() {
-  TvxVariable* r = FResult;
-  if (FRefItem == r && !r->OnSetVarValue && !r->FIsReadOnly) [[likely]] {
-    Variant& v = r->PValue();
-    const TVarType vt = v.VarType();
-    if (r->FTyp == fvtInt && vt == varInteger) {
-      v.SetRawInteger(0);
-      return;
-    }
-    if (r->FTyp == fvtFloat && vt == varDouble) {
-      v.SetRawDouble(0.0);
-      return;
-    }
-  }
-  ResetResultSlow();
 }
 
 void TvxProcVariable::ResetResultSlow() {
@@ -95,78 +68,9 @@ void TvxProcVariable::ResetResultSlow() {
   r->SetValue(Variant());
 }
 
-// Steps 1, 2 and 4 to 8 of the call around the body. The call joins the main
-// program's call chain; the statement that makes it is the one its caller's
-// scope is executing. A call made while the procedure runs already keeps the
-// line hook the outer call found: a handler switched off meanwhile (an
-// Evaluate from a debugger's pause) is tested where the statements call it,
-// so the nested call does not call it either. Steps 5, 7 and 8 run on every
-// way out.
-template <bool Nested>
-[[gnu::always_inline]] inline Variant TvxProcVariable::Invoke() {
-  // The units cover the body's list too, which runs held.
-  TvxDepthGuard guard(vxCallDepthUnits + 1);
-  TvxScript* const local = FProgram.get();
-  const bool wasExecuting = Nested || FExecuting;
-  FExecuting = true;
-
-  TvxScript* const main = MainProgram();
-  TvxScript* const wasRunning = main ? main->FProgRunning : nullptr;
-  TvxCallFrame frame{this, nullptr, nullptr};
-  if (main) [[likely]] {
-    frame.CallerPos = (wasRunning ? wasRunning : main)->FLastSourcePos;
-    frame.Caller = main->FCallTop;
-    main->FCallTop = &frame;
-    ++main->FCallDepth;
-  }
-
-  struct CleanUp {
-    TvxProcVariable* self;
-    TvxScript* local;
-    TvxScript* main;
-    TvxScript* wasRunning;
-    TvxCallFrame* frame;
-    bool wasExecuting;
-    [[gnu::always_inline]] ~CleanUp() {
-      local->FExitCalled = false;
-      local->FTerminated = false;
-      local->FIsRunning = false;
-      // The name stays while an outer call of the procedure still runs.
-      if (!Nested && !wasExecuting) local->FProgName = String();
-      if (main) [[likely]] {
-        main->FProgRunning = wasRunning;
-        main->FCallTop = frame->Caller;
-        --main->FCallDepth;
-      }
-      if (!Nested) self->FExecuting = wasExecuting;
-      if (main && main->ClearLocalVars()) [[unlikely]] {
-        try {
-          self->ResetLocals();
-        } catch (...) {
-          // A reset that cannot convert leaves the local as it is.
-        }
-      }
-    }
-  } cleanUp{this, local, main, wasRunning, &frame, wasExecuting};
-
-  if (FIsFunc) ResetResult();
-  if (main) [[likely]]
-    main->FProgRunning = local;
-  local->ClearRunFlags();
-  local->FIsRunning = true;
-  if (!wasExecuting || !local->FProgName.sharesWith(FName)) [[unlikely]]
-    local->FProgName = FName;
-  if (!wasExecuting) local->ResolveRunLine();
-  // The body is the scope's root list (a plain list): one statement runs in place.
-  local->Statement()->RunBody<true>();
-  local->FExitCalled = false;
-  if (!FIsFunc) return Variant::Null();
-  if (FRefItem == FResult && !FResult->OnGetVarValue) [[likely]]
-    return FResult->PValue();
-  return FRefItem->GetValue();
-}
-
 Variant TvxProcVariable::GetValue() { return Invoke<false>(); }
+
+Variant TvxProcVariable::CallOutOfLine(TvxDesignatorItem* Step, bool NeedResult) { return Call(Step, NeedResult); }
 
 // Every local variable but Result whose value is not Empty goes back to the
 // zero of its kind; Boolean, class, array and enumeration locals keep theirs.
@@ -258,40 +162,6 @@ inline bool TvxProcVariable::TryRestoreTopFast(int Index) {
   return true;
 }
 
-// The nested call's texts and arrays are released; its plain numbers stay in
-// the slots for the next nested call to overwrite. The outer call's values
-// never moved.
-[[gnu::always_inline]] inline void TvxProcVariable::PopActivation() noexcept {
-  TvxActivationSlot* slot = FActivations[--FActivationTop].get();
-  for (TvxActivationSlot* end = slot + FActivationSize; slot != end; ++slot) {
-    slot->FItem->FStore = slot->FPrev;
-    if (slot->FValue.VarType() >= varOleStr) [[unlikely]]
-      slot->FValue = Variant();
-  }
-}
-
-// The value is built where the caller receives it. A call of a procedure
-// that is not running copies no locals; a nested call takes an activation of
-// its own when it can, else saves and restores the locals. The nested call
-// is one C++ frame: the activation, the call's steps and the body's list.
-Variant TvxProcVariable::Call(TvxDesignatorItem* Step, bool NeedResult) {
-  if (!FExecuting) {
-    const std::size_t argCount = Step->PassArguments();
-    SetNeedResult(NeedResult);
-    Variant v = Invoke<false>();
-    Step->ReturnVarArguments(argCount);
-    return v;
-  }
-  if (!PushActivation(Step)) [[unlikely]]
-    return CallSaving(Step, NeedResult);
-  struct Pop {
-    TvxProcVariable* self;
-    [[gnu::always_inline]] ~Pop() { self->PopActivation(); }
-  } pop{this};
-  SetNeedResult(NeedResult);
-  return Invoke<true>();
-}
-
 // A saved frame goes back on every way out. The argument passing appears
 // once, so a recursion's C++ frame holds its temporaries once.
 [[gnu::noinline]] Variant TvxProcVariable::CallSaving(TvxDesignatorItem* Step, bool NeedResult) {
@@ -315,56 +185,6 @@ Variant TvxProcVariable::Call(TvxDesignatorItem* Step, bool NeedResult) {
 }
 
 // --- Activations -------------------------------------------------------------------------
-
-// The save and restore would read and write every local plainly and give the
-// nested call the outer call's values with the arguments in the parameters.
-// An activation gives the same: the arguments are computed first, while the
-// locals still are the outer call's (a plain number's computation runs no
-// script code, so nothing else can change a local meanwhile); then every local
-// that is neither a parameter nor the Result the call resets gets a copy of
-// its value, and the items are pointed at the new slots.
-[[gnu::always_inline]] inline bool TvxProcVariable::PushActivation(TvxDesignatorItem* Step) {
-  if (!Step->FValueArgs || FRefItem != FResult) return false;
-  if (FActivationsOf != FProgram->Count() || FActivationTop == FActivations.size()) [[unlikely]] {
-    if (!PrepareActivations()) return false;
-  }
-  TvxActivationSlot* const slots = FActivations[FActivationTop].get();
-
-  // A slot above the top holds Empty or a plain number left by an earlier
-  // call, which the argument overwrites in place.
-  TObject* const* args = Step->FItems.data();
-  const std::uint32_t* paramSlots = FParamSlots.data();
-  const std::size_t argCount = FParamSlots.size();
-  for (std::size_t i = 0; i < argCount; ++i) {
-    auto* e = static_cast<TvxCustomExpression*>(args[i]);
-    TvxExpressionNode* root = e ? e->TypedRoot() : nullptr;
-    TvxNum r;
-    if (!root || !vxTryNumGuarded(root, e->TypedDepth(), r)) [[unlikely]]
-      return false;
-    vxStoreNum(slots[paramSlots[i]].FValue, r);
-  }
-
-  // A local with a hook is saved and restored through it: the items pointed
-  // at the new slots so far go back, and the call saves and restores.
-  const std::size_t count = FActivationSize;
-  for (std::size_t k = 0; k < count; ++k) {
-    TvxActivationSlot& slot = slots[k];
-    TvxCustomVariable* item = slot.FItem;
-    if (item->OnGetVarValue || item->OnSetVarValue || item->FIsReadOnly) [[unlikely]] {
-      for (std::size_t j = 0; j < k; ++j) {
-        slots[j].FItem->FStore = slots[j].FPrev;
-        slots[j].FValue = Variant();
-      }
-      return false;
-    }
-    Variant* outer = item->FStore;
-    if (slot.FCopy) slot.FValue = *outer;
-    slot.FPrev = outer;
-    item->FStore = &slot.FValue;
-  }
-  ++FActivationTop;
-  return true;
-}
 
 // The slots are laid out anew when the scope's registry changed, once no
 // activation uses them; one more block is made when the recursion goes

@@ -81,8 +81,10 @@ public:
   void RestoreLocalVariables(int StackIndex, bool bSkipVarParams, TvxDesignatorItem* dItem);
 
   // The whole call protocol for a designator step that calls this procedure
-  // (arguments from the step's expressions); the value of the call.
-  Variant Call(TvxDesignatorItem* Step, bool NeedResult);
+  // (arguments from the step's expressions); the value of the call. Call is
+  // inline (vx_procs_call.h), for the designator's read of a lone call.
+  inline Variant Call(TvxDesignatorItem* Step, bool NeedResult);
+  Variant CallOutOfLine(TvxDesignatorItem* Step, bool NeedResult);
 
   bool Executing() const noexcept { return FExecuting; }
   bool IsFunc() const noexcept { return FIsFunc; }
