@@ -147,6 +147,12 @@ void TvxAssignmentStmt::Optimize() {
   FVarText = FVar && FVar->ClassType() == TvxStringVariable::StaticClass() && FVar->Typ() == fvtString;
   FExprNum = FExpression ? FExpression->TypedRoot() : nullptr;
   FExprDepth = FExpression ? FExpression->TypedDepth() : 1;
+  FExprTree = nullptr;
+  if (FExpr && FExpr == FExpression.get() && FExpr->ClassType() == TvxExpression::StaticClass()) {
+    auto* e = static_cast<TvxExpression*>(FExpr);
+    FExprTree = e->Root();
+    FExprTreeDepth = e->Depth();
+  }
   FTypedStore = FExprNum && FExprNum->NumRoot() && FVarPlain;
   FStoreAsIs = 0;
   if (FVarPlain)
@@ -204,6 +210,14 @@ void TvxAssignmentStmt::Execute() {
   // property) as it is stored, without a copy.
   if (FExprConst && !FVarPlain) {
     FVar->SetValue(FExpr->PValue());
+    return;
+  }
+  if (FExprTree) {
+    Variant v = [this] {
+      TvxDepthGuard guard(FExprTreeDepth);
+      return vxNodeValue(FExprTree);
+    }();
+    Write(FVar, FVarPlain, std::move(v));
     return;
   }
   Write(FVar, FVarPlain, Read(FExpr, FExprPlain));

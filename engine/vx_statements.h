@@ -140,6 +140,10 @@ protected:
   // typed operator or a typed leaf), else nullptr; FExprDepth its guard's units.
   TvxExpressionNode* FExprNum = nullptr;
   int FExprDepth = 1;
+  // FExpr is the whole expression (a TvxExpression with a tree): its root is
+  // evaluated here, as the expression's GetValue would, without that call.
+  TvxExpressionNode* FExprTree = nullptr;
+  int FExprTreeDepth = 1;
 };
 
 // «x += e», «x -= e», «x *= e», «x /= e» (written so, or made by Optimize).
