@@ -120,7 +120,7 @@ public:
   // is built.
   void ParseILScript();
   // The attribute pos of an IL element.
-  static String PropPos(const TvxXMLItem* xi);
+  String PropPos(const TvxXMLItem* xi);
   // The same text, shared with the position ErrorPos stored when that is it.
   String ItemPos(const TvxXMLItem* xi);
   // Stores xi's position: a build error raised next is reported there.
@@ -190,6 +190,11 @@ public:
   // ---- State --------------------------------------------------------------
   // Shared by both phases; the builder reads and writes these directly.
   String FErrorPos;                          // position of the IL node the builder last located
+  // The text last made of a position given as numbers (see PositionText).
+  String FNumberPos;
+  int FNumberLine = 0, FNumberColumn = 0;
+  // The text of a position given as numbers, shared while it stays the same.
+  const String& PositionText(int Line, int Column);
   TvxXMLArenaRef FArena;                     // the memory of the elements translation writes
   std::unique_ptr<TvxXMLDocument> FILScript;
   String FLangName;

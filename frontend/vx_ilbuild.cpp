@@ -38,9 +38,39 @@ bool vxNameIs(const TvxXMLItem* xi, std::u16string_view Name) noexcept {
   return true;
 }
 
-String TvxILParser::PropPos(const TvxXMLItem* xi) { return xi->GetProp(u"pos"); }
+const String& TvxILParser::PositionText(int Line, int Column) {
+  if (FNumberPos.empty() || Line != FNumberLine || Column != FNumberColumn) {
+    char16_t buf[24];
+    char16_t* const end = buf + 24;
+    char16_t* p = end;
+    auto put = [&](int v) {
+      const bool negative = v < 0;
+      auto u = negative ? 0u - static_cast<unsigned>(v) : static_cast<unsigned>(v);
+      do {
+        *--p = static_cast<char16_t>(u'0' + u % 10);
+        u /= 10;
+      } while (u);
+      if (negative) *--p = u'-';
+    };
+    put(Column);
+    *--p = u':';
+    put(Line);
+    FNumberPos = String(std::u16string_view(p, static_cast<std::size_t>(end - p)));
+    FNumberLine = Line;
+    FNumberColumn = Column;
+  }
+  return FNumberPos;
+}
+
+String TvxILParser::PropPos(const TvxXMLItem* xi) {
+  int line, column;
+  if (xi->PositionOf(false, line, column)) return PositionText(line, column);
+  return xi->GetProp(u"pos");
+}
 
 String TvxILParser::ItemPos(const TvxXMLItem* xi) {
+  int line, column;
+  if (xi->PositionOf(false, line, column)) return PositionText(line, column);
   // Mostly the element ErrorPos located last: its text is shared, not made again.
   std::u16string_view raw;
   if (xi->PropView(u"pos", raw) && raw.find(u'&') == std::u16string_view::npos && FErrorPos.view() == raw)
@@ -52,6 +82,11 @@ String TvxILParser::ItemPos(const TvxXMLItem* xi) {
 // call stored already (an element and the routine that builds it both locate
 // it): an unchanged position keeps its text.
 void TvxILParser::ErrorPos(const TvxXMLItem* xi) {
+  int line, column;
+  if (xi->PositionOf(false, line, column)) {
+    FErrorPos = PositionText(line, column);
+    return;
+  }
   std::u16string_view raw;
   if (!xi->PropView(u"pos", raw)) {
     FErrorPos.clear();

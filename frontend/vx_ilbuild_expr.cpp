@@ -70,6 +70,8 @@ TPoint PositionPoint(std::u16string_view v) {
 // The position an attribute holds, read in place (every expression has two);
 // a text with character references is decoded by GetProp.
 TPoint PropPoint(const TvxXMLItem* xi, std::u16string_view Name) {
+  int line, column;
+  if (xi->PositionOf(Name.size() == 4, line, column)) return TPoint{column, line};
   std::u16string_view raw;
   if (!xi->PropView(Name, raw)) return TPoint{0, 0};
   if (raw.find(u'&') != std::u16string_view::npos) return PositionPoint(xi->GetProp(Name).view());

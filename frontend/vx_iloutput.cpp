@@ -11,18 +11,37 @@ std::unique_ptr<TvxXMLItem> TvxILOutput::NewItem() {
   return std::unique_ptr<TvxXMLItem>(FArena ? FArena->NewItem() : new TvxXMLItem());
 }
 
-void TvxILOutput::AppendLeaf(const String& Name, String Attrs, std::size_t PosAt) {
+void TvxILOutput::AppendLeaf(const String& Name, String Attrs) {
   auto item = NewItem();
   item->SetName(Name);
-  item->SetText(std::move(Attrs), PosAt, String::npos);
+  item->SetText(std::move(Attrs));
   FItems.push_back(item.get());
   item.release();
 }
 
-void TvxILOutput::Wrap(Mark At, const String& Name, String Attrs, std::size_t PosAt, std::size_t Pos1At) {
+void TvxILOutput::AppendLeaf(const String& Name, String Attrs, const Positions& At) {
   auto item = NewItem();
   item->SetName(Name);
-  item->SetText(std::move(Attrs), PosAt, Pos1At);
+  item->SetTextAndPositions(std::move(Attrs), At.Line, At.Column, At.Has1, At.Line1, At.Column1);
+  FItems.push_back(item.get());
+  item.release();
+}
+
+void TvxILOutput::Wrap(Mark At, const String& Name, const Positions& Pos) {
+  auto item = NewItem();
+  item->SetName(Name);
+  item->SetTextAndPositions(String(), Pos.Line, Pos.Column, Pos.Has1, Pos.Line1, Pos.Column1);
+  Enclose(At, std::move(item));
+}
+
+void TvxILOutput::Wrap(Mark At, const String& Name, String Attrs) {
+  auto item = NewItem();
+  item->SetName(Name);
+  item->SetText(std::move(Attrs));
+  Enclose(At, std::move(item));
+}
+
+void TvxILOutput::Enclose(Mark At, std::unique_ptr<TvxXMLItem> item) {
   // Room for the new element where the wrapped ones were, made before anything
   // moves; it grows the list geometrically (an exact reserve would copy the
   // whole list again at the next append).

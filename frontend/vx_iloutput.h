@@ -44,13 +44,22 @@ public:
   Mark Tail() const noexcept { return static_cast<Mark>(FItems.size()); }
   bool Empty() const noexcept { return FItems.empty(); }
 
-  // Attrs is the escaped attribute text, e.g. «text="a" pos="1:6"»; PosAt and
-  // Pos1At say where in it the values of pos and pos1 start (npos: not known),
-  // as TvxXMLItem::SetText takes them.
-  void AppendLeaf(const String& Name, String Attrs, std::size_t PosAt = String::npos);
+  // Attrs is the escaped attribute text, e.g. «text="a" pos="1:6"».
+  void AppendLeaf(const String& Name, String Attrs);
   // Encloses everything appended since At was the tail in a new element.
-  void Wrap(Mark At, const String& Name, String Attrs, std::size_t PosAt = String::npos,
-            std::size_t Pos1At = String::npos);
+  void Wrap(Mark At, const String& Name, String Attrs);
+
+  // An element's pos, and pos1 when Has1, as numbers: the element's text is
+  // made from them when something reads it (TvxXMLItem::SetTextAndPositions).
+  struct Positions {
+    int Line = 0, Column = 0;
+    bool Has1 = false;
+    int Line1 = 0, Column1 = 0;
+  };
+  // A leaf whose attribute text is Attrs followed by its positions.
+  void AppendLeaf(const String& Name, String Attrs, const Positions& At);
+  // As Wrap, for a node with no attributes but its positions.
+  void Wrap(Mark At, const String& Name, const Positions& Pos);
   // Appends «<uses unit="NAME">» holding the unit's program (nothing for an
   // empty or failed unit).
   void AppendUnit(const String& UnitName, std::unique_ptr<TvxXMLItem> UnitProgram);
@@ -69,6 +78,8 @@ private:
   TvxXMLArena* FArena = nullptr;
 
   std::unique_ptr<TvxXMLItem> NewItem();
+  // Moves everything after At into Item, which takes their place.
+  void Enclose(Mark At, std::unique_ptr<TvxXMLItem> Item);
 };
 
 }  // namespace vx

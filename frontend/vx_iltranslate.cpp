@@ -504,20 +504,16 @@ bool TvxTranslation::DoOptional(const TvxGrammarElement& E, int Start) {
 // it ends (just after its last token).
 void TvxTranslation::Wrap(const TvxGrammarElement& E, int Start, TvxMark Mark) {
   const int here = FLex.Position();
-  FBuf.assign(u"pos=\"");
-  const std::size_t posAt = FBuf.size();
+  TvxILOutput::Positions at;
   FLex.SetPosition(Start);
   FLex.SkipSpaces();
-  FLex.AppendXYPosition(FBuf);
+  FLex.XYPosition(at.Line, at.Column);
   FLex.SetPosition(here);
-  std::size_t pos1At = String::npos;
   if (E.NodeIsExpr) {
-    FBuf += u"\" pos1=\"";
-    pos1At = FBuf.size();
-    FLex.AppendXYPosition(FBuf);
+    at.Has1 = true;
+    FLex.XYPosition(at.Line1, at.Column1);
   }
-  FBuf += u'"';
-  FOut.Wrap(Mark, E.Node, String(FBuf), posAt, pos1At);
+  FOut.Wrap(Mark, E.Node, at);
 }
 
 // «text="VALUE" pos="P"», with Quote around the value.
@@ -536,11 +532,10 @@ String TvxTranslation::LeafAttrs(std::u16string_view Value, std::u16string_view 
 void TvxTranslation::AppendLeaf(const String& Name, std::u16string_view Value) {
   FBuf.assign(u"text=\"");
   AppendEscaped(FBuf, Value);
-  FBuf += u"\" pos=\"";
-  const std::size_t posAt = FBuf.size();
-  FLex.AppendXYPosition(FBuf);
   FBuf += u'"';
-  FOut.AppendLeaf(Name, String(FBuf), posAt);
+  TvxILOutput::Positions at;
+  FLex.XYPosition(at.Line, at.Column);
+  FOut.AppendLeaf(Name, String(FBuf), at);
 }
 
 // An angle-bracket expression «<T>» is a call of the script function Get with

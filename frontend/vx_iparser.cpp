@@ -298,6 +298,21 @@ void TvxParser::SetText(const String& Value) {
 }
 
 void TvxParser::AppendXYPosition(std::u16string& Out) const {
+  int line, col;
+  XYPosition(line, col);
+  char16_t buf[24];
+  char16_t* end = buf + 24;
+  char16_t* p = end;
+  auto put = [&](int v) {
+    do { *--p = static_cast<char16_t>(u'0' + v % 10); v /= 10; } while (v);
+  };
+  put(col);
+  *--p = u':';
+  put(line);
+  Out.append(p, end);
+}
+
+void TvxParser::XYPosition(int& Line, int& Column) const {
   // The number of line-table entries below the position is its line: a line feed
   // belongs to the line it ends.
   // Positions are asked for in source order mostly, so the line of the last
@@ -310,18 +325,8 @@ void TvxParser::AppendXYPosition(std::u16string& Out) const {
   if (!onLine(y) && !onLine(++y))
     y = static_cast<std::size_t>(std::lower_bound(FYList.begin(), FYList.end(), FPosition) - FYList.begin());
   FYHint = y;
-  const int line = static_cast<int>(y);
-  int col = FPosition - FYList[line - 1];
-  char16_t buf[24];
-  char16_t* end = buf + 24;
-  char16_t* p = end;
-  auto put = [&](int v) {
-    do { *--p = static_cast<char16_t>(u'0' + v % 10); v /= 10; } while (v);
-  };
-  put(col);
-  *--p = u':';
-  put(line);
-  Out.append(p, end);
+  Line = static_cast<int>(y);
+  Column = FPosition - FYList[static_cast<std::size_t>(Line) - 1];
 }
 
 String TvxParser::GetXYPosition() const {

@@ -116,6 +116,8 @@ public:
   std::u16string_view NumberView();
   // Appends the position text of the current position (see GetXYPosition).
   void AppendXYPosition(std::u16string& Out) const;
+  // The line and column of the current position, as that text gives them.
+  void XYPosition(int& Line, int& Column) const;
   // One string made of touching quoted pieces and #nnn pieces, returned as "'" +
   // value + "'" (quotes inside the value are not doubled again). Raises
   // EConvertError for a #nnn or \x numeral beyond the 32-bit integer range.

@@ -360,26 +360,75 @@ void TvxXMLItem::Assign(const TvxXMLItem* Item) {
     for (const TvxXMLItem* c : from->FItems) {
       auto* copy = new TvxXMLItem;
       copy->FName = c->FName;
-      copy->FText = c->FText;
-      copy->FPosAt = c->FPosAt;
-      copy->FPos1At = c->FPos1At;
+      copy->CopyTextOf(*c);
       copy->FData = c->FData;
       copy->FParent = to;
       to->FItems.push_back(copy);
       if (!c->FItems.empty()) work.emplace_back(c, copy);
     }
   }
-  String name = Item->FName, text = Item->FText;
+  TvxXMLItem text;
+  text.CopyTextOf(*Item);
+  String name = Item->FName;
   void* data = Item->FData;
-  const std::uint16_t posAt = Item->FPosAt, pos1At = Item->FPos1At;
   Clear();
   FItems.swap(scratch.FItems);
   for (TvxXMLItem* c : FItems) c->FParent = this;
   FName = std::move(name);
-  FText = std::move(text);
-  FPosAt = posAt;
-  FPos1At = pos1At;
+  CopyTextOf(text);
   FData = data;
+}
+
+void TvxXMLItem::CopyTextOf(const TvxXMLItem& Item) {
+  FText = Item.FText;
+  FPosAt = Item.FPosAt;
+  FPos1At = Item.FPos1At;
+  FLine = Item.FLine;
+  FColumn = Item.FColumn;
+  FLine1 = Item.FLine1;
+  FColumn1 = Item.FColumn1;
+}
+
+namespace {
+
+void appendNumber(String& Out, std::int32_t Value) {
+  char16_t buf[12];
+  char16_t* end = buf + 12;
+  char16_t* p = end;
+  std::uint32_t v = Value < 0 ? 0u - static_cast<std::uint32_t>(Value) : static_cast<std::uint32_t>(Value);
+  do {
+    *--p = static_cast<char16_t>(u'0' + v % 10);
+    v /= 10;
+  } while (v);
+  if (Value < 0) *--p = u'-';
+  Out.append(std::u16string_view(p, static_cast<std::size_t>(end - p)));
+}
+
+}  // namespace
+
+void TvxXMLItem::MakeText() const {
+  String t;
+  t.reserve(FText.size() + 40);
+  t.append(FText.view());
+  if (!t.empty()) t += u' ';
+  t.append(u"pos=\"");
+  const std::size_t posAt = t.size();
+  appendNumber(t, FLine);
+  t += u':';
+  appendNumber(t, FColumn);
+  t += u'"';
+  std::size_t pos1At = kNoPos;
+  if (FPos1At == kNumbers) {
+    t.append(u" pos1=\"");
+    pos1At = t.size();
+    appendNumber(t, FLine1);
+    t += u':';
+    appendNumber(t, FColumn1);
+    t += u'"';
+  }
+  FText = std::move(t);
+  FPosAt = posAt < kNoPos ? static_cast<std::uint16_t>(posAt + 1) : 0;
+  FPos1At = pos1At < kNoPos ? static_cast<std::uint16_t>(pos1At + 1) : 0;
 }
 
 // ---------------------------------------------------------------- attributes
@@ -465,6 +514,9 @@ bool isPosName(std::u16string_view Name, char16_t Digit) {
 }  // namespace
 
 bool TvxXMLItem::LocateProp(std::u16string_view Name, std::size_t& NameStart, std::size_t& ValueStart) const {
+  // Positions given as numbers come after the rest of the text: another
+  // ASCII name, which cannot fold to theirs, is found in the rest or nowhere.
+  if (FPosAt == kNumbers && (!isAscii(Name) || isPosName(Name, 0) || isPosName(Name, u'1'))) MakeText();
   // The positions the writer of the text recorded (the name stands just
   // before its '="').
   if (FPosAt && isPosName(Name, 0)) {
@@ -536,6 +588,7 @@ bool TvxXMLItem::PropExists(std::u16string_view Index) const {
 }
 
 void TvxXMLItem::SetProp(std::u16string_view Index, const String& Value) {
+  if (FPosAt == kNumbers) MakeText();
   const std::u16string_view t = FText.view();
   std::size_t at = t.size(), rest = t.size();
   std::size_t nameStart, valueStart;

@@ -171,7 +171,12 @@ public:
   // item: the caller adds it to a list (AddItem) or resets the parent before
   // that parent is destroyed.
   void SetParent(TvxXMLItem* Value);
-  const String& Text() const noexcept { return FText; }
+  // The attribute text (made here first for an element whose positions were
+  // given as numbers).
+  const String& Text() const {
+    if (FPosAt == kNumbers) MakeText();
+    return FText;
+  }
   void SetText(String Value) noexcept {
     FText = std::move(Value);
     FPosAt = FPos1At = 0;
@@ -185,25 +190,56 @@ public:
     FPosAt = PosAt < kNoPos ? static_cast<std::uint16_t>(PosAt + 1) : 0;
     FPos1At = Pos1At < kNoPos ? static_cast<std::uint16_t>(Pos1At + 1) : 0;
   }
+  // As SetText, for a writer that gives the positions as numbers: the text is
+  // Value, a blank unless Value is empty, pos="Line:Column" and, when Has1,
+  // pos1="Line1:Column1". It is put together only when something reads it;
+  // PositionOf reads the numbers as they are, and look-ups of other names
+  // search Value.
+  void SetTextAndPositions(String Value, int Line, int Column, bool Has1 = false, int Line1 = 0,
+                           int Column1 = 0) noexcept {
+    FText = std::move(Value);
+    FPosAt = kNumbers;
+    FPos1At = Has1 ? kNumbers : 0;
+    FLine = Line;
+    FColumn = Column;
+    FLine1 = Line1;
+    FColumn1 = Column1;
+  }
+  // The numbers of pos (Second: pos1) when they were given as numbers and the
+  // text has not been made since; false otherwise (the attribute tells then).
+  bool PositionOf(bool Second, int& Line, int& Column) const noexcept {
+    if (FPosAt != kNumbers || (Second && FPos1At != kNumbers)) return false;
+    Line = Second ? FLine1 : FLine;
+    Column = Second ? FColumn1 : FColumn;
+    return true;
+  }
 
 private:
   friend class TvxXMLDocument;
   friend class TvxXMLReader;
 
-  static constexpr std::size_t kNoPos = 0xFFFF;
+  static constexpr std::size_t kNoPos = 0xFFFE;
+  static constexpr std::uint16_t kNumbers = 0xFFFF;
   // Where the values of pos and pos1 start in FText, plus one; 0: not known,
-  // a look-up searches. Any change of the text forgets them.
-  std::uint16_t FPosAt = 0;
-  std::uint16_t FPos1At = 0;
+  // a look-up searches; kNumbers: given as numbers, not yet in the text. Any
+  // change of the text forgets them.
+  mutable std::uint16_t FPosAt = 0;
+  mutable std::uint16_t FPos1At = 0;
+  // The numbers of pos and pos1 while FPosAt is kNumbers.
+  std::int32_t FLine = 0, FColumn = 0, FLine1 = 0, FColumn1 = 0;
   void* FData = nullptr;
   std::vector<TvxXMLItem*> FItems;
   String FName;
   TvxXMLItem* FParent = nullptr;
-  String FText;
+  mutable String FText;
   // The document whose root this is (it is told when the root goes).
   TvxXMLDocument* FDocument = nullptr;
 
   void Detach() noexcept;
+  // Puts the positions given as numbers into the text.
+  void MakeText() const;
+  // Copies what Item's text is made of.
+  void CopyTextOf(const TvxXMLItem& Item);
   // Where the attribute's name starts and where its opening quote ends in
   // FText, or false when absent.
   bool LocateProp(std::u16string_view Name, std::size_t& NameStart, std::size_t& ValueStart) const;

@@ -218,6 +218,78 @@ TEST(XmlProps, RecordedPositionsAnswerAsTheSearch) {
   EXPECT_EQ(item.GetProp(u"pos"), u"5:6");
 }
 
+// Positions given as numbers read as the text they stand for, whether the
+// text was made already or not, and whatever reads or changes the element.
+TEST(XmlProps, PositionsGivenAsNumbers) {
+  struct Case {
+    const char16_t* rest;
+    int line, column;
+    bool has1;
+    int line1, column1;
+    const char16_t* text;  // the text the element stands for
+  };
+  const Case cases[] = {
+      {u"text=\"a\"", 12, 3, false, 0, 0, u"text=\"a\" pos=\"12:3\""},
+      {u"", 1, 4, true, 1, 19, u"pos=\"1:4\" pos1=\"1:19\""},
+      {u"", 1000000, 70000, false, 0, 0, u"pos=\"1000000:70000\""},
+      {u"text=\"&#34;pos=&#34;\"", 2, 2, true, 3, 3, u"text=\"&#34;pos=&#34;\" pos=\"2:2\" pos1=\"3:3\""},
+      {u"", -5, 0, false, 0, 0, u"pos=\"-5:0\""},
+  };
+  const String names[] = {u"pos", u"POS", u"pos1", u"Pos1", u"text", u"TEXT", u"poſ", u"po", u"pos2", u"x"};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(String(c.text).toUtf8());
+    auto make = [&c](TvxXMLItem& item) {
+      item.SetTextAndPositions(c.rest, c.line, c.column, c.has1, c.line1, c.column1);
+    };
+    TvxXMLItem searched;
+    searched.SetText(c.text);
+    for (const String& name : names) {
+      SCOPED_TRACE(name.toUtf8());
+      TvxXMLItem item;  // a fresh one: a look-up may make the text
+      make(item);
+      EXPECT_EQ(item.GetProp(name.view()).toUtf8(), searched.GetProp(name.view()).toUtf8());
+      EXPECT_EQ(item.PropExists(name.view()), searched.PropExists(name.view()));
+      EXPECT_EQ(item.Text().toUtf8(), String(c.text).toUtf8());
+    }
+    TvxXMLItem item;
+    make(item);
+    int line = 0, column = 0;
+    ASSERT_TRUE(item.PositionOf(false, line, column));
+    EXPECT_EQ(line, c.line);
+    EXPECT_EQ(column, c.column);
+    EXPECT_EQ(item.PositionOf(true, line, column), c.has1);
+    if (c.has1) {
+      EXPECT_EQ(line, c.line1);
+      EXPECT_EQ(column, c.column1);
+    }
+    // Copies keep the numbers; a tree copy as well.
+    TvxXMLItem parent;
+    make(*parent.Add());
+    TvxXMLItem copy;
+    copy.Assign(&parent);
+    ASSERT_EQ(copy.Count(), 1);
+    EXPECT_TRUE(copy[0]->PositionOf(false, line, column));
+    EXPECT_EQ(copy[0]->Text().toUtf8(), String(c.text).toUtf8());
+    // Once the text is made, the numbers are no longer given.
+    EXPECT_FALSE(copy[0]->PositionOf(false, line, column));
+    // A change of an attribute starts from the whole text.
+    make(item);
+    item.SetProp(u"text", u"b");
+    EXPECT_EQ(item.GetProp(u"pos").toUtf8(), searched.GetProp(u"pos").toUtf8());
+    EXPECT_EQ(item.GetProp(u"text"), u"b");
+    EXPECT_FALSE(item.PositionOf(false, line, column));
+    make(item);
+    item.SetProp(u"pos", u"9:9");
+    EXPECT_EQ(item.GetProp(u"pos"), u"9:9");
+    EXPECT_EQ(item.GetProp(u"pos1").toUtf8(), searched.GetProp(u"pos1").toUtf8());
+    make(item);
+    item.SetText(u"a=\"1\"");
+    EXPECT_FALSE(item.PositionOf(false, line, column));
+    EXPECT_FALSE(item.PropExists(u"pos"));
+    EXPECT_EQ(item.Text(), u"a=\"1\"");
+  }
+}
+
 TEST(XmlTree, AddFindAndIndex) {
   TvxXMLItem root;
   root.SetName(u"root");
