@@ -217,6 +217,7 @@ public:
 private:
   friend class TvxXMLDocument;
   friend class TvxXMLReader;
+  friend class TvxXMLWriter;
 
   static constexpr std::size_t kNoPos = 0xFFFE;
   static constexpr std::uint16_t kNumbers = 0xFFFF;

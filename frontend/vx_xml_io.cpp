@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "engine/vx_iconst.h"
@@ -301,6 +302,30 @@ void TvxXMLWriter::WriteTag(const TvxXMLItem* Item, std::size_t Level) {
   // the end of a tag: the separating blank is always written (a text that
   // starts with blanks keeps them) and a text that ends with blanks (or is
   // only blanks) gets one more.
+  if (Item->FPosAt == TvxXMLItem::kNumbers) {
+    // The text its numbers stand for, written without making it.
+    auto number = [this](std::int32_t v) { FBuffer += std::to_string(v); };
+    FBuffer += ' ';
+    if (!Item->FText.empty()) {
+      appendUtf8(FBuffer, Item->FText.view());
+      FBuffer += ' ';
+    }
+    FBuffer += "pos=\"";
+    number(Item->FLine);
+    FBuffer += ':';
+    number(Item->FColumn);
+    FBuffer += '"';
+    if (Item->FPos1At == TvxXMLItem::kNumbers) {
+      FBuffer += " pos1=\"";
+      number(Item->FLine1);
+      FBuffer += ':';
+      number(Item->FColumn1);
+      FBuffer += '"';
+    }
+    FBuffer += Item->Count() > 0 ? ">" : "/>";
+    EndLine();
+    return;
+  }
   const String& text = Item->Text();
   if (!text.empty()) {
     FBuffer += ' ';

@@ -251,6 +251,24 @@ TEST(XmlProps, PositionsGivenAsNumbers) {
       EXPECT_EQ(item.PropExists(name.view()), searched.PropExists(name.view()));
       EXPECT_EQ(item.Text().toUtf8(), String(c.text).toUtf8());
     }
+    // Written as the text they stand for, with or without the text made.
+    auto written = [](bool Numbers, const Case& C) {
+      TvxXMLDocument doc;
+      doc.Root()->SetName(u"program");
+      for (int i = 0; i < 2; ++i) {
+        TvxXMLItem* x = doc.Root()->Add();
+        x->SetName(u"node");
+        if (Numbers)
+          x->SetTextAndPositions(C.rest, C.line, C.column, C.has1, C.line1, C.column1);
+        else
+          x->SetText(C.text);
+        if (i == 0) x->Add()->SetName(u"leaf");
+      }
+      TMemoryStream m;
+      doc.SaveToStream(&m);
+      return std::string(m.Bytes());
+    };
+    EXPECT_EQ(written(true, c), written(false, c));
     TvxXMLItem item;
     make(item);
     int line = 0, column = 0;
