@@ -142,7 +142,8 @@ void TvxAssignmentStmt::Optimize() {
   if (auto* e = dynamic_cast<TvxExpression*>(FExpression.get())) single = e->SingleItem();
   FExpr = single ? single : FExpression.get();
   FVarPlain = IsPlainVariable(FVar);
-  FExprPlain = IsPlainVariable(FExpr);
+  // A parameter's read is its stored value, hook or not: it reads as plainly.
+  FExprPlain = IsPlainVariable(FExpr) || (FExpr && FExpr->ClassType() == TvxParamItem::StaticClass());
   FExprConst = FExpr && FExpr->ClassType() == TvxOperandNode::StaticClass();
   FVarText = FVar && FVar->ClassType() == TvxStringVariable::StaticClass() && FVar->Typ() == fvtString;
   FExprNum = FExpression ? FExpression->TypedRoot() : nullptr;

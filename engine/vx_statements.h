@@ -125,8 +125,8 @@ protected:
   std::unique_ptr<TvxCustomExpression> FExpression;
   TvxCustomVariable* FVar = nullptr;
   TvxCustomVariable* FExpr = nullptr;
-  // FVar / FExpr is a plain TvxVariable: read and written in its storage when
-  // no hook and no conversion is in the way.
+  // FVar / FExpr is a plain TvxVariable (FExpr also a parameter): read and
+  // written in its storage when no hook and no conversion is in the way.
   bool FVarPlain = false;
   bool FExprPlain = false;
   bool FExprConst = false;  // FExpr is a constant node: its value is its storage
