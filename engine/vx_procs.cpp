@@ -108,7 +108,7 @@ void TvxProcVariable::TruncateFrames(std::size_t Start) noexcept {
 }
 
 inline bool TvxProcVariable::TrySaveFast(int& Index) {
-  if (FFrameItemsOf != FProgram->Count() || !FFramePlain) return false;
+  if (FFrameItemsOf != FProgram->RegistryChanges() || !FFramePlain) return false;
   const std::size_t count = FFrameItems.size();
   const FrameItem* items = FFrameItems.data();
   const std::size_t start = FFrameTop;
@@ -190,14 +190,14 @@ inline bool TvxProcVariable::TryRestoreTopFast(int Index) {
 // activation uses them; one more block is made when the recursion goes
 // deeper than it went before.
 bool TvxProcVariable::PrepareActivations() {
-  if (FActivationsOf != FProgram->Count()) {
+  if (FActivationsOf != FProgram->RegistryChanges()) {
     if (FActivationTop != 0) return false;
     FActivations.clear();
-    FActivationsOf = -1;
+    FActivationsOf = kNone;
     FrameItems();
     if (!FFramePlain) return false;
     FActivationSize = FFrameItems.size();
-    FActivationsOf = FProgram->Count();
+    FActivationsOf = FProgram->RegistryChanges();
   }
   if (FActivationTop == FActivations.size()) GrowActivations();
   return true;
@@ -217,7 +217,7 @@ void TvxProcVariable::GrowActivations() {
 
 const std::vector<TvxProcVariable::FrameItem>& TvxProcVariable::FrameItems() {
   TvxScript* local = FProgram.get();
-  if (FFrameItemsOf != local->Count()) {
+  if (FFrameItemsOf != local->RegistryChanges()) {
     FFrameItems.clear();
     for (int i = 0; i < local->Count(); ++i) {
       TObject* o = local->Items(i);
@@ -242,7 +242,7 @@ const std::vector<TvxProcVariable::FrameItem>& TvxProcVariable::FrameItems() {
       }
       FParamSlots.push_back(static_cast<std::uint32_t>(at - FFrameItems.begin()));
     }
-    FFrameItemsOf = local->Count();
+    FFrameItemsOf = local->RegistryChanges();
   }
   return FFrameItems;
 }

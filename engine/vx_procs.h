@@ -103,7 +103,7 @@ private:
     TvxCustomVariable* Item;
     FrameKind Kind;
   };
-  // The items a frame saves, in registry order (recomputed when the registry changes size).
+  // The items a frame saves, in registry order (recomputed when the registry changes).
   const std::vector<FrameItem>& FrameItems();
   // The main program this procedure runs under (nullptr when there is none yet).
   inline TvxScript* MainProgram();
@@ -166,8 +166,11 @@ private:
   std::vector<std::unique_ptr<TvxActivationSlot[]>> FActivations;
   std::size_t FActivationTop = 0;
   std::size_t FActivationSize = 0;  // slots per activation (FFrameItems.size() when made)
-  int FActivationsOf = -1;          // the registry size the slots are laid out for (-1: not usable)
-  int FFrameItemsOf = -1;  // the registry size FFrameItems was computed for
+  // The registry (its RegistryChanges) the slots are laid out for, and the
+  // one FFrameItems was computed for; kNone: not worked out (or not usable).
+  static constexpr std::uint64_t kNone = ~std::uint64_t{0};
+  std::uint64_t FActivationsOf = kNone;
+  std::uint64_t FFrameItemsOf = kNone;
   bool FFramePlain = false;  // no frame item of kind Other
   TvxVariable* FResult = nullptr;  // the Result variable made with the item (a plain TvxVariable)
   TvxScript* FMain = nullptr;        // found for the parent scope FMainOf

@@ -140,7 +140,7 @@ template <bool Nested>
 // its value, and the items are pointed at the new slots.
 [[gnu::always_inline]] inline bool TvxProcVariable::PushActivation(TvxDesignatorItem* Step) {
   if (!Step->FValueArgs || FRefItem != FResult) return false;
-  if (FActivationsOf != FProgram->Count() || FActivationTop == FActivations.size()) [[unlikely]] {
+  if (FActivationsOf != FProgram->RegistryChanges() || FActivationTop == FActivations.size()) [[unlikely]] {
     if (!PrepareActivations()) return false;
   }
   TvxActivationSlot* const slots = FActivations[FActivationTop].get();

@@ -53,6 +53,7 @@ void TvxScript::Add(const String& Name, TObject* Item, bool AOwned) {
   if (TouchesPending(key.view())) MakeAllPending();
   size_t at = LowerBound(key.view());
   FItems.insert(FItems.begin() + static_cast<std::ptrdiff_t>(at), Entry{std::move(key), Name, Item, AOwned, item});
+  ++FRegistryChanges;
 }
 
 TObject* TvxScript::Items(int Index) const {
@@ -74,12 +75,14 @@ void TvxScript::Remove(TObject* Item) {
   if (it == FItems.end()) throw EListError(FmtMsg(SListIndexError, {u"-1"}));
   if (TouchesPending(it->Key.view())) MakeAllPending();  // entries stay in place
   FItems.erase(it);
+  ++FRegistryChanges;
 }
 
 void TvxScript::DestroyEntry(size_t Index) {
   if (!FItems[Index].Pending && TouchesPending(FItems[Index].Key.view())) MakeAllPending();
   Entry e = std::move(FItems[Index]);
   FItems.erase(FItems.begin() + static_cast<std::ptrdiff_t>(Index));
+  ++FRegistryChanges;
   if (e.Pending) --FPendingCount;
   if (e.Owned) delete e.Obj;
 }
@@ -110,6 +113,7 @@ void TvxScript::DestroyEntries(Pred Chosen, bool Backwards) {
       *keep++ = std::move(*it);
   }
   FItems.erase(keep, FItems.end());
+  ++FRegistryChanges;
   if (Backwards) std::reverse(gone.begin(), gone.end());
   for (Entry& e : gone) {
     if (e.Pending) --FPendingCount;
@@ -265,6 +269,7 @@ void TvxScript::AddLibraryMethod(const TvxLibraryMethod& Row) {
   const size_t at = LowerBound(key.view());
   FItems.insert(FItems.begin() + static_cast<std::ptrdiff_t>(at),
                 Entry{std::move(key), String(name), nullptr, true, nullptr, &Row, FAddedBy});
+  ++FRegistryChanges;
 }
 
 bool TvxScript::DeferLibrary(const std::vector<std::u16string_view>& Types, std::u16string_view OwnKey) {

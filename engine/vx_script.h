@@ -123,6 +123,9 @@ public:
   // procedure also lists in its local scope).
   void Add(const String& Name, TObject* Item, bool AOwned = true);
   int Count() const noexcept { return static_cast<int>(FItems.size()); }
+  // Counts the entries added and taken out so far: what was worked out from
+  // the registry holds while this stays the same.
+  std::uint64_t RegistryChanges() const noexcept { return FRegistryChanges; }
   TObject* Items(int Index) const;
   const String& ItemNames(int Index) const;
   // Takes Item's entry out without destroying it; an unregistered Item is a list error.
@@ -391,6 +394,7 @@ protected:
   // Mutable because a look-up completes a pending entry in place.
   mutable std::vector<Entry> FItems;
   mutable int FPendingCount = 0;
+  std::uint64_t FRegistryChanges = 0;
   std::vector<String> FPendingWords;  // upper-case type names the pending signatures read, sorted
   std::unique_ptr<TStringList> FLines;
   std::unique_ptr<TStringList> FMacros;

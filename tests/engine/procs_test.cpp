@@ -446,3 +446,25 @@ TEST(Procs, TerminateReachesNestedProcedures) {
   EXPECT_TRUE(inner->Prog()->FExitCalled);
   EXPECT_TRUE(inner->Prog()->FTerminated);
 }
+
+// What a recursion works out from the local scope's registry (the items its
+// frames save, the slots of its activations) is worked out again when the
+// registry changes, also when a local is replaced and the count stays: the
+// removed local is not touched again (the sanitizer build sees any touch).
+TEST(Procs, ReplacedLocalIsNotSavedAfterItsRemoval) {
+  Program p;
+  TvxProcVariable* fact = Factorial(p.main);
+  TvxScript* l = fact->Prog();
+  TvxCustomVariable* spare = AddVar(*l, u"spare", fvtInt, Variant(3));
+  std::unique_ptr<TvxDesignator> call(CallD(&p.main, fact, {E(&p.main, {5})}));
+  EXPECT_EQ(call->GetValue().AsInteger(), 120);
+  const int count = l->Count();
+  l->Remove(spare);
+  delete spare;
+  TvxVariable* other = AddVar(*l, u"other", fvtInt, Variant(4));
+  ASSERT_EQ(l->Count(), count);
+  EXPECT_EQ(call->GetValue().AsInteger(), 120);
+  EXPECT_EQ(Int(other), 4);  // a local keeps its value through the recursion
+  EXPECT_EQ(fact->FrameCount(), 0);
+  EXPECT_EQ(fact->ActivationCount(), 0u);
+}
