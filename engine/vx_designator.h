@@ -32,6 +32,7 @@ class TvxDesignator;
 class TvxParamItem;
 class TvxProcVariable;
 class TvxMethodHelper;
+struct TvxNum;
 
 // One step of a path: the item it invokes and its argument expressions (owned,
 // one per parameter of the item).
@@ -167,7 +168,20 @@ public:
   Variant GetValue() override;
   void SetValue(const Variant& Value) override;
 
+  // The typed element paths: one index computed on raw numbers into a
+  // one-dimensional array of Variants held by the variable alone. ElementNum
+  // reads an Integer, Double or Boolean element; StoreNum writes one. Both are
+  // false (nothing changed) whenever the generic element access could do
+  // anything else: another index kind, an index outside the bounds (the
+  // generic access raises the error), a shared or by-reference array, another
+  // element kind, a hook on the index parameter. Neither hands the index to
+  // the element helper: every generic access hands it over first.
+  bool ElementNum(TvxNum& Out);
+  bool StoreNum(const TvxNum& Value);
+
 private:
+  // The element's slot, or nullptr.
+  inline Variant* TypedSlot();
   TvxCustomHelper* PrepareHelper();
   bool Direct(std::int32_t& Index, TvxCustomHelper*& Helper);
   void ClassifyDirect();  // sets FDirect (and the index and parameter with 1) on first use

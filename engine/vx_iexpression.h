@@ -91,8 +91,10 @@ public:
   // hook, an overflow or a zero divisor says no, computed again by the generic
   // nodes with the same result and error. NumRoot marks the top of such a
   // subtree: the only node where the typed path is tried.
+  // Elem is a leaf reading an element of a declared array whose index is itself
+  // typed (and reads no element): computed through its function like an operator.
   enum class NumKind : std::uint8_t {
-    None, Leaf, Add, Sub, Mul, DivFloat, DivInt, Mod, Less, Great, LessEq, GreatEq, Eq, NonEq, And, Or, Not, Neg
+    None, Leaf, Add, Sub, Mul, DivFloat, DivInt, Mod, Less, Great, LessEq, GreatEq, Eq, NonEq, And, Or, Not, Neg, Elem
   };
   NumKind Num() const noexcept { return FNum; }
   bool NumRoot() const noexcept { return FNumRoot; }

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/vx_designator.h"
 #include "engine/vx_iexpression.h"
 #include "engine/vx_workstack.h"
 #include "rtl/vx_variant.h"
@@ -346,10 +347,37 @@ int ShapeOf(TvxExpressionNode* n) {
   return n->Leaf() == TvxExpressionNode::LeafKind::Const ? sConst : sVar;
 }
 
+[[gnu::always_inline]] inline bool ElemFn(TvxExpressionNode* n, TvxNum& out) {
+  return static_cast<TvxArrayDesignator*>(static_cast<TvxDesignatorNode*>(n)->Designator())->ElementNum(out);
+}
+
+// An element leaf is typed when its one index is: a typed tree without
+// element leaves of its own, so that computing it never nests further.
+bool TypedElement(TvxExpressionNode* n) {
+  if (n->Leaf() != TvxExpressionNode::LeafKind::Path) return false;
+  const TvxVarType t = n->Typ();
+  if (t != fvtInt && t != fvtFloat && t != fvtBool) return false;
+  TvxDesignator* d = static_cast<TvxDesignatorNode*>(n)->Designator();
+  if (!d || d->ClassType() != TvxArrayDesignator::StaticClass() || !d->Ref2() || d->Ref2()->Count() != 1) return false;
+  TvxCustomExpression* index = d->Ref2()->Items(0);
+  TvxExpressionNode* root = index ? index->TypedRoot() : nullptr;
+  if (!root) return false;
+  TvxWorkStack<TvxExpressionNode*> pending(root);
+  while (!pending.empty()) {
+    TvxExpressionNode* c = pending.back();
+    pending.pop_back();
+    if (c->Num() == NK::Elem) return false;
+    if (c->Left()) pending.push_back(c->Left());
+    if (c->Right()) pending.push_back(c->Right());
+  }
+  return true;
+}
+
 // The function for a typed node whose operands are typed already.
 TvxExpressionNode::NumFn PickFn(TvxExpressionNode* n) {
   const NK k = n->Num();
   if (k == NK::Leaf) return Entry<vxLeafNum>;
+  if (k == NK::Elem) return Entry<ElemFn>;
   if (k == NK::Not) return Entry<NotFn>;
   if (k == NK::Neg) return Entry<NegFn>;
   if (k == NK::And) return Entry<AndOrFn<false>>;
@@ -435,6 +463,11 @@ void TvxExpression::MarkTyped() {
         n->FNum = NK::Leaf;
         n->FNumFn = PickFn(n);
       }
+      continue;
+    }
+    if (TypedElement(n)) {
+      n->FNum = NK::Elem;
+      n->FNumFn = PickFn(n);
       continue;
     }
     auto* op = dynamic_cast<TvxOperatorNode*>(n);

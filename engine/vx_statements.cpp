@@ -128,11 +128,13 @@ TvxAssignmentStmt::~TvxAssignmentStmt() = default;
 void TvxAssignmentStmt::SetDesignator(TvxDesignator* Value) {
   FDesignator.reset(Value);
   FVar = nullptr;
+  FFast = TFast::None;
 }
 
 void TvxAssignmentStmt::SetExpression(TvxCustomExpression* Value) {
   FExpression.reset(Value);
   FExpr = nullptr;
+  FFast = TFast::None;
 }
 
 void TvxAssignmentStmt::Optimize() {
@@ -154,59 +156,98 @@ void TvxAssignmentStmt::Optimize() {
     FExprTree = e->Root();
     FExprTreeDepth = e->Depth();
   }
-  FTypedStore = FExprNum && FExprNum->NumRoot() && FVarPlain;
   FStoreAsIs = 0;
   if (FVarPlain)
-    for (TVarType t : {varInteger, varDouble, varBoolean})
-      if (TvxVariable::StoresAsIs(FVar->Typ(), t)) FStoreAsIs |= static_cast<std::uint16_t>(1u << t);
+    for (unsigned t = 0; t < 32; ++t)
+      if (Variant::IsPlainSmallKind(static_cast<TVarType>(t)) &&
+          TvxVariable::StoresAsIs(FVar->Typ(), static_cast<TVarType>(t)))
+        FStoreAsIs |= 1u << t;
+  FFast = TFast::Generic;
+  if (!FVar || !FExpr) return;
+  const bool compound = ClassType() != TvxAssignmentStmt::StaticClass();
+  if (compound) {
+    if (FExprNum && FVarPlain) FFast = TFast::CompoundNum;
+    FLeafConst = nullptr;
+    FLeafVar = nullptr;
+    if (FFast == TFast::CompoundNum && FExprNum->Num() == TvxExpressionNode::NumKind::Leaf) {
+      FFast = TFast::CompoundLeaf;
+      if (FExprNum->Leaf() == TvxExpressionNode::LeafKind::Const)
+        FLeafConst = &FExprNum->PValue();
+      else
+        FLeafVar = static_cast<TvxDesignatorNode*>(FExprNum)->Var();
+    }
+  } else if (FExprNum && FExprNum->NumRoot() && FVarPlain) {
+    // A lone typed leaf is copied faster as a variable or a constant.
+    FFast = FExprDepth <= vxUnguardedTypedDepth ? TFast::StoreNum : TFast::StoreNumDeep;
+  } else if (FExprNum && FVar->ClassType() == TvxArrayDesignator::StaticClass()) {
+    FFast = TFast::StoreElem;
+  } else if (FVarPlain && FExprPlain) {
+    FFast = TFast::CopyVar;
+  } else if (FVarPlain && FExprConst) {
+    FFast = TFast::CopyConst;
+  }
 }
 
 // The typed path of an assignment to a plain variable: the value computed on
-// raw numbers and stored when the typed write would store it as it is. False
-// (nothing evaluated, nothing changed) when the generic path must do it.
+// raw numbers and stored when the typed write would store it as it is.
 [[gnu::always_inline]] inline bool TvxAssignmentStmt::StoreTyped() {
-  // A lone leaf is copied faster by the generic path.
-  if (!FTypedStore || FVar->OnSetVarValue || FVar->IsReadOnly()) return false;
+  TvxCustomVariable* v = FVar;
+  if (v->OnSetVarValue || v->IsReadOnly()) return false;
   TvxNum r;
-  if (!vxTryNumTree(FExprNum, FExprDepth, r)) return false;
+  if (FFast == TFast::StoreNum) {
+    if (!vxTryNum(FExprNum, r)) return false;
+  } else if (!vxTryNumTree(FExprNum, FExprDepth, r)) {
+    return false;
+  }
   if (!(FStoreAsIs >> r.Type & 1)) return false;
-  vxStoreNum(FVar->PValue(), r);
+  vxStoreNum(v->PValue(), r);
   return true;
 }
 
-// x := x op e on raw numbers, for a plain Integer or Double target without hooks.
-[[gnu::always_inline]] inline bool TvxAssignmentStmt::CompoundTyped(TVarOp Op) {
-  if (!FExprNum || !FVarPlain || FVar->OnGetVarValue || FVar->OnSetVarValue || FVar->IsReadOnly()) return false;
-  Variant& target = FVar->PValue();
-  TvxNum a, b, r;
-  if (!vxNumOfValue(target, a) || a.Type == varBoolean) return false;
-  if (!vxTryNumGuarded(FExprNum, FExprDepth, b)) return false;
-  // Integer op Integer into an Integer: computed and stored in place; an
-  // overflow is the generic path's to raise.
-  if (a.Type == varInteger && b.Type == varInteger && Op != TVarOp::Divide) {
-    std::int32_t i;
-    bool overflow;
-    switch (Op) {
-      case TVarOp::Add: overflow = __builtin_add_overflow(a.I, b.I, &i); break;
-      case TVarOp::Subtract: overflow = __builtin_sub_overflow(a.I, b.I, &i); break;
-      case TVarOp::Multiply: overflow = __builtin_mul_overflow(a.I, b.I, &i); break;
-      default: return false;
-    }
-    if (overflow || !(FStoreAsIs >> varInteger & 1)) return false;
-    target.SetRawInteger(i);
-    return true;
-  }
-  if (!vxNumOp(Op, a, b, r) || !(FStoreAsIs >> r.Type & 1)) return false;
-  vxStoreNum(target, r);
+// A plain variable into a plain variable, neither with a hook: a value of a
+// kind the target stores as it is is copied bit for bit.
+[[gnu::always_inline]] inline bool TvxAssignmentStmt::CopyPlain() {
+  TvxCustomVariable* v = FVar;
+  TvxCustomVariable* e = FExpr;
+  if ((FFast == TFast::CopyVar && e->OnGetVarValue) || v->OnSetVarValue || v->IsReadOnly()) return false;
+  const Variant& src = e->PValue();
+  const TVarType t = src.VarType();
+  if (t >= 32 || !(FStoreAsIs >> t & 1)) return false;
+  v->PValue() = src;
   return true;
+}
+
+// A typed value into an element of a declared array (the element path says
+// when it cannot take it as the generic write would).
+[[gnu::always_inline]] inline bool TvxAssignmentStmt::StoreElement() {
+  TvxNum r;
+  if (!vxTryNumGuarded(FExprNum, FExprDepth, r)) return false;
+  return static_cast<TvxArrayDesignator*>(FVar)->StoreNum(r);
 }
 
 // The value is computed before the target is touched.
 void TvxAssignmentStmt::Execute() {
   RunLine();
   if (Terminated()) return;
+  switch (FFast) {
+    case TFast::StoreNum:
+    case TFast::StoreNumDeep:
+      if (StoreTyped()) return;
+      break;
+    case TFast::CopyVar:
+    case TFast::CopyConst:
+      if (CopyPlain()) return;
+      break;
+    case TFast::StoreElem:
+      if (StoreElement()) return;
+      break;
+    default: break;
+  }
+  AssignGeneric();
+}
+
+[[gnu::noinline]] void TvxAssignmentStmt::AssignGeneric() {
   if (!FVar || !FExpr) Optimize();
-  if (StoreTyped()) return;
   // A constant goes to a target that is not a plain variable (an element, a
   // property) as it is stored, without a copy.
   if (FExprConst && !FVarPlain) {
@@ -224,13 +265,66 @@ void TvxAssignmentStmt::Execute() {
   Write(FVar, FVarPlain, Read(FExpr, FExprPlain));
 }
 
-// The target is read first, then the value computed; a target that is not a
-// plain variable is therefore walked twice.
-void TvxAssignmentStmt::ExecuteCompound(TVarOp Op) {
+// x op e on raw numbers into x's storage, as VarOp and the typed write would
+// leave it; false (x unchanged) when they would do anything else.
+bool TvxAssignmentStmt::CompoundNum(TVarOp Op, Variant& Target, const TvxNum& Value) {
+  TvxNum a, r;
+  if (!vxNumOfValue(Target, a) || a.Type == varBoolean) return false;
+  if (!vxNumOp(Op, a, Value, r) || !(FStoreAsIs >> r.Type & 1)) return false;
+  vxStoreNum(Target, r);
+  return true;
+}
+
+// x := x op e on raw numbers, for a plain target without hooks: Integer op
+// Integer in place (an overflow is the generic path's to raise), any other
+// numbers through CompoundNum. The target is looked at before the value is
+// computed, as the generic path reads it first.
+template <TVarOp Op>
+[[gnu::always_inline]] inline bool TvxAssignmentStmt::CompoundTyped() {
+  TvxCustomVariable* v = FVar;
+  if (v->OnGetVarValue || v->OnSetVarValue || v->IsReadOnly()) return false;
+  Variant& target = v->PValue();
+  TvxNum b;
+  if (FFast == TFast::CompoundLeaf) {
+    const Variant* e = FLeafConst;
+    if (!e) {
+      if (FLeafVar->OnGetVarValue) return false;
+      e = &FLeafVar->PValue();
+    }
+    if constexpr (Op != TVarOp::Divide) {
+      if (target.VarType() == varInteger && e->VarType() == varInteger && (FStoreAsIs >> varInteger & 1)) {
+        std::int32_t i;
+        bool overflow;
+        if constexpr (Op == TVarOp::Add)
+          overflow = __builtin_add_overflow(target.RawInteger(), e->RawInteger(), &i);
+        else if constexpr (Op == TVarOp::Subtract)
+          overflow = __builtin_sub_overflow(target.RawInteger(), e->RawInteger(), &i);
+        else
+          overflow = __builtin_mul_overflow(target.RawInteger(), e->RawInteger(), &i);
+        if (overflow) return false;
+        target.SetRawInteger(i);
+        return true;
+      }
+    }
+    if (!vxNumOfValue(*e, b)) return false;
+  } else if (!vxTryNumGuarded(FExprNum, FExprDepth, b)) {
+    return false;
+  }
+  return CompoundNum(Op, target, b);
+}
+
+template <TVarOp Op>
+[[gnu::always_inline]] inline void TvxAssignmentStmt::RunCompound() {
   RunLine();
   if (Terminated()) return;
+  if ((FFast == TFast::CompoundNum || FFast == TFast::CompoundLeaf) && CompoundTyped<Op>()) return;
+  ExecuteCompound(Op);
+}
+
+// The target is read first, then the value computed; a target that is not a
+// plain variable is therefore walked twice.
+[[gnu::noinline]] void TvxAssignmentStmt::ExecuteCompound(TVarOp Op) {
   if (!FVar || !FExpr) Optimize();
-  if (CompoundTyped(Op)) return;
   Variant v, e;
   if (Op == TVarOp::Add && FVarText && !FVar->OnGetVarValue && !FVar->OnSetVarValue) {
     if (AppendInPlace(v, e)) return;
@@ -263,10 +357,10 @@ bool TvxAssignmentStmt::AppendInPlace(Variant& V, Variant& E) {
   return true;
 }
 
-void TvxAssignPlusStmt::Execute() { ExecuteCompound(TVarOp::Add); }
-void TvxAssignMinusStmt::Execute() { ExecuteCompound(TVarOp::Subtract); }
-void TvxAssignMulStmt::Execute() { ExecuteCompound(TVarOp::Multiply); }
-void TvxAssignDivStmt::Execute() { ExecuteCompound(TVarOp::Divide); }
+void TvxAssignPlusStmt::Execute() { RunCompound<TVarOp::Add>(); }
+void TvxAssignMinusStmt::Execute() { RunCompound<TVarOp::Subtract>(); }
+void TvxAssignMulStmt::Execute() { RunCompound<TVarOp::Multiply>(); }
+void TvxAssignDivStmt::Execute() { RunCompound<TVarOp::Divide>(); }
 
 // --- Calls -------------------------------------------------------------------------------
 

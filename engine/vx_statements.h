@@ -29,6 +29,7 @@ namespace vx {
 
 class TvxScript;
 class TvxExpressionNode;
+struct TvxNum;
 
 class TvxStatement : public TvxItemList {
   VX_CLASS(TvxStatement, TvxItemList)
@@ -42,14 +43,19 @@ public:
   void Add(TvxStatement* Child) { TvxItemList::Add(Child); }
   TvxStatement* Items(int Index) const;
 
-  // A loop's body or a branch: ExecuteList, with a list of one statement run in
-  // place by the caller (inline, in vx_statements_run.h). A loop reserves the
-  // list's depth unit once for all its iterations (Held) instead of per run.
+  // A branch: ExecuteList, with a list of one statement run in place by the
+  // caller (inline, in vx_statements_run.h); Held when the caller holds the
+  // unit a list of one would take.
   template <bool Held = false>
   inline void RunBody();
-  // The unit a loop holds for RunBody<true>: one for a body of one statement
-  // (a longer body is a list, which takes its own).
-  TvxDepthGuard HoldBody() const { return TvxDepthGuard(FItems.size() == 1 ? 1 : 0); }
+  // A loop's body: a loop reserves the list's depth unit once for all its
+  // iterations (HoldBody) and runs the body in place each time (RunHeld), Only
+  // being its one statement (OnlyChild), or nullptr for a list.
+  TvxDepthGuard HoldBody() const { return TvxDepthGuard(1); }
+  TvxStatement* OnlyChild() const noexcept {
+    return FItems.size() == 1 ? static_cast<TvxStatement*>(FItems[0]) : nullptr;
+  }
+  inline void RunHeld(TvxStatement* Only);
 
   TvxScript* Program() const noexcept { return FProgram; }
   const String& SourcePos() const noexcept { return FSourcePos; }
@@ -69,7 +75,7 @@ protected:
   // the run (inline, in vx_statements_run.h); RunLineSlow is its way out to a
   // poll of the run or to a hook.
   inline void RunLine();
-  void RunLineSlow();
+  [[gnu::noinline]] void RunLineSlow();
   // Evaluates one of this statement's own expressions; an error in it is
   // reported at this statement (not at the last statement its body ran).
   Variant Evaluate(TvxCustomVariable* Expr);
@@ -112,14 +118,37 @@ public:
   TvxCustomVariable* Expr() const noexcept { return FExpr; }
 
 protected:
+  // The way Optimize found for the statement's usual case. It is tried first
+  // and gives up (nothing evaluated that matters, nothing changed) to the
+  // generic path whenever the generic path could do anything else.
+  enum class TFast : std::uint8_t {
+    None,         // not optimised yet: the generic path optimises
+    Generic,      // no fast way
+    StoreNum,     // a typed operator's value into a plain variable
+    StoreNumDeep, // the same, for a tree that reserves its depth
+    CopyVar,      // a plain variable's value into a plain variable
+    CopyConst,    // a constant into a plain variable
+    StoreElem,    // a typed value into an element of a declared array
+    CompoundNum,  // «x := x op e»: a typed e into a plain x
+    CompoundLeaf, // the same, e being a constant or a plain variable (FLeaf)
+  };
+
+  // The generic paths (out of line, so that the fast ones stay small).
+  void AssignGeneric();
   // Reads the target, combines it with the value and writes it back.
   void ExecuteCompound(TVarOp Op);
+  template <TVarOp Op>
+  inline void RunCompound();
   // «s := s + text» on a text variable without hooks: the text grows where it
   // stands. False when the value is not a text; V then holds the target as read.
   bool AppendInPlace(Variant& V, Variant& E);
-  // The typed paths of the plain and the compound assignment (true when done).
-  bool StoreTyped();
-  bool CompoundTyped(TVarOp Op);
+  // The fast paths (true when done).
+  inline bool StoreTyped();
+  inline bool CopyPlain();
+  inline bool StoreElement();
+  template <TVarOp Op>
+  inline bool CompoundTyped();
+  bool CompoundNum(TVarOp Op, Variant& Target, const TvxNum& Value);
 
   std::unique_ptr<TvxDesignator> FDesignator;
   std::unique_ptr<TvxCustomExpression> FExpression;
@@ -131,11 +160,11 @@ protected:
   bool FExprPlain = false;
   bool FExprConst = false;  // FExpr is a constant node: its value is its storage
   bool FVarText = false;  // FVar is a text variable (TvxStringVariable of kind String)
-  // A typed operator's value may go straight into FVar, a plain variable
-  // (StoreTyped): FStoreAsIs has bit t set for each kind t of typed value
-  // (varInteger, varDouble, varBoolean) that FVar's typed write stores as it is.
-  bool FTypedStore = false;
-  std::uint16_t FStoreAsIs = 0;
+  TFast FFast = TFast::None;
+  // Bit t is set for each kind t of value below 32 without a counted payload
+  // that FVar, a plain variable, stores as it is (its typed write would
+  // convert nothing).
+  std::uint32_t FStoreAsIs = 0;
   // The value's expression when the typed path can compute it (its root is a
   // typed operator or a typed leaf), else nullptr; FExprDepth its guard's units.
   TvxExpressionNode* FExprNum = nullptr;
@@ -144,6 +173,9 @@ protected:
   // evaluated here, as the expression's GetValue would, without that call.
   TvxExpressionNode* FExprTree = nullptr;
   int FExprTreeDepth = 1;
+  // With CompoundLeaf: FExprNum's constant (FLeafConst) or variable (FLeafVar).
+  const Variant* FLeafConst = nullptr;
+  TvxCustomVariable* FLeafVar = nullptr;
 };
 
 // «x += e», «x -= e», «x *= e», «x /= e» (written so, or made by Optimize).

@@ -32,9 +32,10 @@ void TvxWhileStmt::Execute() {
   RunLine();
   if (Terminated()) return;
   TvxCustomExpression* cond = FCondition.get();
+  TvxStatement* only = OnlyChild();
   const TvxDepthGuard body = HoldBody();
   while (IsTrue(cond)) {
-    RunBody<true>();
+    RunHeld(only);
     if (LoopShouldStop() || !NextIteration()) break;
   }
   EndLoop();
@@ -46,9 +47,10 @@ void TvxRepeatStmt::Execute() {
   RunLine();
   if (Terminated()) return;
   TvxCustomExpression* cond = FCondition.get();
+  TvxStatement* only = OnlyChild();
   const TvxDepthGuard body = HoldBody();
   for (;;) {
-    RunBody<true>();
+    RunHeld(only);
     if (LoopShouldStop() || !NextIteration()) break;
     if (IsTrue(cond) != FInverseCondition) break;
   }
@@ -70,20 +72,20 @@ void TvxForStmt::Execute() {
   }
   RunLine();
   if (Terminated()) return;
-  std::int64_t count = FDown ? std::int64_t{a} - b + 1 : std::int64_t{b} - a + 1;
-  std::int64_t i = a;
-  const std::int64_t delta = FDown ? -1 : 1;
-  Variant& stored = FVariable->PValue();
-  const TvxDepthGuard body = HoldBody();
-  for (; count > 0; --count, i += delta) {
-    if (i != a && !NextIteration()) break;
-    // The body may have stored another kind in the counter.
-    if (stored.VarType() == varInteger)
-      stored.SetRawInteger(static_cast<std::int32_t>(i));
-    else
-      stored = Variant(static_cast<std::int32_t>(i));
-    RunBody<true>();
-    if (LoopShouldStop()) break;
+  if (FDown ? a >= b : b >= a) {
+    const std::int32_t delta = FDown ? -1 : 1;
+    Variant& stored = FVariable->PValue();
+    TvxStatement* only = OnlyChild();
+    const TvxDepthGuard body = HoldBody();
+    for (std::int32_t i = a;; i += delta) {
+      // The body may have stored another kind in the counter.
+      if (stored.VarType() == varInteger)
+        stored.SetRawInteger(i);
+      else
+        stored = Variant(i);
+      RunHeld(only);
+      if (LoopShouldStop() || i == b || !NextIteration()) break;
+    }
   }
   EndLoop();
 }

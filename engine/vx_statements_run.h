@@ -30,17 +30,26 @@ template <bool Held>
   }
   // ExecuteList for one child; the test of the run flags after the child is
   // the caller's (nothing follows the child in the list).
-  TvxScript* prog = FProgram;
-  auto run = [&]() __attribute__((always_inline)) {
-    if (!prog->FErrorPos.empty()) prog->FErrorPos.clear();
-    if (prog->FTerminated) return;
-    RunChild(prog, static_cast<TvxStatement*>(FItems[0]));
-  };
   if constexpr (Held) {
-    run();
+    RunHeld(static_cast<TvxStatement*>(FItems[0]));
   } else {
     TvxDepthGuard guard(1);
-    run();
+    RunHeld(static_cast<TvxStatement*>(FItems[0]));
+  }
+}
+
+// ExecuteList in place, under a unit the caller holds.
+[[gnu::always_inline]] inline void TvxStatement::RunHeld(TvxStatement* Only) {
+  TvxScript* prog = FProgram;
+  if (!prog->FErrorPos.empty()) prog->FErrorPos.clear();
+  if (prog->FTerminated) return;
+  if (Only) {
+    RunChild(prog, Only);
+    return;
+  }
+  for (TObject* o : FItems) {
+    RunChild(prog, static_cast<TvxStatement*>(o));
+    if (prog->AnyRunFlag()) return;
   }
 }
 

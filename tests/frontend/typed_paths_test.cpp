@@ -134,6 +134,19 @@ TEST_F(TypedPaths, AssignmentsMatchTheGenericPath) {
       {"a, b: Integer; r: Int64", "a := 2147483647; b := 1; r := 0", "r := a + b"},
       {"a, b: Integer; r: Variant", "a := 2147483647; b := 2; r := 1", "r := r + a * b"},
       {"a, b: Integer; r: Boolean", "a := 1; b := 2; r := False", "r := (a < b) and not (a = b)"},
+      // A lone variable or constant on the right: added in place, copied, or
+      // converted by the target's typed write.
+      {"a, b: Integer; r: Integer", "a := 2147483647; b := 1; r := 1", "r := r + a"},
+      {"a, b: Integer; r: Integer", "a := -2; b := 1; r := -2147483647", "r := r + a"},
+      {"a, b: Integer; r: Integer", "a := 65536; b := 1; r := 65536", "r := r * a"},
+      {"a, b: Integer; r: Integer", "a := 3; b := 1; r := 7", "r := r - a - 1"},
+      {"a, b: Integer; r: Double", "a := 3; b := 1; r := 0.5", "r := r + a"},
+      {"a, b: Integer; r: Double", "a := 3; b := 1; r := 0.5", "r := a"},
+      {"a, b: Integer; r: Double", "a := 3; b := 1; r := 0.5", "r := 7"},
+      {"a, b: Integer; r: Integer", "a := 3; b := 1; r := 0", "r := a"},
+      {"a, b: Integer; r: Int64", "a := 3; b := 1; r := 2147483647", "r := r + a"},
+      {"x, y: Double; r: Int64", "x := 2.5; y := 1; r := 4", "r := r * x"},
+      {"x, y: Double; r: Int64", "x := 2.5; y := 1; r := 0", "r := x"},
   };
   for (const ExprCase& c : cases) {
     auto source = [&](const std::string& decl) {
@@ -179,6 +192,39 @@ TEST_F(TypedPaths, ArgumentsMatchTheGenericPath) {
     const std::string typed = Outcome(source(c.Decl));
     EXPECT_EQ(typed, Outcome(source(Untyped(c.Decl)))) << c.Expr << " into " << c.PType;
     EXPECT_EQ(typed.find("compile"), std::string::npos) << c.Expr << ": " << typed;
+  }
+}
+
+// Elements of declared arrays read and written on raw numbers: the values and
+// kinds stored, an element holding another kind (a text that looks like a
+// number, Null, nothing yet), an index outside the bounds or of another kind,
+// each with the generic path's result or error and position.
+TEST_F(TypedPaths, ArrayElements) {
+  struct Case {
+    const char* Body;
+    const char* Printed;
+  } cases[] = {
+      {"i := 2; a[i] := 5; a[i + 1] := a[i] * 3; Print(a[3]); Print(VarType(a[3]))", "15|3"},
+      {"i := 1; f[i] := True; f[i + 1] := not f[i]; Print(f[2]); Print(f[1] and not f[2])", "False|True"},
+      {"i := 1; x := 2.5; d[i] := x; d[0] := d[i] * 2; Print(d[0]); Print(VarType(d[0]))", "5|5"},
+      {"i := 1; d[i] := i; Print(VarType(d[1]))", "3"},
+      {"i := 0; Print(VarType(a[i])); Print(a[i] + 1)", "0|1"},
+      {"i := 3; v := '12'; a[i] := v; Print(a[i] + 1); Print(VarType(a[i]))", "13|258"},
+      {"i := 3; v := Null; a[i] := v; Print(VarType(a[i] + 1))", "1"},
+      {"i := 3; v := 'x'; a[i] := v; Print(a[i] + 1)", "|error 3:32: Could not convert variant of type (UnicodeString) into type (Double)"},
+      {"i := 4; a[i] := 1", "|error 3:11: Variant or safe array index out of bounds"},
+      {"i := -1; Print(a[i + 0])", "|error 3:12: Variant or safe array index out of bounds"},
+      {"i := 3; v := 2.6; a[v] := 7; Print(a[3])", "7"},
+      {"i := 3; while a[i] < 4 do a[i] := a[i] + 1; Print(a[i])", "4"},
+      {"for i := 0 to 3 do a[i] := i * i; b := a; i := 2; a[i] := 0; Print(a[2]); Print(b[2])", "0|4"},
+  };
+  for (const Case& c : cases) {
+    Out.clear();
+    EXPECT_EQ(Outcome(std::string("var a, b: array[0..3] of Integer; f: array[1..2] of Boolean; d: array[0..1] of "
+                                  "Double; i: Integer; x: Double; v: Variant;\nbegin\n  ") +
+                      c.Body + "\nend."),
+              c.Printed)
+        << c.Body;
   }
 }
 
@@ -236,6 +282,37 @@ TEST_F(TypedPaths, HooksOnVariables) {
   EXPECT_EQ(Joined(Out), "212|201");
   EXPECT_EQ(reads, 3);
   EXPECT_EQ(writes, 3);
+}
+
+// The same with a lone variable on the right: added in place, and copied.
+TEST_F(TypedPaths, HooksOnLoneVariables) {
+  ASSERT_TRUE(Compile("var a, r: Integer;\nbegin\n  a := 1; r := 10;\n  r := r + a;\n  Print(r);\n"
+                      "  r := a;\n  Print(r);\n  r := 3;\n  Print(r)\nend."));
+  int reads = 0, writes = 0;
+  Script.Find(u"a")->OnGetVarValue = [&](const String&, TvxVarType, const Variant&) {
+    ++reads;
+    return Variant(std::int32_t{100});
+  };
+  Script.Find(u"r")->OnSetVarValue = [&](const String&, TvxVarType, const Variant&, Variant& NewValue, bool&) {
+    ++writes;
+    NewValue = Variant(std::int32_t{NewValue.AsInteger() + 1});
+  };
+  Script.Execute();
+  EXPECT_EQ(Joined(Out), "112|101|4");
+  EXPECT_EQ(reads, 2);
+  EXPECT_EQ(writes, 4);
+}
+
+// Counting loops at the ends of the Integer range stop at the bound; the
+// counter keeps the last value, and a counter changed in the body does not
+// change the count.
+TEST_F(TypedPaths, ForLoopBounds) {
+  EXPECT_EQ(Outcome("var i, n: Integer;\nbegin\n"
+                    "  n := 0; for i := 2147483646 to 2147483647 do n := n + 1; Print(n); Print(i);\n"
+                    "  n := 0; for i := -2147483647 downto -2147483647 - 1 do n := n + 1; Print(n); Print(i);\n"
+                    "  n := 0; for i := 1 to 5 do begin i := i + 10; n := n + 1 end; Print(n); Print(i);\n"
+                    "  for i := 1 to 5 do if i = 3 then break; Print(i)\nend."),
+            "2|2147483647|2|-2147483648|5|15|3");
 }
 
 }  // namespace
