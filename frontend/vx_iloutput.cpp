@@ -19,10 +19,10 @@ void TvxILOutput::AppendLeaf(const String& Name, String Attrs) {
   item.release();
 }
 
-void TvxILOutput::AppendLeaf(const String& Name, String Attrs, const Positions& At) {
+void TvxILOutput::AppendValueLeaf(const String& Name, String Value, const Positions& At) {
   auto item = NewItem();
   item->SetName(Name);
-  item->SetTextAndPositions(std::move(Attrs), At.Line, At.Column, At.Has1, At.Line1, At.Column1);
+  item->SetValueAndPosition(std::move(Value), At.Line, At.Column);
   FItems.push_back(item.get());
   item.release();
 }

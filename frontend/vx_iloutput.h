@@ -56,8 +56,8 @@ public:
     bool Has1 = false;
     int Line1 = 0, Column1 = 0;
   };
-  // A leaf whose attribute text is Attrs followed by its positions.
-  void AppendLeaf(const String& Name, String Attrs, const Positions& At);
+  // A leaf with the attributes text, of the value Value, and pos.
+  void AppendValueLeaf(const String& Name, String Value, const Positions& At);
   // As Wrap, for a node with no attributes but its positions.
   void Wrap(Mark At, const String& Name, const Positions& Pos);
   // Appends «<uses unit="NAME">» holding the unit's program (nothing for an

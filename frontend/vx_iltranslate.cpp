@@ -229,6 +229,10 @@ private:
   void Wrap(const TvxGrammarElement& E, int Start, TvxMark Mark);
   String LeafAttrs(std::u16string_view Value, std::u16string_view Pos, std::u16string_view Quote = {});
   void AppendLeaf(const String& Name, std::u16string_view Value);
+  void AppendLeaf(const String& Name, const String& Value);
+  // A text of Value, one per distinct value of the translation: names and
+  // operators repeat, and their leaves share the text.
+  String Shared(std::u16string_view Value);
   void AppendGetCall(std::u16string_view Text);
   // The first error wins: only an element with an error message records one,
   // and only while none is pending.
@@ -246,6 +250,8 @@ private:
   bool FErrTerm = false;  // the pending error came from an element with term="1"
   int FDepth;
   std::u16string FBuf;    // where attribute texts are put together
+  // The texts Shared made, by their own contents.
+  std::unordered_map<std::u16string_view, String> FShared;
   const TvxFirstChars* FFirst = nullptr;  // by element: the characters its first token may start with
   int FPeekPos = -1;      // NextChar's last question and answer
   char16_t FPeekChar = 0;
@@ -411,7 +417,12 @@ bool TvxTranslation::Interpret(const TvxGrammarElement& E) {
   if (matched) {
     // A rule definition wraps at its end instead (below).
     if (!E.Node.empty() && E.Kind != TvxGrammarKind::Rule) Wrap(E, start, mark);
-    if (!E.Add.empty()) AppendLeaf(E.Add, E.AddText.empty() ? token : E.AddText.view());
+    if (!E.Add.empty()) {
+    if (E.AddText.empty())
+      AppendLeaf(E.Add, token);
+    else
+      AppendLeaf(E.Add, E.AddText);
+  }
     for (const TvxGrammarElement* child : E.Children)
       if (!Interpret(*child)) {
         ok = false;
@@ -530,12 +541,25 @@ String TvxTranslation::LeafAttrs(std::u16string_view Value, std::u16string_view 
 
 // The position is the lexer's, just after the token.
 void TvxTranslation::AppendLeaf(const String& Name, std::u16string_view Value) {
-  FBuf.assign(u"text=\"");
-  AppendEscaped(FBuf, Value);
-  FBuf += u'"';
   TvxILOutput::Positions at;
   FLex.XYPosition(at.Line, at.Column);
-  FOut.AppendLeaf(Name, String(FBuf), at);
+  FOut.AppendValueLeaf(Name, Shared(Value), at);
+}
+
+void TvxTranslation::AppendLeaf(const String& Name, const String& Value) {
+  TvxILOutput::Positions at;
+  FLex.XYPosition(at.Line, at.Column);
+  FOut.AppendValueLeaf(Name, Value, at);
+}
+
+String TvxTranslation::Shared(std::u16string_view Value) {
+  // Long texts (string literals) rarely repeat.
+  if (Value.size() > 32) return String(Value);
+  auto it = FShared.find(Value);
+  if (it != FShared.end()) return it->second;
+  String s(Value);
+  FShared.emplace(s.view(), s);
+  return s;
 }
 
 // An angle-bracket expression «<T>» is a call of the script function Get with

@@ -409,7 +409,13 @@ void appendNumber(String& Out, std::int32_t Value) {
 void TvxXMLItem::MakeText() const {
   String t;
   t.reserve(FText.size() + 40);
-  t.append(FText.view());
+  if (FPos1At & kValue) {
+    t.append(u"text=\"");
+    t.append(StrToXML(FText).view());
+    t += u'"';
+  } else {
+    t.append(FText.view());
+  }
   if (!t.empty()) t += u' ';
   t.append(u"pos=\"");
   const std::size_t posAt = t.size();
@@ -418,7 +424,7 @@ void TvxXMLItem::MakeText() const {
   appendNumber(t, FColumn);
   t += u'"';
   std::size_t pos1At = kNoPos;
-  if (FPos1At == kNumbers) {
+  if (FPos1At & kHas1) {
     t.append(u" pos1=\"");
     pos1At = t.size();
     appendNumber(t, FLine1);
@@ -504,6 +510,19 @@ namespace {
 
 namespace {
 
+// Name is "text", ASCII letters in any case.
+bool isTextName(std::u16string_view Name) {
+  return Name.size() == 4 && (Name[0] | 0x20) == u't' && (Name[1] | 0x20) == u'e' && (Name[2] | 0x20) == u'x' &&
+         (Name[3] | 0x20) == u't';
+}
+
+// The value is not written as it is (StrToXML changes it).
+bool needsEscape(std::u16string_view Value) {
+  return std::any_of(Value.begin(), Value.end(), [](char16_t c) {
+    return c <= u'>' && (c == u'\n' || c == u'\r' || c == u'"' || c == u'<' || c == u'>' || c == u'&');
+  });
+}
+
 // Name is "pos" (Digit 0) or "pos1" (Digit '1'), ASCII letters in any case.
 bool isPosName(std::u16string_view Name, char16_t Digit) {
   const std::size_t n = Digit ? 4 : 3;
@@ -516,7 +535,15 @@ bool isPosName(std::u16string_view Name, char16_t Digit) {
 bool TvxXMLItem::LocateProp(std::u16string_view Name, std::size_t& NameStart, std::size_t& ValueStart) const {
   // Positions given as numbers come after the rest of the text: another
   // ASCII name, which cannot fold to theirs, is found in the rest or nowhere.
-  if (FPosAt == kNumbers && (!isAscii(Name) || isPosName(Name, 0) || isPosName(Name, u'1'))) MakeText();
+  if (FPosAt == kNumbers) {
+    if (!isAscii(Name) || isPosName(Name, 0) || isPosName(Name, u'1') || (FPos1At & kValue)) {
+      // A value's element has no other attribute.
+      if ((FPos1At & kValue) && isAscii(Name) && !isPosName(Name, 0) && !isPosName(Name, u'1') &&
+          !isTextName(Name))
+        return false;
+      MakeText();
+    }
+  }
   // The positions the writer of the text recorded (the name stands just
   // before its '="').
   if (FPosAt && isPosName(Name, 0)) {
@@ -565,6 +592,10 @@ bool TvxXMLItem::LocateProp(std::u16string_view Name, std::size_t& NameStart, st
 }
 
 bool TvxXMLItem::PropView(std::u16string_view Index, std::u16string_view& Raw) const {
+  if (HoldsValue() && isTextName(Index) && !needsEscape(FText.view())) {
+    Raw = FText.view();
+    return true;
+  }
   std::size_t nameStart, valueStart;
   if (!LocateProp(Index, nameStart, valueStart)) return false;
   const std::u16string_view t = FText.view();
@@ -575,6 +606,7 @@ bool TvxXMLItem::PropView(std::u16string_view Index, std::u16string_view& Raw) c
 }
 
 String TvxXMLItem::GetProp(std::u16string_view Index) const {
+  if (HoldsValue() && isTextName(Index)) return FText;
   std::u16string_view raw;
   if (!PropView(Index, raw)) return String();
   // Most values hold no reference: they are copied once, not unescaped.

@@ -199,16 +199,22 @@ public:
                            int Column1 = 0) noexcept {
     FText = std::move(Value);
     FPosAt = kNumbers;
-    FPos1At = Has1 ? kNumbers : 0;
+    FPos1At = Has1 ? kHas1 : 0;
     FLine = Line;
     FColumn = Column;
     FLine1 = Line1;
     FColumn1 = Column1;
   }
+  // As SetTextAndPositions, for an element with the attributes text, of the
+  // value Value, and pos: a look-up of text gives Value itself.
+  void SetValueAndPosition(String Value, int Line, int Column) noexcept {
+    SetTextAndPositions(std::move(Value), Line, Column);
+    FPos1At = kValue;
+  }
   // The numbers of pos (Second: pos1) when they were given as numbers and the
   // text has not been made since; false otherwise (the attribute tells then).
   bool PositionOf(bool Second, int& Line, int& Column) const noexcept {
-    if (FPosAt != kNumbers || (Second && FPos1At != kNumbers)) return false;
+    if (FPosAt != kNumbers || (Second && !(FPos1At & kHas1))) return false;
     Line = Second ? FLine1 : FLine;
     Column = Second ? FColumn1 : FColumn;
     return true;
@@ -221,6 +227,11 @@ private:
 
   static constexpr std::size_t kNoPos = 0xFFFE;
   static constexpr std::uint16_t kNumbers = 0xFFFF;
+  // While FPosAt is kNumbers, FPos1At says whether pos1 is given (kHas1) and
+  // whether FText holds the value of a text attribute instead of attribute
+  // text (kValue).
+  static constexpr std::uint16_t kHas1 = 1, kValue = 2;
+  bool HoldsValue() const noexcept { return FPosAt == kNumbers && (FPos1At & kValue); }
   // Where the values of pos and pos1 start in FText, plus one; 0: not known,
   // a look-up searches; kNumbers: given as numbers, not yet in the text. Any
   // change of the text forgets them.

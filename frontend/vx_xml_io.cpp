@@ -306,7 +306,11 @@ void TvxXMLWriter::WriteTag(const TvxXMLItem* Item, std::size_t Level) {
     // The text its numbers stand for, written without making it.
     auto number = [this](std::int32_t v) { FBuffer += std::to_string(v); };
     FBuffer += ' ';
-    if (!Item->FText.empty()) {
+    if (Item->FPos1At & TvxXMLItem::kValue) {
+      FBuffer += "text=\"";
+      appendUtf8(FBuffer, StrToXML(Item->FText).view());
+      FBuffer += "\" ";
+    } else if (!Item->FText.empty()) {
       appendUtf8(FBuffer, Item->FText.view());
       FBuffer += ' ';
     }
@@ -315,7 +319,7 @@ void TvxXMLWriter::WriteTag(const TvxXMLItem* Item, std::size_t Level) {
     FBuffer += ':';
     number(Item->FColumn);
     FBuffer += '"';
-    if (Item->FPos1At == TvxXMLItem::kNumbers) {
+    if (Item->FPos1At & TvxXMLItem::kHas1) {
       FBuffer += " pos1=\"";
       number(Item->FLine1);
       FBuffer += ':';

@@ -308,6 +308,72 @@ TEST(XmlProps, PositionsGivenAsNumbers) {
   }
 }
 
+// A leaf given as the value of its text attribute and its position reads,
+// changes and writes as the attribute text it stands for; a look-up of text
+// gives the value itself, not a copy.
+TEST(XmlProps, LeavesGivenAsValues) {
+  const String values[] = {u"x", u"a b", u"", u"'it''s'", u"say \"hi\"", u"<&>", u"line\r\nbreak", u"Привет",
+                           u"&#34;"};
+  const String names[] = {u"text", u"TEXT", u"Text", u"pos", u"pos1", u"tex", u"texts", u"x", u"poſ", u"тext"};
+  for (const String& value : values) {
+    SCOPED_TRACE(value.toUtf8());
+    const String text = u"text=\"" + StrToXML(value) + u"\" pos=\"3:14\"";
+    TvxXMLItem searched;
+    searched.SetText(text);
+    auto make = [&value](TvxXMLItem& item) { item.SetValueAndPosition(value, 3, 14); };
+    for (const String& name : names) {
+      SCOPED_TRACE(name.toUtf8());
+      TvxXMLItem item;
+      make(item);
+      EXPECT_EQ(item.GetProp(name.view()).toUtf8(), searched.GetProp(name.view()).toUtf8());
+      std::u16string_view raw, searchedRaw;
+      TvxXMLItem viewed;
+      make(viewed);
+      const bool found = viewed.PropView(name.view(), raw);
+      EXPECT_EQ(found, searched.PropView(name.view(), searchedRaw));
+      if (found) {
+        EXPECT_EQ(String(raw).toUtf8(), String(searchedRaw).toUtf8());
+      }
+      TvxXMLItem exists;
+      make(exists);
+      EXPECT_EQ(exists.PropExists(name.view()), searched.PropExists(name.view()));
+      EXPECT_EQ(item.Text().toUtf8(), text.toUtf8());
+    }
+    TvxXMLItem item;
+    make(item);
+    if (!value.empty()) {
+      EXPECT_EQ(item.GetProp(u"text").data(), value.data());
+    }
+    int line = 0, column = 0;
+    EXPECT_TRUE(item.PositionOf(false, line, column));
+    EXPECT_FALSE(item.PositionOf(true, line, column));
+    EXPECT_EQ(line * 100 + column, 314);
+    // Written as its text; copied with its value.
+    auto written = [&](bool Value) {
+      TvxXMLDocument doc;
+      TvxXMLItem* x = doc.Root()->Add();
+      x->SetName(u"node");
+      if (Value)
+        make(*x);
+      else
+        x->SetText(text);
+      TvxXMLItem copy;
+      copy.Assign(doc.Root());
+      doc.Root()->Assign(&copy);
+      TMemoryStream m;
+      doc.SaveToStream(&m);
+      return std::string(m.Bytes());
+    };
+    EXPECT_EQ(written(true), written(false));
+    make(item);
+    item.SetProp(u"text", u"y");
+    EXPECT_EQ(item.Text(), u"text=\"y\" pos=\"3:14\"");
+    make(item);
+    item.SetProp(u"pos1", u"4:1");
+    EXPECT_EQ(item.Text().toUtf8(), (text + u" pos1=\"4:1\"").toUtf8());
+  }
+}
+
 TEST(XmlTree, AddFindAndIndex) {
   TvxXMLItem root;
   root.SetName(u"root");
