@@ -113,6 +113,7 @@ private:
   // locals have an activation of their own (Executing() is true).
   template <bool Nested>
   inline Variant Invoke();
+  template <bool Plain>
   inline void ResetResult();
   void ResetResultSlow();
   void ResetLocals();

@@ -26,10 +26,12 @@ namespace vx {
 
 // Result starts as the zero of its kind, as the typed write of Empty makes it;
 // an Integer or Double Result without a write hook that holds its kind
-// already is zeroed in place.
+// already is zeroed in place. Plain: the activation just made has found
+// RefItem to be the Result, without hooks and writable.
+template <bool Plain>
 [[gnu::always_inline]] inline void TvxProcVariable::ResetResult() {
   TvxVariable* r = FResult;
-  if (FRefItem == r && !r->OnSetVarValue && !r->FIsReadOnly) [[likely]] {
+  if (Plain || (FRefItem == r && !r->OnSetVarValue && !r->FIsReadOnly)) [[likely]] {
     Variant& v = r->PValue();
     const TVarType vt = v.VarType();
     if (r->FTyp == fvtInt && vt == varInteger) {
@@ -98,7 +100,7 @@ template <bool Nested>
     }
   } cleanUp{this, local, main, wasRunning, &frame, wasExecuting};
 
-  if (FIsFunc) ResetResult();
+  if (FIsFunc) ResetResult<Nested>();
   if (main) [[likely]]
     main->FProgRunning = local;
   local->ClearRunFlags();
