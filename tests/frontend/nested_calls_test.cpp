@@ -290,5 +290,43 @@ end.)"));
   EXPECT_EQ(lines, 1 + 2 * 3 + 2);
 }
 
+// Terminate from the line hook three calls deep: that call's list stops, and
+// its end clears the flags of the procedure's scope, which serves all of its
+// calls, so the outer calls of F go on with their next statements; the main
+// program stops after the statement it is in. Every activation is given back
+// and the next run starts clean.
+TEST_F(NestedCalls, TerminateInsideANestedCall) {
+  ASSERT_TRUE(Compile(R"(
+function F(d: Integer): Integer;
+var x: Integer;
+begin
+  x := d;
+  Print(d);
+  if d > 0 then Result := F(d - 1) + x else Result := 0;
+  Print(-d)
+end;
+begin
+  Print(F(5));
+  Print(99)
+end.)"));
+  auto* f = dynamic_cast<TvxProcVariable*>(Script.Find(u"F"));
+  ASSERT_NE(f, nullptr);
+  bool stop = true;
+  Script.OnRunLine = [&](TvxScript*, const String&, const String&) {
+    if (stop && Script.CallDepth() == 3) Script.Terminate();
+  };
+  Script.Execute();
+  EXPECT_EQ(Joined(Out), "5|4|-4|-5|9");
+  EXPECT_FALSE(f->Executing());
+  EXPECT_EQ(f->ActivationCount(), 0u);
+  EXPECT_EQ(f->FrameCount(), 0);
+  EXPECT_EQ(Script.CallDepth(), 0);
+  stop = false;
+  Out.clear();
+  Script.Execute();
+  Script.OnRunLine = nullptr;
+  EXPECT_EQ(Joined(Out), "5|4|3|2|1|0|0|-1|-2|-3|-4|-5|15|99");
+}
+
 }  // namespace
 }  // namespace vxtest
