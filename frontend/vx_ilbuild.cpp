@@ -43,13 +43,26 @@ const String& TvxILParser::PositionText(int Line, int Column) {
     char16_t buf[24];
     char16_t* const end = buf + 24;
     char16_t* p = end;
+    // Two digits a step.
+    static constexpr char kPairs[] =
+        "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+        "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+        "8081828384858687888990919293949596979899";
     auto put = [&](int v) {
       const bool negative = v < 0;
       auto u = negative ? 0u - static_cast<unsigned>(v) : static_cast<unsigned>(v);
-      do {
-        *--p = static_cast<char16_t>(u'0' + u % 10);
-        u /= 10;
-      } while (u);
+      while (u >= 100) {
+        const unsigned k = (u % 100) * 2;
+        u /= 100;
+        *--p = static_cast<char16_t>(kPairs[k + 1]);
+        *--p = static_cast<char16_t>(kPairs[k]);
+      }
+      if (u >= 10) {
+        *--p = static_cast<char16_t>(kPairs[u * 2 + 1]);
+        *--p = static_cast<char16_t>(kPairs[u * 2]);
+      } else {
+        *--p = static_cast<char16_t>(u'0' + u);
+      }
       if (negative) *--p = u'-';
     };
     put(Column);

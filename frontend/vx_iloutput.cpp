@@ -46,8 +46,10 @@ void TvxILOutput::Enclose(Mark At, std::unique_ptr<TvxXMLItem> item) {
   // moves; it grows the list geometrically (an exact reserve would copy the
   // whole list again at the next append).
   if (FItems.size() == FItems.capacity()) FItems.reserve(FItems.size() * 2 + 16);
-  item->ReserveChildren(static_cast<int>(FItems.size()) - At);
-  for (auto it = FItems.begin() + At; it != FItems.end(); ++it) item->AddItem(*it);
+  // The wrapped elements are the sequence's own, in no tree: they move into
+  // the new element's list as they are.
+  item->FItems.assign(FItems.begin() + At, FItems.end());
+  for (TvxXMLItem* c : item->FItems) c->FParent = item.get();
   FItems.resize(static_cast<std::size_t>(At));
   FItems.push_back(item.release());
 }

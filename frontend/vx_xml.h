@@ -224,6 +224,7 @@ private:
   friend class TvxXMLDocument;
   friend class TvxXMLReader;
   friend class TvxXMLWriter;
+  friend class TvxILOutput;
 
   static constexpr std::size_t kNoPos = 0xFFFE;
   static constexpr std::uint16_t kNumbers = 0xFFFF;

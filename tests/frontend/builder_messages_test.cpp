@@ -65,6 +65,26 @@ TEST_F(BuilderMessages, EveryMessageAtItsPosition) {
   }
 }
 
+// Positions far into a text: lines and columns of several digits, zeros among them.
+TEST_F(BuilderMessages, PositionsOfManyDigits) {
+  struct Case {
+    int line, column;
+    const char* pos;
+  };
+  const Case cases[] = {{1235, 107, "1235:107"}, {100, 10, "100:10"}, {3, 99, "3:99"}, {11, 1000, "11:1000"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pos);
+    Script.Clear();
+    // «j» ends just before the column; the statement stands on the line.
+    std::string src = "var i: Integer;\nbegin\n" + std::string(static_cast<std::size_t>(c.line - 3), '\n') +
+                      std::string(static_cast<std::size_t>(c.column - 2), ' ') + "j := 2\nend.";
+    Script.Lines()->SetText(Src(src));
+    EXPECT_FALSE(Script.Compile());
+    EXPECT_EQ(Script.ErrorMsg().toUtf8(), "Undeclared identifier: 'j'");
+    EXPECT_EQ(Script.ErrorPos().toUtf8(), c.pos);
+  }
+}
+
 TEST_F(BuilderMessages, SyntaxErrorsAreNotBuilt) {
   ASSERT_FALSE(Compile("begin x := ; end."));
   EXPECT_EQ(Error(), "1:12: Expression expected");
