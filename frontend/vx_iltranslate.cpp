@@ -250,8 +250,10 @@ private:
   bool FErrTerm = false;  // the pending error came from an element with term="1"
   int FDepth;
   std::u16string FBuf;    // where attribute texts are put together
-  // The texts Shared made, by their own contents.
-  std::unordered_map<std::u16string_view, String> FShared;
+  // The texts Shared made: an open-addressed table by their contents (its
+  // size a power of two, at most half full).
+  std::vector<String> FShared = std::vector<String>(64);
+  std::size_t FSharedCount = 0;
   const TvxFirstChars* FFirst = nullptr;  // by element: the characters its first token may start with
   int FPeekPos = -1;      // NextChar's last question and answer
   char16_t FPeekChar = 0;
@@ -552,13 +554,36 @@ void TvxTranslation::AppendLeaf(const String& Name, const String& Value) {
   FOut.AppendValueLeaf(Name, Value, at);
 }
 
+namespace {
+
+std::size_t HashOf(std::u16string_view Value) {
+  std::uint32_t h = 2166136261u;
+  for (char16_t c : Value) h = (h ^ c) * 16777619u;
+  return h;
+}
+
+}  // namespace
+
 String TvxTranslation::Shared(std::u16string_view Value) {
-  // Long texts (string literals) rarely repeat.
-  if (Value.size() > 32) return String(Value);
-  auto it = FShared.find(Value);
-  if (it != FShared.end()) return it->second;
+  // Long texts (string literals) rarely repeat; an empty one costs nothing.
+  if (Value.size() > 32 || Value.empty()) return String(Value);
+  std::size_t mask = FShared.size() - 1;
+  std::size_t i = HashOf(Value) & mask;
+  for (; !FShared[i].empty(); i = (i + 1) & mask)
+    if (FShared[i].view() == Value) return FShared[i];
   String s(Value);
-  FShared.emplace(s.view(), s);
+  FShared[i] = s;
+  if (++FSharedCount * 2 > FShared.size()) {
+    std::vector<String> grown(FShared.size() * 2);
+    mask = grown.size() - 1;
+    for (String& t : FShared) {
+      if (t.empty()) continue;
+      std::size_t k = HashOf(t.view()) & mask;
+      while (!grown[k].empty()) k = (k + 1) & mask;
+      grown[k] = std::move(t);
+    }
+    FShared.swap(grown);
+  }
   return s;
 }
 
