@@ -108,9 +108,10 @@ private:
   // The main program this procedure runs under (nullptr when there is none yet).
   inline TvxScript* MainProgram();
   TvxScript* FindMainProgram();
-  // The call's own steps around the body (1, 2 and 4 to 8 of the protocol's
-  // GetValue); Nested: a call made from the procedure's running body, whose
-  // locals have an activation of their own (Executing() is true).
+  // The call's own work around the body (the executing flag, Result's reset,
+  // the main program's running scope and call chain, the scope's run flags
+  // and name, and their clean-up on every way out); Nested: a call made while
+  // the procedure runs, whose locals have an activation of their own.
   template <bool Nested>
   inline Variant Invoke();
   template <bool Plain>

@@ -46,13 +46,14 @@ template <bool Plain>
   ResetResultSlow();
 }
 
-// Steps 1, 2 and 4 to 8 of the call around the body. The call joins the main
-// program's call chain; the statement that makes it is the one its caller's
-// scope is executing. A call made while the procedure runs already keeps the
-// line hook the outer call found: a handler switched off meanwhile (an
-// Evaluate from a debugger's pause) is tested where the statements call it,
-// so the nested call does not call it either. Steps 5, 7 and 8 run on every
-// way out.
+// The call's work around the body. The call joins the main program's call
+// chain; the statement that makes it is the one its caller's scope is
+// executing. A call made while the procedure runs already keeps the line hook
+// the outer call found: a handler switched off meanwhile (an Evaluate from a
+// debugger's pause) is tested where the statements call it, so the nested
+// call does not call it either. The scope's flags and name, the main
+// program's running scope and chain, and the reset of locals are seen to on
+// every way out.
 template <bool Nested>
 [[gnu::always_inline]] inline Variant TvxProcVariable::Invoke() {
   // The units cover the body's list too, which runs held.
