@@ -185,6 +185,8 @@ void TvxAssignmentStmt::Optimize() {
     FFast = TFast::CopyVar;
   } else if (FVarPlain && FExprConst) {
     FFast = TFast::CopyConst;
+  } else if (FVarPlain && FExprTree) {
+    FFast = TFast::Tree;
   }
 }
 
@@ -241,6 +243,15 @@ void TvxAssignmentStmt::Execute() {
     case TFast::StoreElem:
       if (StoreElement()) return;
       break;
+    case TFast::Tree: {
+      // Never gives up: the value goes in as the generic write takes it.
+      Variant v = [this] {
+        TvxDepthGuard guard(FExprTreeDepth);
+        return vxNodeValue(FExprTree);
+      }();
+      Write(FVar, true, std::move(v));
+      return;
+    }
     default: break;
   }
   AssignGeneric();

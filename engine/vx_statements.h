@@ -131,6 +131,7 @@ protected:
     StoreElem,    // a typed value into an element of a declared array
     CompoundNum,  // «x := x op e»: a typed e into a plain x
     CompoundLeaf, // the same, e being a constant or a plain variable (FLeaf)
+    Tree,         // a whole expression's value (FExprTree) into a plain variable
   };
 
   // The generic paths (out of line, so that the fast ones stay small).
