@@ -90,7 +90,18 @@ String SourceText(const TvxParser& Lexer, const TvxXMLItem* xi) {
   if (from < 1) from = 1;
   if (to > size + 1) to = size + 1;
   if (to <= from) return String();
-  return String(Lexer.Text().view().substr(static_cast<std::size_t>(from - 1), static_cast<std::size_t>(to - from)));
+  const std::u16string_view text =
+      Lexer.Text().view().substr(static_cast<std::size_t>(from - 1), static_cast<std::size_t>(to - from));
+  // An expression of one token («0», «x») has the text of its only leaf,
+  // which the leaf shares.
+  const TvxXMLItem* leaf = xi;
+  while (leaf->Count() == 1) leaf = (*leaf)[0];
+  if (leaf != xi && leaf->Count() == 0) {
+    std::u16string_view value;
+    if (leaf->PropView(u"text", value) && value == text && value.find(u'&') == std::u16string_view::npos)
+      return leaf->GetProp(u"text");
+  }
+  return String(text);
 }
 
 // Operator texts are ASCII; they are matched in lower case.

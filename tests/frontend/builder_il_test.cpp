@@ -55,10 +55,12 @@ end.)";
                      seen.push_back(h->GetVParam(0).AsString().toUtf8());
                      return Variant();
                    }));
-  Script.Lines()->SetText(Src("var a: Integer;\nbegin Show(a  +  1); Show('q') end."));
+  Script.Lines()->SetText(
+      Src("var a: Integer;\nbegin Show(a  +  1); Show('q'); Show( a ); Show(12); Show('it''s'); Show(#65); "
+          "Show($1F); Show(((a))); Show(-a) end."));
   ASSERT_TRUE(Script.Compile()) << Error();
   Script.Execute();
-  EXPECT_EQ(Joined(seen), "a  +  1|'q'");
+  EXPECT_EQ(Joined(seen), "a  +  1|'q'|a|12|'it''s'|#65|$1F|((a))|-a");
 }
 
 TEST_F(BuilderIL, UnreadableDocumentIsACompileError) {
