@@ -220,32 +220,16 @@ TvxParamItem* TvxDesignator::LoneParam() {
 }
 
 // A lone parameter, and a lone call of a script procedure, are read as the
-// walk would do it, without the walk. A lone call found once is made again
-// after a look at its step only (hot path: every call of a script function
-// in an expression comes here).
-// The read of any other path is out of line, so that the lone call's way
-// in is a jump to the call.
+// walk would do it, without the walk.
 Variant TvxDesignator::GetValue() {
-  if (TvxDesignatorItem* step = FLoneCall) [[likely]] {
-    TvxCustomVariable* item = step->FRef;
-    if (step->FClassified == item && step->FParamCount == item->Count() && !item->IsMacro()) [[likely]]
-      return static_cast<TvxProcVariable*>(item)->Call(step, FNeedResult);
-  }
-  return GetValueSlow();
-}
-
-[[gnu::noinline]] Variant TvxDesignator::GetValueSlow() {
-  FLoneCall = nullptr;
   if (FLateBindingXmlSource) CheckLateBinding();
   if (FItems.size() == 1) {
     auto* step = static_cast<TvxDesignatorItem*>(FItems[0]);
     TvxCustomVariable* item = step->FRef;
     if (item && step->FClassified == item && step->FParams.size() == static_cast<std::size_t>(item->Count())) {
       if (step->FKind == TvxDesignatorItem::Kind::Param && step->FItems.empty()) return item->PValue();
-      if (step->FKind == TvxDesignatorItem::Kind::Proc && !item->IsMacro()) {
-        if (!FLateBindingXmlSource) FLoneCall = step;
+      if (step->FKind == TvxDesignatorItem::Kind::Proc && !item->IsMacro())
         return static_cast<TvxProcVariable*>(item)->CallOutOfLine(step, FNeedResult);
-      }
       if (step->FMethod && !item->IsMacro())
         return CallLoneMethod(step, static_cast<TvxMethodHelper*>(item));
     }
@@ -524,6 +508,29 @@ void TvxArrayDesignator::SetValue(const Variant& Value) {
     return;
   }
   (helper ? helper : PrepareHelper())->SetValue(Value);
+}
+
+// A lone call found once is made again after a look at its step only, in
+// this read's own frame (hot path: every call of a script function in an
+// expression comes here); anything else is the general read's.
+bool TvxCallDesignator::Fits(const TvxDesignator* D) {
+  return D->Count() == 1 && !D->LateBindingXmlSource() && dynamic_cast<TvxProcVariable*>(D->Items(0)->FRef);
+}
+
+Variant TvxCallDesignator::GetValue() {
+  if (TvxDesignatorItem* step = FLoneCall) [[likely]] {
+    TvxCustomVariable* item = step->FRef;
+    if (step->FClassified == item && step->FParamCount == item->Count() && !item->IsMacro()) [[likely]]
+      return static_cast<TvxProcVariable*>(item)->Call(step, FNeedResult);
+    FLoneCall = nullptr;
+  }
+  Variant v = TvxDesignator::GetValue();
+  if (!FLateBindingXmlSource && FItems.size() == 1) {
+    auto* step = static_cast<TvxDesignatorItem*>(FItems[0]);
+    if (step->FRef && step->FClassified == step->FRef && step->FKind == TvxDesignatorItem::Kind::Proc)
+      FLoneCall = step;
+  }
+  return v;
 }
 
 // --- Set constructors --------------------------------------------------------------------

@@ -54,6 +54,7 @@ public:
 
 private:
   friend class TvxDesignator;
+  friend class TvxCallDesignator;
   friend class TvxProcVariable;
 
   // What the walk does with FRef, worked out once per item (and again when FRef changes).
@@ -122,7 +123,6 @@ public:
   TvxParamItem* LoneParam();
 
 protected:
-  Variant GetValueSlow();
   Variant DoCalc(const Variant& AValue, bool AWrite);
   Variant CallLoneMethod(TvxDesignatorItem* Step, TvxMethodHelper* Method);
 
@@ -132,9 +132,9 @@ protected:
   TvxCustomVariable* FRef1 = nullptr;
   TvxDesignatorItem* FRef2 = nullptr;
   std::unique_ptr<TvxLateBindingSource> FLateBindingXmlSource;
-  // The step of a path that is one call of a script procedure, once a read
-  // has found it so (nullptr: not known, or not such a path); forgotten when
-  // the steps change.
+  // For a TvxCallDesignator, its step once a read has found it a lone call of
+  // a script procedure (nullptr: not known, or not such a call); forgotten
+  // when the steps change.
   TvxDesignatorItem* FLoneCall = nullptr;
 };
 
@@ -188,6 +188,18 @@ private:
   std::uint8_t FDirect = 0;  // 0 not yet known, 1 a single index into a plain element helper, 2 neither
   TvxCustomExpression* FIndexExpr = nullptr;  // with FDirect 1: the index and the helper's parameter
   TvxParamItem* FIndexParam = nullptr;
+};
+
+// A path that is one call of a script procedure (the builder's choice for
+// such a path): the call is made in the read's own frame.
+class TvxCallDesignator : public TvxDesignator {
+  VX_CLASS(TvxCallDesignator, TvxDesignator)
+
+public:
+  using TvxDesignator::TvxDesignator;
+  // Whether D is such a path: one step, resolved to a script procedure.
+  static bool Fits(const TvxDesignator* D);
+  Variant GetValue() override;
 };
 
 // A set constructor. Entries are element expressions (owned); a nil entry

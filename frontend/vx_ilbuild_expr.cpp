@@ -39,7 +39,9 @@ TvxDesignator* vxSpecialiseDesignator(TvxDesignator* D) {
       s = new TvxArrayDesignator(D->Program());
       break;
     default:
-      return D;
+      if (!TvxCallDesignator::Fits(D)) return D;
+      s = new TvxCallDesignator(D->Program());
+      break;
   }
   s->Borrow(D);
   delete D;
