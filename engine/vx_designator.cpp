@@ -518,19 +518,27 @@ bool TvxCallDesignator::Fits(const TvxDesignator* D) {
 }
 
 Variant TvxCallDesignator::GetValue() {
-  if (TvxDesignatorItem* step = FLoneCall) [[likely]] {
-    TvxCustomVariable* item = step->FRef;
-    if (step->FClassified == item && step->FParamCount == item->Count() && !item->IsMacro()) [[likely]]
-      return static_cast<TvxProcVariable*>(item)->Call(step, FNeedResult);
-    FLoneCall = nullptr;
+  TvxDesignatorItem* step = FLoneCall;
+  if (!step || step->FClassified != step->FRef || step->FParamCount != step->FRef->Count() ||
+      step->FRef->IsMacro()) [[unlikely]] {
+    step = FindLoneCall();
+    if (!step) return TvxDesignator::GetValue();
   }
-  Variant v = TvxDesignator::GetValue();
-  if (!FLateBindingXmlSource && FItems.size() == 1) {
-    auto* step = static_cast<TvxDesignatorItem*>(FItems[0]);
-    if (step->FRef && step->FClassified == step->FRef && step->FKind == TvxDesignatorItem::Kind::Proc)
-      FLoneCall = step;
-  }
-  return v;
+  return static_cast<TvxProcVariable*>(step->FRef)->Call(step, FNeedResult);
+}
+
+// Found before the call is made, so that a recursion takes the short way from
+// its first descent.
+TvxDesignatorItem* TvxCallDesignator::FindLoneCall() {
+  FLoneCall = nullptr;
+  if (FLateBindingXmlSource || FItems.size() != 1) return nullptr;
+  auto* step = static_cast<TvxDesignatorItem*>(FItems[0]);
+  TvxCustomVariable* item = step->FRef;
+  if (!item) return nullptr;
+  if (step->FClassified != item || step->FParams.size() != static_cast<std::size_t>(item->Count())) step->Classify();
+  if (step->FKind != TvxDesignatorItem::Kind::Proc || item->IsMacro()) return nullptr;
+  FLoneCall = step;
+  return step;
 }
 
 // --- Set constructors --------------------------------------------------------------------

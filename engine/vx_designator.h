@@ -200,6 +200,10 @@ public:
   // Whether D is such a path: one step, resolved to a script procedure.
   static bool Fits(const TvxDesignator* D);
   Variant GetValue() override;
+
+private:
+  // The step, classified, when the path is such a call now (else nullptr).
+  TvxDesignatorItem* FindLoneCall();
 };
 
 // A set constructor. Entries are element expressions (owned); a nil entry

@@ -8,9 +8,12 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "builder_fixture.h"
 #include "engine/vx_procs.h"
+#include "engine/vx_rundepth.h"
 
 namespace vxtest {
 namespace {
@@ -326,6 +329,36 @@ end.)"));
   Script.Execute();
   Script.OnRunLine = nullptr;
   EXPECT_EQ(Joined(Out), "5|4|3|2|1|0|0|-1|-2|-3|-4|-5|15|99");
+}
+
+// The depth budget counts units of vxBytesPerDepthUnit bytes: the frames of
+// a compiled recursion (the call designator's own read and what it calls)
+// stay within that per unit, in the three shapes of a call: a statement, an
+// expression, the right side of Result.
+TEST_F(NestedCalls, CompiledRecursionStaysWithinTheStackCalibration) {
+  const char* shapes[] = {"if n > 0 then P(n - 1)", "if n > 0 then sink := P(n - 1) * 2 + 1",
+                          "if n > 0 then Result := P(n - 1) + 1"};
+  for (const char* shape : shapes) {
+    std::string source = "function P(n: Integer): Integer;\nvar sink: Integer;\nbegin\n  sink := probe;\n  ";
+    source += shape;
+    source += "\nend;\nbegin\n  P(60)\nend.";
+    Script.Clear();
+    AddPrint();
+    Script.AddVariable(u"probe", u"Integer", Variant(0));
+    Script.Lines()->SetText(Src(source));
+    ASSERT_TRUE(Script.Compile()) << Error();
+    std::vector<std::pair<std::uintptr_t, int>> samples;
+    Script.Find(u"probe")->OnGetVarValue = [&](const String&, TvxVarType, const Variant&) {
+      volatile char here = 0;
+      samples.push_back({reinterpret_cast<std::uintptr_t>(&here), vxRunDepth()});
+      return Variant(0);
+    };
+    Script.Execute();
+    ASSERT_EQ(samples.size(), 61u) << shape;
+    const auto [a, da] = samples[1];
+    const auto [b, db] = samples.back();
+    EXPECT_LE(static_cast<double>(a - b) / (db - da), vxBytesPerDepthUnit) << shape;
+  }
 }
 
 }  // namespace
