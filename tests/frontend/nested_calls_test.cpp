@@ -333,15 +333,17 @@ end.)"));
 
 // The depth budget counts units of vxBytesPerDepthUnit bytes: the frames of
 // a compiled recursion (the call designator's own read and what it calls)
-// stay within that per unit, in the three shapes of a call: a statement, an
-// expression, the right side of Result.
+// stay within that per unit, in the shapes of a call: a statement, an
+// expression, the right side of Result, with and without a condition around
+// it (the probe ends a recursion without one by raising at its 61st read).
 TEST_F(NestedCalls, CompiledRecursionStaysWithinTheStackCalibration) {
   const char* shapes[] = {"if n > 0 then P(n - 1)", "if n > 0 then sink := P(n - 1) * 2 + 1",
-                          "if n > 0 then Result := P(n - 1) + 1"};
+                          "if n > 0 then Result := P(n - 1) + 1", "if n > 0 then Result := P(n - 1)",
+                          "Result := P(n - 1)", "P(n - 1)"};
   for (const char* shape : shapes) {
     std::string source = "function P(n: Integer): Integer;\nvar sink: Integer;\nbegin\n  sink := probe;\n  ";
     source += shape;
-    source += "\nend;\nbegin\n  P(60)\nend.";
+    source += "\nend;\nbegin\n  try P(60) except end\nend.";
     Script.Clear();
     AddPrint();
     Script.AddVariable(u"probe", u"Integer", Variant(0));
@@ -349,6 +351,7 @@ TEST_F(NestedCalls, CompiledRecursionStaysWithinTheStackCalibration) {
     ASSERT_TRUE(Script.Compile()) << Error();
     std::vector<std::pair<std::uintptr_t, int>> samples;
     Script.Find(u"probe")->OnGetVarValue = [&](const String&, TvxVarType, const Variant&) {
+      if (samples.size() == 61) throw Exception(u"deep enough");
       volatile char here = 0;
       samples.push_back({reinterpret_cast<std::uintptr_t>(&here), vxRunDepth()});
       return Variant(0);
