@@ -132,9 +132,11 @@ struct TvxNum {
 
 // Stores a typed number into a value: the payload is overwritten in place
 // when the value has that kind already, else the value is replaced.
+// (Out of line: replacing a value of another kind, which may release its payload.)
+void vxReplaceWithNum(Variant& Target, const TvxNum& R) noexcept;
 [[gnu::always_inline]] inline void vxStoreNum(Variant& Target, const TvxNum& R) noexcept {
-  if (Target.VarType() != R.Type) {
-    Target = R.ToVariant();
+  if (Target.VarType() != R.Type) [[unlikely]] {
+    vxReplaceWithNum(Target, R);
     return;
   }
   if (R.Type == varInteger)

@@ -111,6 +111,8 @@ using NK = TvxExpressionNode::NumKind;
 
 }  // namespace
 
+[[gnu::noinline]] void vxReplaceWithNum(Variant& Target, const TvxNum& R) noexcept { Target = R.ToVariant(); }
+
 bool vxNumOp(TVarOp Op, const TvxNum& Left, const TvxNum& Right, TvxNum& Out) {
   switch (Op) {
     case TVarOp::Add: return Arith(NK::Add, Left, Right, Out);

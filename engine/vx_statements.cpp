@@ -129,12 +129,14 @@ void TvxAssignmentStmt::SetDesignator(TvxDesignator* Value) {
   FDesignator.reset(Value);
   FVar = nullptr;
   FFast = TFast::None;
+  FRun = nullptr;
 }
 
 void TvxAssignmentStmt::SetExpression(TvxCustomExpression* Value) {
   FExpression.reset(Value);
   FExpr = nullptr;
   FFast = TFast::None;
+  FRun = nullptr;
 }
 
 void TvxAssignmentStmt::Optimize() {
@@ -188,20 +190,44 @@ void TvxAssignmentStmt::Optimize() {
   } else if (FVarPlain && FExprTree) {
     FFast = TFast::Tree;
   }
+  FRun = nullptr;
+  switch (FFast) {
+    case TFast::StoreNum: FRun = &RunStoreNum; break;
+    case TFast::StoreNumDeep: FRun = &RunStoreNumDeep; break;
+    case TFast::CopyVar:
+    case TFast::CopyConst: FRun = &RunCopy; break;
+    case TFast::StoreElem: FRun = &RunStoreElem; break;
+    case TFast::Tree: FRun = &RunTree; break;
+    case TFast::CompoundNum:
+    case TFast::CompoundLeaf: {
+      const bool leaf = FFast == TFast::CompoundLeaf;
+      if (ClassType() == TvxAssignPlusStmt::StaticClass())
+        FRun = leaf ? &RunCompoundLeaf<TVarOp::Add> : &RunCompoundTyped<TVarOp::Add>;
+      else if (ClassType() == TvxAssignMinusStmt::StaticClass())
+        FRun = leaf ? &RunCompoundLeaf<TVarOp::Subtract> : &RunCompoundTyped<TVarOp::Subtract>;
+      else if (ClassType() == TvxAssignMulStmt::StaticClass())
+        FRun = leaf ? &RunCompoundLeaf<TVarOp::Multiply> : &RunCompoundTyped<TVarOp::Multiply>;
+      else if (ClassType() == TvxAssignDivStmt::StaticClass())
+        FRun = leaf ? &RunCompoundLeaf<TVarOp::Divide> : &RunCompoundTyped<TVarOp::Divide>;
+      break;
+    }
+    default: break;
+  }
 }
 
 // The typed path of an assignment to a plain variable: the value computed on
 // raw numbers and stored when the typed write would store it as it is.
+template <bool Deep>
 [[gnu::always_inline]] inline bool TvxAssignmentStmt::StoreTyped() {
   TvxCustomVariable* v = FVar;
   if (v->OnSetVarValue || v->IsReadOnly()) return false;
   TvxNum r;
-  if (FFast == TFast::StoreNum) {
-    if (!vxTryNum(FExprNum, r)) return false;
-  } else if (!vxTryNumTree(FExprNum, FExprDepth, r)) {
-    return false;
+  if constexpr (Deep) {
+    if (!vxTryNumTree(FExprNum, FExprDepth, r)) return false;
+  } else {
+    r = FExprNum->NumFunc()(FExprNum);
   }
-  if (!(FStoreAsIs >> r.Type & 1)) return false;
+  if (!(FStoreAsIs >> r.Type & 1) || r.Type == varEmpty) return false;
   vxStoreNum(v->PValue(), r);
   return true;
 }
@@ -227,32 +253,91 @@ void TvxAssignmentStmt::Optimize() {
   return static_cast<TvxArrayDesignator*>(FVar)->StoreNum(r);
 }
 
+// Each fast way is a function of its own that calls nothing but the typed
+// computation, so that it saves no more than it uses; it ends in the generic
+// path (a tail call) when it gives up.
+void TvxAssignmentStmt::RunStoreNum(TvxAssignmentStmt* S) {
+  if (!S->StoreTyped<false>()) [[unlikely]]
+    S->AssignGeneric();
+}
+
+void TvxAssignmentStmt::RunStoreNumDeep(TvxAssignmentStmt* S) {
+  if (!S->StoreTyped<true>()) [[unlikely]]
+    S->AssignGeneric();
+}
+
+void TvxAssignmentStmt::RunCopy(TvxAssignmentStmt* S) {
+  if (!S->CopyPlain()) [[unlikely]]
+    S->AssignGeneric();
+}
+
+// Never gives up: the value goes in as the generic write takes it.
+void TvxAssignmentStmt::RunTree(TvxAssignmentStmt* S) {
+  Variant v = [S] {
+    TvxDepthGuard guard(S->FExprTreeDepth);
+    return vxNodeValue(S->FExprTree);
+  }();
+  Write(S->FVar, true, std::move(v));
+}
+
+void TvxAssignmentStmt::RunStoreElem(TvxAssignmentStmt* S) {
+  if (!S->StoreElement()) [[unlikely]]
+    S->AssignGeneric();
+}
+
+template <TVarOp Op>
+void TvxAssignmentStmt::RunCompoundTyped(TvxAssignmentStmt* S) {
+  if (!S->CompoundTyped<Op>()) [[unlikely]]
+    S->ExecuteCompound(Op);
+}
+
+// x := x op c or x := x op y, Integers in place; anything else goes on to
+// CompoundLeafSlow.
+template <TVarOp Op>
+void TvxAssignmentStmt::RunCompoundLeaf(TvxAssignmentStmt* S) {
+  TvxCustomVariable* v = S->FVar;
+  if constexpr (Op != TVarOp::Divide) {
+    const Variant* e = S->FLeafConst;
+    if (!e && !S->FLeafVar->OnGetVarValue) e = &S->FLeafVar->PValue();
+    if (e && !v->OnGetVarValue && !v->OnSetVarValue && !v->IsReadOnly() && (S->FStoreAsIs >> varInteger & 1)) {
+      Variant& target = v->PValue();
+      if (target.VarType() == varInteger && e->VarType() == varInteger) {
+        std::int32_t i;
+        bool overflow;
+        if constexpr (Op == TVarOp::Add)
+          overflow = __builtin_add_overflow(target.RawInteger(), e->RawInteger(), &i);
+        else if constexpr (Op == TVarOp::Subtract)
+          overflow = __builtin_sub_overflow(target.RawInteger(), e->RawInteger(), &i);
+        else
+          overflow = __builtin_mul_overflow(target.RawInteger(), e->RawInteger(), &i);
+        if (!overflow) [[likely]] {
+          target.SetRawInteger(i);
+          return;
+        }
+      }
+    }
+  }
+  S->CompoundLeafSlow(Op);
+}
+
+[[gnu::noinline]] void TvxAssignmentStmt::CompoundLeafSlow(TVarOp Op) {
+  TvxCustomVariable* v = FVar;
+  if (!v->OnGetVarValue && !v->OnSetVarValue && !v->IsReadOnly()) {
+    const Variant* e = FLeafConst;
+    if (!e && !FLeafVar->OnGetVarValue) e = &FLeafVar->PValue();
+    TvxNum b;
+    if (e && vxNumOfValue(*e, b) && CompoundNum(Op, v->PValue(), b)) return;
+  }
+  ExecuteCompound(Op);
+}
+
 // The value is computed before the target is touched.
 void TvxAssignmentStmt::Execute() {
   RunLine();
   if (Terminated()) return;
-  switch (FFast) {
-    case TFast::StoreNum:
-    case TFast::StoreNumDeep:
-      if (StoreTyped()) return;
-      break;
-    case TFast::CopyVar:
-    case TFast::CopyConst:
-      if (CopyPlain()) return;
-      break;
-    case TFast::StoreElem:
-      if (StoreElement()) return;
-      break;
-    case TFast::Tree: {
-      // Never gives up: the value goes in as the generic write takes it.
-      Variant v = [this] {
-        TvxDepthGuard guard(FExprTreeDepth);
-        return vxNodeValue(FExprTree);
-      }();
-      Write(FVar, true, std::move(v));
-      return;
-    }
-    default: break;
+  if (TRun run = FRun) {
+    run(this);
+    return;
   }
   AssignGeneric();
 }
@@ -296,30 +381,21 @@ template <TVarOp Op>
   if (v->OnGetVarValue || v->OnSetVarValue || v->IsReadOnly()) return false;
   Variant& target = v->PValue();
   TvxNum b;
-  if (FFast == TFast::CompoundLeaf) {
-    const Variant* e = FLeafConst;
-    if (!e) {
-      if (FLeafVar->OnGetVarValue) return false;
-      e = &FLeafVar->PValue();
+  if (!vxTryNumGuarded(FExprNum, FExprDepth, b)) return false;
+  if constexpr (Op != TVarOp::Divide) {
+    if (target.VarType() == varInteger && b.Type == varInteger && (FStoreAsIs >> varInteger & 1)) {
+      std::int32_t i;
+      bool overflow;
+      if constexpr (Op == TVarOp::Add)
+        overflow = __builtin_add_overflow(target.RawInteger(), b.I, &i);
+      else if constexpr (Op == TVarOp::Subtract)
+        overflow = __builtin_sub_overflow(target.RawInteger(), b.I, &i);
+      else
+        overflow = __builtin_mul_overflow(target.RawInteger(), b.I, &i);
+      if (overflow) return false;
+      target.SetRawInteger(i);
+      return true;
     }
-    if constexpr (Op != TVarOp::Divide) {
-      if (target.VarType() == varInteger && e->VarType() == varInteger && (FStoreAsIs >> varInteger & 1)) {
-        std::int32_t i;
-        bool overflow;
-        if constexpr (Op == TVarOp::Add)
-          overflow = __builtin_add_overflow(target.RawInteger(), e->RawInteger(), &i);
-        else if constexpr (Op == TVarOp::Subtract)
-          overflow = __builtin_sub_overflow(target.RawInteger(), e->RawInteger(), &i);
-        else
-          overflow = __builtin_mul_overflow(target.RawInteger(), e->RawInteger(), &i);
-        if (overflow) return false;
-        target.SetRawInteger(i);
-        return true;
-      }
-    }
-    if (!vxNumOfValue(*e, b)) return false;
-  } else if (!vxTryNumGuarded(FExprNum, FExprDepth, b)) {
-    return false;
   }
   return CompoundNum(Op, target, b);
 }
@@ -328,7 +404,10 @@ template <TVarOp Op>
 [[gnu::always_inline]] inline void TvxAssignmentStmt::RunCompound() {
   RunLine();
   if (Terminated()) return;
-  if ((FFast == TFast::CompoundNum || FFast == TFast::CompoundLeaf) && CompoundTyped<Op>()) return;
+  if (TRun run = FRun) {
+    run(this);
+    return;
+  }
   ExecuteCompound(Op);
 }
 

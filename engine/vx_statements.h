@@ -134,6 +134,19 @@ protected:
     Tree,         // a whole expression's value (FExprTree) into a plain variable
   };
 
+  // The fast way's function (nullptr: the generic path).
+  using TRun = void (*)(TvxAssignmentStmt*);
+  static void RunStoreNum(TvxAssignmentStmt* S);
+  static void RunStoreNumDeep(TvxAssignmentStmt* S);
+  static void RunCopy(TvxAssignmentStmt* S);
+  static void RunStoreElem(TvxAssignmentStmt* S);
+  static void RunTree(TvxAssignmentStmt* S);
+  template <TVarOp Op>
+  static void RunCompoundTyped(TvxAssignmentStmt* S);
+  template <TVarOp Op>
+  static void RunCompoundLeaf(TvxAssignmentStmt* S);
+  void CompoundLeafSlow(TVarOp Op);
+
   // The generic paths (out of line, so that the fast ones stay small).
   void AssignGeneric();
   // Reads the target, combines it with the value and writes it back.
@@ -144,6 +157,7 @@ protected:
   // stands. False when the value is not a text; V then holds the target as read.
   bool AppendInPlace(Variant& V, Variant& E);
   // The fast paths (true when done).
+  template <bool Deep>
   inline bool StoreTyped();
   inline bool CopyPlain();
   inline bool StoreElement();
@@ -162,6 +176,7 @@ protected:
   bool FExprConst = false;  // FExpr is a constant node: its value is its storage
   bool FVarText = false;  // FVar is a text variable (TvxStringVariable of kind String)
   TFast FFast = TFast::None;
+  TRun FRun = nullptr;
   // Bit t is set for each kind t of value below 32 without a counted payload
   // that FVar, a plain variable, stores as it is (its typed write would
   // convert nothing).
