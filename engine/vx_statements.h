@@ -55,6 +55,7 @@ public:
   TvxStatement* OnlyChild() const noexcept {
     return FItems.size() == 1 ? static_cast<TvxStatement*>(FItems[0]) : nullptr;
   }
+  template <bool Going>
   inline void RunHeld(TvxStatement* Only);
 
   TvxScript* Program() const noexcept { return FProgram; }
@@ -92,6 +93,9 @@ protected:
   // line hook): the hook and the step again, so that a loop whose body is
   // empty can still be stopped. False when the script is terminated.
   inline bool NextIteration();
+  // After one run of a loop body, when the loop goes on (no other test comes
+  // between): false when it must stop.
+  inline bool LoopGoesOn();
 
   TvxScript* FProgram;
   String FSourcePos;

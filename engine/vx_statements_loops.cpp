@@ -34,9 +34,11 @@ void TvxWhileStmt::Execute() {
   TvxCustomExpression* cond = FCondition.get();
   TvxStatement* only = OnlyChild();
   const TvxDepthGuard body = HoldBody();
+  // The condition may have terminated the script (a call in it): the body
+  // looks at the flag.
   while (IsTrue(cond)) {
-    RunHeld(only);
-    if (LoopShouldStop() || !NextIteration()) break;
+    RunHeld<false>(only);
+    if (!LoopGoesOn()) break;
   }
   EndLoop();
 }
@@ -50,8 +52,8 @@ void TvxRepeatStmt::Execute() {
   TvxStatement* only = OnlyChild();
   const TvxDepthGuard body = HoldBody();
   for (;;) {
-    RunHeld(only);
-    if (LoopShouldStop() || !NextIteration()) break;
+    RunHeld<false>(only);
+    if (!LoopGoesOn()) break;
     if (IsTrue(cond) != FInverseCondition) break;
   }
   EndLoop();
@@ -83,8 +85,12 @@ void TvxForStmt::Execute() {
         stored.SetRawInteger(i);
       else
         stored = Variant(i);
-      RunHeld(only);
-      if (LoopShouldStop() || i == b || !NextIteration()) break;
+      RunHeld<true>(only);
+      if (FProgram->AnyRunFlag()) [[unlikely]] {
+        if (LoopShouldStop() || i == b || !NextIteration()) break;
+      } else if (i == b || !LoopGoesOn()) {
+        break;
+      }
     }
   }
   EndLoop();

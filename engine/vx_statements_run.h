@@ -31,18 +31,22 @@ template <bool Held>
   // ExecuteList for one child; the test of the run flags after the child is
   // the caller's (nothing follows the child in the list).
   if constexpr (Held) {
-    RunHeld(static_cast<TvxStatement*>(FItems[0]));
+    RunHeld<false>(static_cast<TvxStatement*>(FItems[0]));
   } else {
     TvxDepthGuard guard(1);
-    RunHeld(static_cast<TvxStatement*>(FItems[0]));
+    RunHeld<false>(static_cast<TvxStatement*>(FItems[0]));
   }
 }
 
-// ExecuteList in place, under a unit the caller holds.
+// ExecuteList in place, under a unit the caller holds. A loop knows the
+// script is not terminated (Going): it looked at the run flags itself.
+template <bool Going>
 [[gnu::always_inline]] inline void TvxStatement::RunHeld(TvxStatement* Only) {
   TvxScript* prog = FProgram;
   if (!prog->FErrorPos.empty()) prog->FErrorPos.clear();
-  if (prog->FTerminated) return;
+  if constexpr (!Going) {
+    if (prog->FTerminated) return;
+  }
   if (Only) {
     RunChild(prog, Only);
     return;
@@ -84,6 +88,18 @@ inline void TvxStatement::EndLoop() const noexcept { FProgram->FBreakCalled = fa
 inline bool TvxStatement::NextIteration() {
   RunLine();
   return !Terminated();
+}
+
+// LoopShouldStop and NextIteration in one: with no run flag set there is
+// nothing to stop or clear, and only a line hook or a poll can terminate.
+[[gnu::always_inline]] inline bool TvxStatement::LoopGoesOn() {
+  TvxScript* prog = FProgram;
+  if (prog->AnyRunFlag()) [[unlikely]]
+    return !LoopShouldStop() && NextIteration();
+  if (--runstep::Countdown > 0 && prog->FRunLineNone) [[likely]]
+    return true;
+  RunLineSlow();
+  return !prog->FTerminated;
 }
 
 }  // namespace vx
