@@ -315,5 +315,37 @@ TEST_F(TypedPaths, ForLoopBounds) {
             "2|2147483647|2|-2147483648|5|15|3");
 }
 
+// A host function that terminates the script ends every loop where it is:
+// called in a while or repeat condition that still says go on (the body does
+// not run again), and in
+// a finally part inside a for body (the finally part gives the exit flag
+// back, the loop stops on the terminated flag alone).
+TEST_F(TypedPaths, TerminateInsideLoops) {
+  const char* sources[] = {
+      "var i: Integer;\nbegin\n  i := 0;\n  while StopAt(i, 3) do begin Print(i); i := i + 1 end;\n  Print(99)\nend.",
+      "var i: Integer;\nbegin\n  i := 0;\n  repeat Print(i); i := i + 1 until not StopAt(i, 3);\n  Print(99)\nend.",
+      "var i: Integer;\nbegin\n  for i := 0 to 9 do try Print(i) finally StopAt(i, 2) end;\n  Print(99)\nend.",
+      "var i, n: Integer;\nbegin\n  for i := 0 to 9 do begin n := i; try Print(i) finally StopAt(i, 2) end end;\n  Print(99)\nend.",
+  };
+  const char* printed[] = {"0|1|2", "0|1|2", "0|1|2", "0|1|2"};
+  const int counters[] = {3, 3, 2, 2};
+  for (int k = 0; k < 4; ++k) {
+    Script.Clear();
+    AddPrint();
+    Out.clear();
+    Script.AddMethod(u"function StopAt(i, n: Integer): Boolean",
+                     TvxCallMethodNewEvent([this](TObject*, const TClass*, const String&, TvxMethodHelper* h) {
+                       if (h->GetVParam(0).AsInteger() == h->GetVParam(1).AsInteger()) Script.Terminate();
+                       return Variant(true);
+                     }));
+    Script.Lines()->SetText(Src(sources[k]));
+    ASSERT_TRUE(Script.Compile()) << Error();
+    Script.Execute();
+    EXPECT_EQ(Joined(Out), printed[k]) << sources[k];
+    // The counter shows that no further iteration ran.
+    EXPECT_EQ(Script.Find(u"i")->PValue().AsInteger(), counters[k]) << sources[k];
+  }
+}
+
 }  // namespace
 }  // namespace vxtest
