@@ -26,11 +26,10 @@ namespace vx {
   throw Exception(std::move(m));
 }
 
-bool vxNameIs(const TvxXMLItem* xi, std::u16string_view Name) noexcept {
-  std::u16string_view n = xi->Name().view();
-  if (n.size() != Name.size()) return false;
-  for (std::size_t i = 0; i < n.size(); ++i) {
-    char16_t a = n[i], b = Name[i];
+bool vxSameAsciiText(std::u16string_view A, std::u16string_view B) noexcept {
+  if (A.size() != B.size()) return false;
+  for (std::size_t i = 0; i < A.size(); ++i) {
+    char16_t a = A[i], b = B[i];
     if (a >= u'A' && a <= u'Z') a = static_cast<char16_t>(a + 32);
     if (b >= u'A' && b <= u'Z') b = static_cast<char16_t>(b + 32);
     if (a != b) return false;

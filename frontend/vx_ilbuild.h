@@ -22,7 +22,14 @@ namespace vx {
 
 // IL element and attribute names are matched without regard to case; the
 // vocabulary is ASCII, so the comparison is too.
-bool vxNameIs(const TvxXMLItem* xi, std::u16string_view Name) noexcept;
+// Most tests fail on the length or match exactly (the translator writes names
+// as the builder spells them), so those are decided inline.
+bool vxSameAsciiText(std::u16string_view A, std::u16string_view B) noexcept;
+inline bool vxNameIs(const TvxXMLItem* xi, std::u16string_view Name) noexcept {
+  const std::u16string_view n = xi->Name().view();
+  if (n.size() != Name.size()) return false;
+  return n == Name || vxSameAsciiText(n, Name);
+}
 
 // A finalised designator of the kind variable, string element or array
 // element moved into the class that short-cuts it (D is freed then); any other
