@@ -129,16 +129,23 @@ void String::reserve(size_type n) {
 String String::fromUtf8(std::string_view s) { return String(utf8ToUtf16(s)); }
 std::string String::toUtf8() const { return utf16ToUtf8(view()); }
 
+// Written through a pointer into a buffer of the input's size (no sequence
+// gives more UTF-16 units than it has bytes): a whole grammar or program comes
+// through here, mostly ASCII, which is copied a run at a time.
 std::u16string utf8ToUtf16(std::string_view s) {
-  std::u16string out;
-  out.reserve(s.size());
+  std::u16string out(s.size(), u'\0');
+  char16_t* p = out.data();
   size_t i = 0, n = s.size();
   auto cont = [&](size_t k) { return k < n && (static_cast<unsigned char>(s[k]) & 0xC0) == 0x80; };
   while (i < n) {
     unsigned char c = static_cast<unsigned char>(s[i]);
+    if (c < 0x80) {
+      *p++ = c;
+      ++i;
+      continue;
+    }
     char32_t cp;
-    if (c < 0x80) { cp = c; i += 1; }
-    else if ((c & 0xE0) == 0xC0 && cont(i + 1)) {
+    if ((c & 0xE0) == 0xC0 && cont(i + 1)) {
       cp = ((c & 0x1F) << 6) | (s[i + 1] & 0x3F); i += 2;
       if (cp < 0x80) cp = 0xFFFD;
     } else if ((c & 0xF0) == 0xE0 && cont(i + 1) && cont(i + 2)) {
@@ -151,12 +158,13 @@ std::u16string utf8ToUtf16(std::string_view s) {
     } else { cp = 0xFFFD; i += 1; }
     if (cp >= 0x10000) {
       cp -= 0x10000;
-      out.push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));
-      out.push_back(static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
+      *p++ = static_cast<char16_t>(0xD800 + (cp >> 10));
+      *p++ = static_cast<char16_t>(0xDC00 + (cp & 0x3FF));
     } else {
-      out.push_back(static_cast<char16_t>(cp));
+      *p++ = static_cast<char16_t>(cp);
     }
   }
+  out.resize(static_cast<size_t>(p - out.data()));
   return out;
 }
 

@@ -55,6 +55,21 @@ TEST(String, Utf8RoundTripIncludingSurrogatesAndBadBytes) {
   EXPECT_EQ(s.toUtf8(), text);
   EXPECT_EQ(String::fromUtf8("a\xFF" "b"), u"a\uFFFDb");
   EXPECT_EQ(String::fromUtf8("\xC0\x80"), u"\uFFFD");  // overlong
+  // The decoded text is written into room of the input's size: a text made
+  // only of four-byte sequences takes half of it, a cut sequence at the end
+  // one unit per byte it has, and nothing may stay of the room left over.
+  struct Case {
+    std::string In;
+    std::u16string Out;
+  };
+  const Case cases[] = {
+      {"\xF0\x9F\x98\x80\xF0\x9F\x98\x80", u"\U0001F600\U0001F600"},
+      {"ab\xE2\x82", u"ab\uFFFD\uFFFD"},
+      {"\xF0\x9F\x98", u"\uFFFD\uFFFD\uFFFD"},
+      {"\xE2\x82\xACx", u"\u20ACx"},
+      {"", u""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(String::fromUtf8(c.In), String(c.Out)) << c.In;
   // Three bytes per unit, the most a text can need; a lone surrogate of
   // either half becomes U+FFFD.
   EXPECT_EQ(String(u"\u20AC\u20AC\u20AC").toUtf8(), "\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC");
