@@ -108,7 +108,10 @@ TvxGrammar::TvxGrammar(TvxXMLItem* Root) {
     const TvxGrammarElement* rule = Compile(item, true, errors);
     FRules.emplace(AnsiUpperCase(item->Name().view()), rule);  // keeps the first of a name
   }
-  for (TvxGrammarElement* ref : FReferences) ref->Target = FindRule(ref->Name);
+  for (TvxGrammarElement* ref : FReferences) {
+    ref->Target = FindRule(ref->Name);
+    ref->PassOn = ref->Target && ref->Node.empty() && ref->Add.empty() && ref->Children.empty() && !ref->HasErr;
+  }
   for (TvxGrammarElement& e : FElements) {
     if (e.Kind == TvxGrammarKind::Switch || e.Kind == TvxGrammarKind::OptionalSwitch) continue;  // alternatives
     for (size_t i = 0; i + 1 < e.Children.size(); ++i) {

@@ -90,6 +90,10 @@ struct TvxGrammarElement {
   String ErrMsg;   // the errors-table text that err names (may be empty)
   String Name;     // the element name as written (rule names, references)
   const TvxGrammarElement* Target = nullptr;  // references: the rule, or null when undefined
+  // A reference that adds nothing to what its rule does (no node, leaf, error
+  // or children of its own): it matches, fails and leaves the lexer as the
+  // rule does, one level further from the top.
+  bool PassOn = false;
   std::vector<TvxGrammarElement*> Children;
   int Index = 0;  // the element's number in its grammar (for tables kept beside it)
 

@@ -330,25 +330,40 @@ bool TvxTranslation::MatchesText(const TvxGrammarElement& E, std::u16string_view
 // the token fits; rule definitions, sequences and followed references are matched
 // when they get here; a matched element then wraps what it produced (node), emits
 // its leaf (add) and runs its children.
-bool TvxTranslation::Interpret(const TvxGrammarElement& E) {
+bool TvxTranslation::Interpret(const TvxGrammarElement& Entry) {
   if (FDepth >= vxMaxTranslateDepth) throw EStackOverflow(SNestingTooDeep);
   struct Level {
     int& Depth;
+    int Count = 1;
     explicit Level(int& d) : Depth(d) { ++Depth; }
-    ~Level() { --Depth; }
+    ~Level() { Depth -= Count; }
   } level(FDepth);
 
   const int start = FLex.Position();
   // An element none of whose tokens can start at the next character fails as
   // its walk would, with the error that walk would leave (see vx_ilgrammar).
-  if (E.Quiet && FFirst) {
+  auto failsQuietly = [&](const TvxGrammarElement& X) {
+    if (!X.Quiet || !FFirst) return false;
     const char16_t next = NextChar(start);
-    if (next < 128 && !FFirst[E.Index].Has(next) && FDepth + E.FailDepth <= vxMaxTranslateDepth) {
-      if (E.FailError) RecordError(*E.FailError, start);
+    if (next < 128 && !FFirst[X.Index].Has(next) && FDepth + X.FailDepth <= vxMaxTranslateDepth) {
+      if (X.FailError) RecordError(*X.FailError, start);
       FLex.SetPosition(start);
-      return false;
+      return true;
     }
+    return false;
+  };
+  if (failsQuietly(Entry)) return false;
+  // A reference that only passes on its rule's result is walked as the rule,
+  // on the rule's own level, in this call.
+  const TvxGrammarElement* walked = &Entry;
+  if (Entry.PassOn) {
+    if (FDepth >= vxMaxTranslateDepth) throw EStackOverflow(SNestingTooDeep);
+    ++FDepth;
+    ++level.Count;
+    walked = Entry.Target;
+    if (failsQuietly(*walked)) return false;
   }
+  const TvxGrammarElement& E = *walked;
   const TvxMark mark = FOut.Tail();
   // Tokens are views into the source text; only a string token's value, which
   // the lexer puts together, and a rewritten number need a text of their own.
