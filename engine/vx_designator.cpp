@@ -1,6 +1,7 @@
 // Designators: the general walk, the three short-cut classes, late binding,
 // and set constructors.
 #include "engine/vx_designator.h"
+#include "engine/vx_designator_elem.h"
 
 #include <algorithm>
 #include <memory>
@@ -433,32 +434,6 @@ void TvxArrayDesignator::ClassifyDirect() {
   }
   const Variant& array = FRefItem->PValue();
   return array.IsArray() && !array.IsByRef() && array.ArrayData()->Bounds.size() == 1;
-}
-
-// The index must be typed and side-effect free as a whole: the typed path
-// computes it, and only a plain Integer result is taken.
-[[gnu::always_inline]] inline Variant* TvxArrayDesignator::TypedSlot() {
-  if (FDirect != 1) [[unlikely]] {
-    if (FDirect != 0) return nullptr;
-    ClassifyDirect();
-    if (FDirect != 1) return nullptr;
-  }
-  TvxExpressionNode* root = FIndexExpr->TypedRoot();
-  if (!root || FIndexParam->OnSetVarValue || FIndexParam->IsReadOnly()) return nullptr;
-  TvxNum ix;
-  if (!vxTryNumGuarded(root, FIndexExpr->TypedDepth(), ix) || ix.Type != varInteger) return nullptr;
-  Variant& array = FRefItem->PValue();
-  if (!array.IsArray() || array.IsByRef()) return nullptr;
-  TVarArray* a = const_cast<TVarArray*>(array.ArrayData());
-  if (a->refs != 1 || a->ElementType != varVariant || a->Bounds.size() != 1) return nullptr;
-  const TVarArrayBound& b = a->Bounds[0];
-  if (ix.I < b.LowBound || ix.I > b.HighBound) return nullptr;
-  return &a->Items[static_cast<std::size_t>(ix.I - b.LowBound)];
-}
-
-bool TvxArrayDesignator::ElementNum(TvxNum& Out) {
-  const Variant* slot = TypedSlot();
-  return slot && vxNumOfValue(*slot, Out);
 }
 
 // The generic write stores a value that is not an array as it is.

@@ -169,19 +169,20 @@ public:
   void SetValue(const Variant& Value) override;
 
   // The typed element paths: one index computed on raw numbers into a
-  // one-dimensional array of Variants held by the variable alone. ElementNum
-  // reads an Integer, Double or Boolean element; StoreNum writes one. Both are
-  // false (nothing changed) whenever the generic element access could do
-  // anything else: another index kind, an index outside the bounds (the
-  // generic access raises the error), a shared or by-reference array, another
-  // element kind, a hook on the index parameter. Neither hands the index to
-  // the element helper: every generic access hands it over first.
-  bool ElementNum(TvxNum& Out);
+  // one-dimensional array of Variants held by the variable alone. TypedSlot
+  // is the element such a path reads or writes; StoreNum writes a typed
+  // number there. There is no slot (nothing changed) whenever the generic
+  // element access could do anything else: another index kind, an index
+  // outside the bounds (the generic access raises the error), a shared or
+  // by-reference array, another element kind, a hook on the index parameter.
+  // Neither hands the index to the element helper: every generic access hands
+  // it over first.
   bool StoreNum(const TvxNum& Value);
+  // The element's slot for the typed paths, or nullptr (inline, in
+  // vx_designator_elem.h).
+  inline Variant* TypedSlot();
 
 private:
-  // The element's slot, or nullptr.
-  inline Variant* TypedSlot();
   TvxCustomHelper* PrepareHelper();
   bool Direct(std::int32_t& Index, TvxCustomHelper*& Helper);
   void ClassifyDirect();  // sets FDirect (and the index and parameter with 1) on first use

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "engine/vx_designator.h"
+#include "engine/vx_designator_elem.h"
 #include "engine/vx_iexpression.h"
 #include "engine/vx_workstack.h"
 #include "rtl/vx_variant.h"
@@ -350,7 +351,9 @@ int ShapeOf(TvxExpressionNode* n) {
 }
 
 [[gnu::always_inline]] inline bool ElemFn(TvxExpressionNode* n, TvxNum& out) {
-  return static_cast<TvxArrayDesignator*>(static_cast<TvxDesignatorNode*>(n)->Designator())->ElementNum(out);
+  const Variant* slot =
+      static_cast<TvxArrayDesignator*>(static_cast<TvxDesignatorNode*>(n)->Designator())->TypedSlot();
+  return slot && vxNumOfValue(*slot, out);
 }
 
 // An element leaf is typed when its one index is: a typed tree without

@@ -19,6 +19,7 @@
 #include <new>
 #include <string>
 
+#include "engine/vx_designator_elem.h"
 #include "engine/vx_iconst.h"
 #include "engine/vx_iexpression.h"
 #include "engine/vx_rundepth.h"
@@ -167,22 +168,22 @@ void TvxAssignmentStmt::Optimize() {
   FFast = TFast::Generic;
   if (!FVar || !FExpr) return;
   const bool compound = ClassType() != TvxAssignmentStmt::StaticClass();
+  FLeafConst = nullptr;
+  FLeafVar = nullptr;
+  if (FExprNum && FExprNum->Num() == TvxExpressionNode::NumKind::Leaf) {
+    if (FExprNum->Leaf() == TvxExpressionNode::LeafKind::Const)
+      FLeafConst = &FExprNum->PValue();
+    else
+      FLeafVar = static_cast<TvxDesignatorNode*>(FExprNum)->Var();
+  }
   if (compound) {
-    if (FExprNum && FVarPlain) FFast = TFast::CompoundNum;
-    FLeafConst = nullptr;
-    FLeafVar = nullptr;
-    if (FFast == TFast::CompoundNum && FExprNum->Num() == TvxExpressionNode::NumKind::Leaf) {
-      FFast = TFast::CompoundLeaf;
-      if (FExprNum->Leaf() == TvxExpressionNode::LeafKind::Const)
-        FLeafConst = &FExprNum->PValue();
-      else
-        FLeafVar = static_cast<TvxDesignatorNode*>(FExprNum)->Var();
-    }
+    if (FExprNum && FVarPlain) FFast = FLeafConst || FLeafVar ? TFast::CompoundLeaf : TFast::CompoundNum;
   } else if (FExprNum && FExprNum->NumRoot() && FVarPlain) {
     // A lone typed leaf is copied faster as a variable or a constant.
     FFast = FExprDepth <= vxUnguardedTypedDepth ? TFast::StoreNum : TFast::StoreNumDeep;
   } else if (FExprNum && FVar->ClassType() == TvxArrayDesignator::StaticClass()) {
     FFast = TFast::StoreElem;
+    if (FExprNum->Num() == TvxExpressionNode::NumKind::Leaf) FFast = TFast::StoreElemLeaf;
   } else if (FVarPlain && FExprPlain) {
     FFast = TFast::CopyVar;
   } else if (FVarPlain && FExprConst) {
@@ -197,6 +198,7 @@ void TvxAssignmentStmt::Optimize() {
     case TFast::CopyVar:
     case TFast::CopyConst: FRun = &RunCopy; break;
     case TFast::StoreElem: FRun = &RunStoreElem; break;
+    case TFast::StoreElemLeaf: FRun = &RunStoreElemLeaf; break;
     case TFast::Tree: FRun = &RunTree; break;
     case TFast::CompoundNum:
     case TFast::CompoundLeaf: {
@@ -278,6 +280,20 @@ void TvxAssignmentStmt::RunTree(TvxAssignmentStmt* S) {
     return vxNodeValue(S->FExprTree);
   }();
   Write(S->FVar, true, std::move(v));
+}
+
+// A constant or a plain variable into an element: a value of a kind without a
+// counted payload goes in as it is, as the generic element write stores it.
+void TvxAssignmentStmt::RunStoreElemLeaf(TvxAssignmentStmt* S) {
+  const Variant* e = S->FLeafConst;
+  if (!e && !S->FLeafVar->OnGetVarValue) e = &S->FLeafVar->PValue();
+  if (e && Variant::IsPlainSmallKind(e->VarType())) {
+    if (Variant* slot = static_cast<TvxArrayDesignator*>(S->FVar)->TypedSlot()) [[likely]] {
+      *slot = *e;
+      return;
+    }
+  }
+  S->AssignGeneric();
 }
 
 void TvxAssignmentStmt::RunStoreElem(TvxAssignmentStmt* S) {

@@ -133,6 +133,7 @@ protected:
     CopyVar,      // a plain variable's value into a plain variable
     CopyConst,    // a constant into a plain variable
     StoreElem,    // a typed value into an element of a declared array
+    StoreElemLeaf, // the same, the value a constant or a plain variable (FLeaf)
     CompoundNum,  // «x := x op e»: a typed e into a plain x
     CompoundLeaf, // the same, e being a constant or a plain variable (FLeaf)
     Tree,         // a whole expression's value (FExprTree) into a plain variable
@@ -144,6 +145,7 @@ protected:
   static void RunStoreNumDeep(TvxAssignmentStmt* S);
   static void RunCopy(TvxAssignmentStmt* S);
   static void RunStoreElem(TvxAssignmentStmt* S);
+  static void RunStoreElemLeaf(TvxAssignmentStmt* S);
   static void RunTree(TvxAssignmentStmt* S);
   template <TVarOp Op>
   static void RunCompoundTyped(TvxAssignmentStmt* S);
@@ -193,7 +195,7 @@ protected:
   // evaluated here, as the expression's GetValue would, without that call.
   TvxExpressionNode* FExprTree = nullptr;
   int FExprTreeDepth = 1;
-  // With CompoundLeaf: FExprNum's constant (FLeafConst) or variable (FLeafVar).
+  // FExprNum is a typed leaf: its constant (FLeafConst) or variable (FLeafVar).
   const Variant* FLeafConst = nullptr;
   TvxCustomVariable* FLeafVar = nullptr;
 };

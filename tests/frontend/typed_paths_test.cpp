@@ -208,6 +208,7 @@ TEST_F(TypedPaths, ArrayElements) {
       {"i := 1; f[i] := True; f[i + 1] := not f[i]; Print(f[2]); Print(f[1] and not f[2])", "False|True"},
       {"i := 1; x := 2.5; d[i] := x; d[0] := d[i] * 2; Print(d[0]); Print(VarType(d[0]))", "5|5"},
       {"i := 1; d[i] := i; Print(VarType(d[1]))", "3"},
+      {"i := 0; x := EncodeDate(2020, 1, 2); d[i] := x; d[i + 1] := x + 1; Print(VarType(d[0])); Print(VarType(d[1]))", "7|7"},
       {"i := 0; Print(VarType(a[i])); Print(a[i] + 1)", "0|1"},
       {"i := 3; v := '12'; a[i] := v; Print(a[i] + 1); Print(VarType(a[i]))", "13|258"},
       {"i := 3; v := Null; a[i] := v; Print(VarType(a[i] + 1))", "1"},
