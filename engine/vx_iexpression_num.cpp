@@ -243,7 +243,12 @@ template <int S, int Side>
   }
 }
 
-template <NK K, int L, int R>
+// Check: the result must be finite, else the generic nodes compute it (they
+// raise the overflow). An arithmetic node whose value goes straight into the
+// arithmetic of a parent on this path leaves the check to the parent: an
+// infinity or a NaN stays one through + - * and the dividend of /, so the
+// first checked node above it gives up all the same.
+template <NK K, int L, int R, bool Check = true>
 [[gnu::always_inline]] inline bool DoubleFn(TvxExpressionNode* n, TvxNum& out) {
   double x, y;
   if (!ReadDouble<L, 0>(n, x) || !ReadDouble<R, 1>(n, y)) return false;
@@ -260,23 +265,41 @@ template <NK K, int L, int R>
     SetBool(r, out);
     return true;
   } else {
+    double r;
     switch (K) {
-      case NK::Add: return SetDouble(x + y, out);
-      case NK::Sub: return SetDouble(x - y, out);
-      case NK::Mul: return SetDouble(x * y, out);
-      default: return y != 0 && SetDouble(x / y, out);  // DivFloat
+      case NK::Add: r = x + y; break;
+      case NK::Sub: r = x - y; break;
+      case NK::Mul: r = x * y; break;
+      default:  // DivFloat
+        if (y == 0) return false;
+        r = x / y;
+        break;
     }
+    if constexpr (Check) return SetDouble(r, out);
+    out.Type = varDouble;
+    out.D = r;
+    return true;
   }
 }
 
-template <NK K>
-TvxExpressionNode::NumFn PickDouble(int l, int r) {
+template <NK K, bool C>
+TvxExpressionNode::NumFn PickDoubleOf(int l, int r) {
   static constexpr TvxExpressionNode::NumFn table[4][4] = {
-      {Entry<DoubleFn<K, dNode, dNode>>, Entry<DoubleFn<K, dNode, dConst>>, Entry<DoubleFn<K, dNode, dVar>>, Entry<DoubleFn<K, dNode, dAny>>},
-      {Entry<DoubleFn<K, dConst, dNode>>, Entry<DoubleFn<K, dConst, dConst>>, Entry<DoubleFn<K, dConst, dVar>>, Entry<DoubleFn<K, dConst, dAny>>},
-      {Entry<DoubleFn<K, dVar, dNode>>, Entry<DoubleFn<K, dVar, dConst>>, Entry<DoubleFn<K, dVar, dVar>>, Entry<DoubleFn<K, dVar, dAny>>},
-      {Entry<DoubleFn<K, dAny, dNode>>, Entry<DoubleFn<K, dAny, dConst>>, Entry<DoubleFn<K, dAny, dVar>>, nullptr}};
+      {Entry<DoubleFn<K, dNode, dNode, C>>, Entry<DoubleFn<K, dNode, dConst, C>>, Entry<DoubleFn<K, dNode, dVar, C>>, Entry<DoubleFn<K, dNode, dAny, C>>},
+      {Entry<DoubleFn<K, dConst, dNode, C>>, Entry<DoubleFn<K, dConst, dConst, C>>, Entry<DoubleFn<K, dConst, dVar, C>>, Entry<DoubleFn<K, dConst, dAny, C>>},
+      {Entry<DoubleFn<K, dVar, dNode, C>>, Entry<DoubleFn<K, dVar, dConst, C>>, Entry<DoubleFn<K, dVar, dVar, C>>, Entry<DoubleFn<K, dVar, dAny, C>>},
+      {Entry<DoubleFn<K, dAny, dNode, C>>, Entry<DoubleFn<K, dAny, dConst, C>>, Entry<DoubleFn<K, dAny, dVar, C>>, nullptr}};
   return table[l][r];
+}
+
+// Comparisons have no unchecked form: they would hide an infinity.
+template <NK K>
+TvxExpressionNode::NumFn PickDouble(int l, int r, bool Check) {
+  if constexpr (K >= NK::Less) {
+    return PickDoubleOf<K, true>(l, r);
+  } else {
+    return Check ? PickDoubleOf<K, true>(l, r) : PickDoubleOf<K, false>(l, r);
+  }
 }
 
 // The Double shape of an operand: a typed node or leaf declared Double, else
@@ -378,8 +401,15 @@ bool TypedElement(TvxExpressionNode* n) {
   return true;
 }
 
+// An arithmetic node computed on doubles (DoubleFn) by PickFn.
+bool DoubleArith(TvxExpressionNode* n) {
+  const NK k = n->Num();
+  if (k < NK::Add || k > NK::DivFloat) return false;
+  return n->Left() && n->Right() && (DoubleShapeOf(n->Left()) != dAny || DoubleShapeOf(n->Right()) != dAny);
+}
+
 // The function for a typed node whose operands are typed already.
-TvxExpressionNode::NumFn PickFn(TvxExpressionNode* n) {
+TvxExpressionNode::NumFn PickFn(TvxExpressionNode* n, bool Check = true) {
   const NK k = n->Num();
   if (k == NK::Leaf) return Entry<vxLeafNum>;
   if (k == NK::Elem) return Entry<ElemFn>;
@@ -392,16 +422,16 @@ TvxExpressionNode::NumFn PickFn(TvxExpressionNode* n) {
     const int dl = DoubleShapeOf(n->Left()), dr = DoubleShapeOf(n->Right());
     if (dl != dAny || dr != dAny) {
       switch (k) {
-        case NK::Add: return PickDouble<NK::Add>(dl, dr);
-        case NK::Sub: return PickDouble<NK::Sub>(dl, dr);
-        case NK::Mul: return PickDouble<NK::Mul>(dl, dr);
-        case NK::DivFloat: return PickDouble<NK::DivFloat>(dl, dr);
-        case NK::Less: return PickDouble<NK::Less>(dl, dr);
-        case NK::Great: return PickDouble<NK::Great>(dl, dr);
-        case NK::LessEq: return PickDouble<NK::LessEq>(dl, dr);
-        case NK::GreatEq: return PickDouble<NK::GreatEq>(dl, dr);
-        case NK::Eq: return PickDouble<NK::Eq>(dl, dr);
-        case NK::NonEq: return PickDouble<NK::NonEq>(dl, dr);
+        case NK::Add: return PickDouble<NK::Add>(dl, dr, Check);
+        case NK::Sub: return PickDouble<NK::Sub>(dl, dr, Check);
+        case NK::Mul: return PickDouble<NK::Mul>(dl, dr, Check);
+        case NK::DivFloat: return PickDouble<NK::DivFloat>(dl, dr, Check);
+        case NK::Less: return PickDouble<NK::Less>(dl, dr, Check);
+        case NK::Great: return PickDouble<NK::Great>(dl, dr, Check);
+        case NK::LessEq: return PickDouble<NK::LessEq>(dl, dr, Check);
+        case NK::GreatEq: return PickDouble<NK::GreatEq>(dl, dr, Check);
+        case NK::Eq: return PickDouble<NK::Eq>(dl, dr, Check);
+        case NK::NonEq: return PickDouble<NK::NonEq>(dl, dr, Check);
         default: break;
       }
     }
@@ -510,6 +540,13 @@ void TvxExpression::MarkTyped() {
     if (k != NK::None && left && (unary ? !n->FRight : right)) n->FNum = k;
     if (n->FNum != NK::None) {
       n->FNumFn = PickFn(n);
+      // Operands on the double path whose value only this node's arithmetic
+      // takes leave their check to it (+ - * both, / its dividend).
+      if (DoubleArith(n)) {
+        TvxExpressionNode* unchecked[2] = {n->FLeft, n->FNum == NK::DivFloat ? nullptr : n->FRight};
+        for (TvxExpressionNode* c : unchecked)
+          if (c && DoubleArith(c)) c->FNumFn = PickFn(c, false);
+      }
       TvxExpressionNode* operands[2] = {n->FLeft, n->FRight};
       for (int side = 0; side < 2; ++side) {
         TvxExpressionNode* c = operands[side];

@@ -166,6 +166,7 @@ void TvxAssignmentStmt::Optimize() {
           TvxVariable::StoresAsIs(FVar->Typ(), static_cast<TVarType>(t)))
         FStoreAsIs |= 1u << t;
   FFast = TFast::Generic;
+  FRun = nullptr;
   if (!FVar || !FExpr) return;
   const bool compound = ClassType() != TvxAssignmentStmt::StaticClass();
   FLeafConst = nullptr;

@@ -83,6 +83,17 @@ const ExprCase kExprs[] = {
     {"a, b: Integer", "a := -2147483647; b := 3", "1 - a - b"},
     {"a, b: Integer", "a := 1; b := 3", "2147483647 + a * b"},
     {"a, b: Integer", "a := 9; b := 3", "(a + b) div (b - 3)"},
+    // A real that overflows inside a larger expression: through the
+    // arithmetic above it, as a divisor or dividend, under a comparison, a
+    // negation, a multiplication by zero.
+    {"x, y: Double", "x := 1e308; y := 10", "x * y - x * y"},
+    {"x, y: Double", "x := 1e308; y := 10", "1 / (x * y) + 1"},
+    {"x, y: Double", "x := 1e308; y := 10", "(x * y) / 2 + 1"},
+    {"x, y: Double", "x := 1e308; y := 10", "x * y * 0 + 1"},
+    {"x, y: Double", "x := 1e308; y := 10", "(x * y + 1 > 0) or (y > 0)"},
+    {"x, y: Double", "x := 1e308; y := 10", "-(x * y) + 1"},
+    {"x, y: Double", "x := 1e308; y := 0.5", "(x + x) * y"},
+    {"x, y: Double", "x := 1e308; y := 1e-10", "x / y - x / y"},
 };
 
 TEST_F(TypedPaths, ExpressionsMatchTheGenericNodes) {
