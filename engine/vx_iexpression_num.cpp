@@ -219,7 +219,8 @@ template <bool IsOr>
 // operand turns out to be a Double at run time, the generic nodes compute it.
 // Shapes: a Double node, a Double constant, a Double variable, and a typed
 // operand of either number kind (read through its own function).
-enum DShape { dNode = 0, dConst = 1, dVar = 2, dAny = 3 };
+// An Integer constant beside a Double (dIConst) is converted in place, exactly.
+enum DShape { dNode = 0, dConst = 1, dVar = 2, dAny = 3, dIConst = 4 };
 
 template <int S, int Side>
 [[gnu::always_inline]] inline bool ReadDouble(TvxExpressionNode* n, double& out) {
@@ -235,6 +236,11 @@ template <int S, int Side>
       return true;
     }
     return false;
+  } else if constexpr (S == dIConst) {
+    const Variant* v = static_cast<TvxOperatorNode*>(n)->OperandConst(Side);
+    if (v->VarType() != varInteger) return false;
+    out = static_cast<double>(v->RawInteger());
+    return true;
   } else {
     const Variant* v;
     if (!LeafValue<S == dConst, Side>(n, v) || v->VarType() != varDouble) return false;
@@ -284,11 +290,18 @@ template <NK K, int L, int R, bool Check = true>
 
 template <NK K, bool C>
 TvxExpressionNode::NumFn PickDoubleOf(int l, int r) {
-  static constexpr TvxExpressionNode::NumFn table[4][4] = {
-      {Entry<DoubleFn<K, dNode, dNode, C>>, Entry<DoubleFn<K, dNode, dConst, C>>, Entry<DoubleFn<K, dNode, dVar, C>>, Entry<DoubleFn<K, dNode, dAny, C>>},
-      {Entry<DoubleFn<K, dConst, dNode, C>>, Entry<DoubleFn<K, dConst, dConst, C>>, Entry<DoubleFn<K, dConst, dVar, C>>, Entry<DoubleFn<K, dConst, dAny, C>>},
-      {Entry<DoubleFn<K, dVar, dNode, C>>, Entry<DoubleFn<K, dVar, dConst, C>>, Entry<DoubleFn<K, dVar, dVar, C>>, Entry<DoubleFn<K, dVar, dAny, C>>},
-      {Entry<DoubleFn<K, dAny, dNode, C>>, Entry<DoubleFn<K, dAny, dConst, C>>, Entry<DoubleFn<K, dAny, dVar, C>>, nullptr}};
+  // A row or column of dAny or dIConst meets only the Double shapes.
+  static constexpr TvxExpressionNode::NumFn table[5][5] = {
+      {Entry<DoubleFn<K, dNode, dNode, C>>, Entry<DoubleFn<K, dNode, dConst, C>>, Entry<DoubleFn<K, dNode, dVar, C>>,
+       Entry<DoubleFn<K, dNode, dAny, C>>, Entry<DoubleFn<K, dNode, dIConst, C>>},
+      {Entry<DoubleFn<K, dConst, dNode, C>>, Entry<DoubleFn<K, dConst, dConst, C>>, Entry<DoubleFn<K, dConst, dVar, C>>,
+       Entry<DoubleFn<K, dConst, dAny, C>>, Entry<DoubleFn<K, dConst, dIConst, C>>},
+      {Entry<DoubleFn<K, dVar, dNode, C>>, Entry<DoubleFn<K, dVar, dConst, C>>, Entry<DoubleFn<K, dVar, dVar, C>>,
+       Entry<DoubleFn<K, dVar, dAny, C>>, Entry<DoubleFn<K, dVar, dIConst, C>>},
+      {Entry<DoubleFn<K, dAny, dNode, C>>, Entry<DoubleFn<K, dAny, dConst, C>>, Entry<DoubleFn<K, dAny, dVar, C>>, nullptr,
+       nullptr},
+      {Entry<DoubleFn<K, dIConst, dNode, C>>, Entry<DoubleFn<K, dIConst, dConst, C>>,
+       Entry<DoubleFn<K, dIConst, dVar, C>>, nullptr, nullptr}};
   return table[l][r];
 }
 
@@ -419,8 +432,13 @@ TvxExpressionNode::NumFn PickFn(TvxExpressionNode* n, bool Check = true) {
   if (k == NK::Or) return Entry<AndOrFn<true>>;
   // Arithmetic and comparisons with a Double operand: on doubles.
   if ((k >= NK::Add && k <= NK::DivFloat) || (k >= NK::Less && k <= NK::NonEq)) {
-    const int dl = DoubleShapeOf(n->Left()), dr = DoubleShapeOf(n->Right());
+    int dl = DoubleShapeOf(n->Left()), dr = DoubleShapeOf(n->Right());
     if (dl != dAny || dr != dAny) {
+      auto intConst = [](TvxExpressionNode* c) {
+        return c->Num() == NK::Leaf && c->Leaf() == TvxExpressionNode::LeafKind::Const && c->Typ() == fvtInt;
+      };
+      if (dl == dAny && intConst(n->Left())) dl = dIConst;
+      if (dr == dAny && intConst(n->Right())) dr = dIConst;
       switch (k) {
         case NK::Add: return PickDouble<NK::Add>(dl, dr, Check);
         case NK::Sub: return PickDouble<NK::Sub>(dl, dr, Check);

@@ -94,6 +94,12 @@ const ExprCase kExprs[] = {
     {"x, y: Double", "x := 1e308; y := 10", "-(x * y) + 1"},
     {"x, y: Double", "x := 1e308; y := 0.5", "(x + x) * y"},
     {"x, y: Double", "x := 1e308; y := 1e-10", "x / y - x / y"},
+    // Integer constants beside reals.
+    {"x, y: Double", "x := 2.5; y := 1", "2 * x + x * 3 - 1 / x"},
+    {"x, y: Double", "x := 2.5; y := 1", "(x < 3) and (4 = x * 2 - 1) and (x <> 2)"},
+    {"x, y: Double", "x := 2.5; y := 1", "x / 0"},
+    {"x, y: Double", "x := 1e308; y := 1", "x * 2"},
+    {"x, y: Double", "x := 1e308; y := 1", "2147483647 * x * x"},
 };
 
 TEST_F(TypedPaths, ExpressionsMatchTheGenericNodes) {
