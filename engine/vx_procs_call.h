@@ -168,7 +168,9 @@ template <bool Nested>
   for (std::size_t k = 0; k < count; ++k) {
     TvxActivationSlot& slot = slots[k];
     TvxCustomVariable* item = slot.FItem;
-    if (item->OnGetVarValue || item->OnSetVarValue || item->FIsReadOnly) [[unlikely]] {
+    // One test of the three (each is read anyway).
+    if (static_cast<bool>(item->OnGetVarValue) | static_cast<bool>(item->OnSetVarValue) | item->FIsReadOnly)
+        [[unlikely]] {
       for (std::size_t j = 0; j < k; ++j) {
         slots[j].FItem->FStore = slots[j].FPrev;
         slots[j].FValue = Variant();
