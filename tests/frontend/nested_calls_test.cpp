@@ -259,6 +259,45 @@ TEST_F(NestedCalls, ActivationsAreTakenAndGiveTheRightValues) {
   }
 }
 
+// A host hook on any of the routine's locals or parameters makes every nested
+// call save and restore through it: no activation is taken, and a hook that
+// passes the values through leaves the results as they are.
+TEST_F(NestedCalls, AHookedLocalOrParameterTakesNoActivation) {
+  struct Hooked {
+    const char16_t* Item;
+    bool Read;
+    bool Called;  // a parameter is read as stored, whatever its hooks
+  } hooked[] = {{u"x", true, true}, {u"x", false, true}, {u"d", true, false}, {u"d", false, true}};
+  const Case& c = kCases[0];
+  for (const Hooked& h : hooked) {
+    std::string source = c.Source;
+    source.replace(source.find("{local}"), 7, "");
+    ASSERT_TRUE(Compile(source)) << Error();
+    auto* proc = dynamic_cast<TvxProcVariable*>(Script.Find(u"P"));
+    ASSERT_NE(proc, nullptr);
+    TvxCustomVariable* item = proc->Prog()->Find(h.Item);
+    ASSERT_NE(item, nullptr);
+    int hookCalls = 0;
+    if (h.Read)
+      item->OnGetVarValue = [&](const String&, TvxVarType, const Variant& Old) {
+        ++hookCalls;
+        return Old;
+      };
+    else
+      item->OnSetVarValue = [&](const String&, TvxVarType, const Variant&, Variant&, bool&) { ++hookCalls; };
+    std::size_t maxActivations = 0;
+    Script.OnRunLine = [&](TvxScript*, const String&, const String&) {
+      maxActivations = std::max(maxActivations, proc->ActivationCount());
+    };
+    Script.Execute();
+    Script.OnRunLine = nullptr;
+    const std::string what = String(h.Item).toUtf8() + (h.Read ? " read" : " write");
+    EXPECT_EQ(Joined(Out), "0|30|20|10|0|10|20|30") << what;
+    EXPECT_EQ(maxActivations, 0u) << what;
+    EXPECT_EQ(hookCalls > 0, h.Called) << what;
+  }
+}
+
 // A host's Evaluate switches the line hook off while it runs: a nested call
 // of the running routine made from the evaluated expression runs its lines
 // unhooked, and the outer call's lines are hooked again afterwards.
