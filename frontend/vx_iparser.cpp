@@ -188,7 +188,23 @@ void TvxParser::SetStringQuotes(const String& Value) {
 // the order AnsiCompareText defines, so one upper-casing of the looked-up word
 // replaces a locale-aware comparison per probe. They are rebuilt when the case
 // locale changed since they were made.
+namespace {
+
+// A key's first character (upper case) as a bit of TvxParser::FKeywordStarts.
+std::uint32_t KeyStartBit(char16_t c) noexcept {
+  return std::uint32_t(1) << (c >= u'A' && c <= u'Z' ? c - u'A' : 31);
+}
+
+}  // namespace
+
+void TvxParser::AddKeyStart(std::u16string_view Key) const noexcept {
+  FKeywordStarts[std::min<std::size_t>(Key.size(), 63)] |= KeyStartBit(Key.empty() ? u'\0' : Key[0]);
+}
+
 const std::vector<String>& TvxParser::KeywordKeys() const {
+  const std::uint64_t serial = vxCaseLocaleSerial();
+  if (serial == FKeywordLocaleSerial) return FKeywordKeys;
+  FKeywordLocaleSerial = serial;
   if (FKeywordLocale != vxCaseLocale()) {
     FKeywordLocale = vxCaseLocale();
     // Turkish and Azeri upper-case "i" outside ASCII; elsewhere an ASCII word's
@@ -197,8 +213,9 @@ const std::vector<String>& TvxParser::KeywordKeys() const {
     FKeywordKeys.clear();
     for (const String& k : FKeywords) FKeywordKeys.push_back(AnsiUpperCase(k.view()));
     std::sort(FKeywordKeys.begin(), FKeywordKeys.end());
-    FKeywordLengths = 0;
-    for (const String& k : FKeywordKeys) FKeywordLengths |= std::uint64_t(1) << std::min<std::size_t>(k.size(), 63);
+    FKeywordStarts.fill(0);
+    for (const String& k : FKeywordKeys) AddKeyStart(k.view());
+    FKeyMemoAt = nullptr;
   }
   return FKeywordKeys;
 }
@@ -209,7 +226,8 @@ void TvxParser::AddKeyword(const String& Word) {
   auto k = std::lower_bound(keys.begin(), keys.end(), key);
   if (k != keys.end() && *k == key) return;
   FKeywordKeys.insert(k, key);
-  FKeywordLengths |= std::uint64_t(1) << std::min<std::size_t>(key.size(), 63);
+  AddKeyStart(key.view());
+  FKeyMemoAt = nullptr;
   auto w = std::lower_bound(FKeywords.begin(), FKeywords.end(), Word,
                             [](const String& a, const String& b) { return AnsiCompareText(a, b) < 0; });
   FKeywords.insert(w, Word);
@@ -219,8 +237,10 @@ void TvxParser::AssignKeywords(const TvxParser& From) {
   FKeywords = From.FKeywords;
   FKeywordKeys = From.FKeywordKeys;
   FKeywordLocale = From.FKeywordLocale;
+  FKeywordLocaleSerial = From.FKeywordLocaleSerial;
   FKeywordAsciiFold = From.FKeywordAsciiFold;
-  FKeywordLengths = From.FKeywordLengths;
+  FKeywordStarts = From.FKeywordStarts;
+  FKeyMemoAt = nullptr;
 }
 
 void TvxParser::AssignSettings(const TvxParser& From) {
@@ -249,12 +269,13 @@ void TvxParser::AssignSettings(const TvxParser& From) {
 void TvxParser::ClearKeywords() {
   FKeywords.clear();
   FKeywordKeys.clear();
-  FKeywordLengths = 0;
+  FKeywordStarts.fill(0);
+  FKeyMemoAt = nullptr;
 }
 
 // Runs for every identifier read: an ASCII word is upper-cased on the stack and
-// first checked against the lengths of the keywords, so the common case costs
-// no allocation and usually no search at all.
+// first checked against the lengths and first letters of the keywords, so the
+// common case costs no allocation and usually no search at all.
 bool TvxParser::IsKeyWord(std::u16string_view s) const {
   if (FCaseSensitive) return std::find(FKeywords.begin(), FKeywords.end(), s) != FKeywords.end();
   if (FKeywords.empty()) return false;
@@ -262,14 +283,24 @@ bool TvxParser::IsKeyWord(std::u16string_view s) const {
   constexpr std::size_t kShort = 48;
   if (FKeywordAsciiFold && s.size() < kShort &&
       std::all_of(s.begin(), s.end(), [](char16_t c) { return c < 128; })) {
-    if (!((FKeywordLengths >> s.size()) & 1u)) return false;
+    const char16_t first = s.empty() ? u'\0' : s[0];
+    const char16_t upper = first >= u'a' && first <= u'z' ? static_cast<char16_t>(first - 32) : first;
+    if (!(FKeywordStarts[s.size()] & KeyStartBit(upper))) return false;
+    if (s.data() == FKeyMemoAt && s.size() == FKeyMemoSize) return FKeyMemoIs;
     char16_t buf[kShort];
     for (std::size_t i = 0; i < s.size(); ++i)
       buf[i] = (s[i] >= u'a' && s[i] <= u'z') ? static_cast<char16_t>(s[i] - 32) : s[i];
     std::u16string_view key(buf, s.size());
     auto it = std::lower_bound(keys.begin(), keys.end(), key,
                                [](const String& a, std::u16string_view b) { return a.view() < b; });
-    return it != keys.end() && it->view() == key;
+    const bool is = it != keys.end() && it->view() == key;
+    // Only a word inside the text, which stays as it is until SetText.
+    if (!s.empty() && s.data() >= FChars && s.data() + s.size() <= FChars + FSize) {
+      FKeyMemoAt = s.data();
+      FKeyMemoSize = s.size();
+      FKeyMemoIs = is;
+    }
+    return is;
   }
   return std::binary_search(keys.begin(), keys.end(), AnsiUpperCase(s));
 }
@@ -283,6 +314,7 @@ void TvxParser::SetText(const String& Value) {
   t.append(u'\0');
   FText = std::move(t);
   FChars = FText.data();
+  FKeyMemoAt = nullptr;
   FSize = static_cast<int>(Value.size());
   FPosition = 1;
   FLastPosition = 1;

@@ -20,6 +20,7 @@
 // skipping is bounded by FSize.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -252,8 +253,18 @@ private:
   std::vector<String> FKeywords;              // sorted by AnsiCompareText
   mutable std::vector<String> FKeywordKeys;   // AnsiUpperCase of the keywords, sorted ordinally
   mutable std::string FKeywordLocale;         // the case locale the keys were made under
+  mutable std::uint64_t FKeywordLocaleSerial = 0;  // the setting of it last compared with
   mutable bool FKeywordAsciiFold = true;      // ASCII words upper-case by ASCII rules there
-  mutable std::uint64_t FKeywordLengths = 0;  // bit n: a key of length n (63: 63 or more)
+  // By key length (63: 63 or more), the first characters of the keys of that
+  // length: bit c - 'A' for a letter, bit 31 for any other (see KeyStartBit).
+  mutable std::array<std::uint32_t, 64> FKeywordStarts{};
+  void AddKeyStart(std::u16string_view Key) const noexcept;
+  // IsKeyWord's last answer for a word of the text (null: none): backtracking
+  // asks about the same word again and again. Forgotten when the text or the
+  // keys change.
+  mutable const char16_t* FKeyMemoAt = nullptr;
+  mutable std::size_t FKeyMemoSize = 0;
+  mutable bool FKeyMemoIs = false;
   bool FCaseSensitive = false;
 
   String FCommentLine1, FCommentLine2;

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <clocale>
+#include <cstdint>
 #include <string>
 #include <utility>
 
@@ -20,9 +21,11 @@ struct TCaseLocale {
   // ASCII text upper- and lower-cases by ASCII rules: everywhere but in the
   // Turkish and Azeri locales, where "i" and "I" map outside ASCII.
   bool AsciiFold = true;
+  std::uint64_t Serial = 0;  // counts the settings
 
   void Set(std::string Value) {
     Name = std::move(Value);
+    ++Serial;
     AsciiFold = Name.rfind("tr", 0) != 0 && Name.rfind("az", 0) != 0;
   }
 };
@@ -67,6 +70,7 @@ String icuMap(std::u16string_view s, Fn fn) {
 }  // namespace
 
 const char* vxCaseLocale() { return caseLocale().c_str(); }
+std::uint64_t vxCaseLocaleSerial() { return caseState().Serial; }
 void vxSetCaseLocale(const char* icuLocale) { caseState().Set(icuLocale ? icuLocale : ""); }
 
 String UpperCase(std::u16string_view s) {

@@ -5,6 +5,7 @@
 // takes a fast path that never touches ICU.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
 #include "rtl/vx_string.h"
@@ -33,6 +34,9 @@ inline bool SameText(std::u16string_view a, std::u16string_view b) { return Comp
 // The ICU locale name used for case mapping ("" is the root locale). Set from
 // the process locale at start-up; tests and hosts may replace it.
 const char* vxCaseLocale();
+// Changes whenever the case locale is set (the same name set again included),
+// so a cache made under one locale can tell cheaply that it may be stale.
+std::uint64_t vxCaseLocaleSerial();
 void vxSetCaseLocale(const char* icuLocale);
 
 // Character classes used by the formatting routines (locale-independent).

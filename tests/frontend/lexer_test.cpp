@@ -194,6 +194,49 @@ TEST(Lexer, KeywordsSortedCaseInsensitiveWithoutDuplicates) {
   EXPECT_FALSE(p.IsKeyWord(String(59, u'K').view()));
 }
 
+// A word of the lexer's own text is asked about again and again while the
+// translator backtracks: the answer for it follows every change of the keys
+// and of the locale. Keys are told apart by length and first character before
+// any search: words that share one of them but not both.
+TEST(Lexer, KeywordAnswersForWordsOfTheTextFollowChanges) {
+  TvxParser p;
+  p.SetText(u"begin IF _under bEgin began zegin");
+  auto word = [&](int From, int Length) {
+    return std::u16string_view(p.Text().data() + From - 1, static_cast<std::size_t>(Length));
+  };
+  const std::u16string_view begin = word(1, 5), upperIf = word(7, 2), under = word(10, 6), mixed = word(17, 5),
+                            began = word(23, 5), zegin = word(29, 5);
+  p.AddKeyword(u"bogus");  // the same length and first letter as begin
+  EXPECT_FALSE(p.IsKeyWord(begin));
+  p.AddKeyword(u"Begin");
+  EXPECT_TRUE(p.IsKeyWord(begin));
+  EXPECT_TRUE(p.IsKeyWord(mixed));
+  EXPECT_FALSE(p.IsKeyWord(began));
+  EXPECT_FALSE(p.IsKeyWord(zegin));  // the same length, another first letter
+  EXPECT_FALSE(p.IsKeyWord(under));
+  p.AddKeyword(u"_under");
+  EXPECT_TRUE(p.IsKeyWord(under));
+  EXPECT_FALSE(p.IsKeyWord(word(11, 5)));  // "under"
+  p.ClearKeywords();
+  p.AddKeyword(u"bogus");
+  EXPECT_FALSE(p.IsKeyWord(begin));
+  EXPECT_FALSE(p.IsKeyWord(under));
+
+  p.AddKeyword(u"if");
+  EXPECT_TRUE(p.IsKeyWord(upperIf));
+  const std::string saved = vxCaseLocale();
+  vxSetCaseLocale("tr");
+  EXPECT_FALSE(p.IsKeyWord(upperIf));  // Turkish upper case of "i" is dotted
+  vxSetCaseLocale(saved.c_str());
+  EXPECT_TRUE(p.IsKeyWord(upperIf));
+
+  // Another text: the same places hold other words.
+  p.AddKeyword(u"zegin");
+  EXPECT_TRUE(p.IsKeyWord(zegin));
+  p.SetText(u"xegin");
+  EXPECT_FALSE(p.IsKeyWord(word(1, 5)));
+}
+
 // Keyword look-up agrees with AnsiCompareText under the case locale in force,
 // also after the locale changed.
 TEST(Lexer, KeywordLookupFollowsCaseLocale) {
