@@ -25,6 +25,12 @@ inline void TvxStatement::RunLine() {
 template <bool Held>
 [[gnu::always_inline]] inline void TvxStatement::RunBody() {
   if (FItems.size() != 1) {
+    // An empty branch (an if without else) does what the list would: the
+    // recorded position is cleared.
+    if (FItems.empty()) {
+      if (!FProgram->FErrorPos.empty()) FProgram->FErrorPos.clear();
+      return;
+    }
     ExecuteList();
     return;
   }
