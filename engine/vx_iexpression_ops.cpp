@@ -66,8 +66,11 @@ inline bool IsLeaf(TvxExpressionNode* n) {
 // be read in place.
 inline Variant Binary(TvxExpressionNode* l, TvxExpressionNode* r, TVarOp op) {
   Variant a = Eval(l);
-  Variant tmp;
-  VarOp(a, ValueOf(r, tmp), op);
+  // A path's value (a call's, say) is built in the one temporary, not
+  // assigned into it.
+  const bool path = r->Leaf() == TvxExpressionNode::LeafKind::Path;
+  Variant tmp = path ? static_cast<TvxDesignatorNode*>(r)->Var()->GetValue() : Variant();
+  VarOp(a, path ? tmp : ValueOf(r, tmp), op);
   return a;
 }
 
