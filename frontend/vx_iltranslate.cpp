@@ -494,7 +494,9 @@ bool TvxTranslation::DoLoop(const TvxGrammarElement& E, int Start) {
     if (failed) break;
     if (!E.Text.empty()) {
       FLex.SkipSpaces();
-      if (FLex.GetChar() != E.Text) {
+      // The separator is one punctuation character, read without making a text of it.
+      const char16_t c = FLex.GetCharCode();
+      if (c == 0 || E.Text.size() != 1 || E.Text[0] != c) {
         FLex.SetPosition(roundEnd);
         break;
       }
