@@ -322,8 +322,9 @@ void TvxTranslation::Abort(const String& Message) {
 
 bool TvxTranslation::MatchesText(const TvxGrammarElement& E, std::u16string_view Token) const {
   const std::u16string_view text = E.Text.view();
-  if (FCaseSensitive) return Token == text;
-  return AnsiSameText(Token, text);
+  // The literal is kept in lower case, as most sources write their keywords.
+  if (Token == text) return true;
+  return !FCaseSensitive && AnsiSameText(Token, text);
 }
 
 // One grammar element. Token elements read from the lexer and are matched when
