@@ -386,6 +386,22 @@ void TvxParser::SkipWhite() noexcept {
 // White space, then a continuation character, a line comment or a block comment,
 // each followed by another skip: written as a loop, so a text of many thousand
 // comments or continuation characters needs no deeper stack than one.
+void TvxParser::MakeSkipStarts() noexcept {
+  FSkipStarts[0] = FSkipStarts[1] = 0;
+  auto add = [this](char16_t c) {
+    if (c < 128) FSkipStarts[c >> 6] |= std::uint64_t(1) << (c & 63);
+    else FSkipStarts[0] = FSkipStarts[1] = ~std::uint64_t(0);  // not told in ASCII: every skip looks
+  };
+  for (char16_t c = 0; c <= 32; ++c)
+    if (IsWhite(c)) add(c);
+  if (FContinuation != 0) add(FContinuation);
+  for (const String* opener : {&FCommentLine1, &FCommentLine2})
+    if (!opener->empty()) add((*opener)[0]);
+  if (!FCommentBlock1.empty() && !FCommentBlock11.empty()) add(FCommentBlock11[0]);
+  if (!FCommentBlock2.empty() && !FCommentBlock21.empty()) add(FCommentBlock21[0]);
+  FSkipStartsKnown = true;
+}
+
 void TvxParser::SkipSpaces() {
   if (FPosition == FSkipEnd) {
     FLastPosition = FPosition;
@@ -399,6 +415,15 @@ void TvxParser::SkipSpaces() {
     return;
   }
   const int from = FPosition;
+  // Most skips start at a token: nothing to skip there.
+  if (!FSkipStartsKnown) MakeSkipStarts();
+  const char16_t first = Ch(from);
+  if (first < 128 && !((FSkipStarts[first >> 6] >> (first & 63)) & 1u)) {
+    FLastPosition = from;
+    FSkipEnd = from;
+    memo = TvxSkipMemo{from, from};
+    return;
+  }
   // A continuation character consumes the line-end run that follows it once the
   // skip after it is done; one pending run per continuation character read.
   int pendingEol = 0;

@@ -245,7 +245,15 @@ private:
   void ForgetSkips() noexcept {
     FSkipEnd = 0;
     for (TvxSkipMemo& m : FSkipMemo) m = TvxSkipMemo();
+    FSkipStartsKnown = false;
   }
+  // The ASCII characters at which a skip can move: white space, the
+  // continuation character and the first characters of the comment openers
+  // (made again after the skipping settings change). Anywhere else a skip
+  // stays where it is.
+  std::uint64_t FSkipStarts[2] = {};
+  bool FSkipStartsKnown = false;
+  void MakeSkipStarts() noexcept;
   std::vector<int> FYList{0};
   mutable std::size_t FYHint = 1;  // the line of the last position made into text
   bool FUseY = true;
