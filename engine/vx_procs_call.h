@@ -168,9 +168,7 @@ template <bool Nested>
   for (std::size_t k = 0; k < count; ++k) {
     TvxActivationSlot& slot = slots[k];
     TvxCustomVariable* item = slot.FItem;
-    // One test of the three (each is read anyway).
-    if (static_cast<bool>(item->OnGetVarValue) | static_cast<bool>(item->OnSetVarValue) | item->FIsReadOnly)
-        [[unlikely]] {
+    if (item->OnGetVarValue || item->OnSetVarValue || item->FIsReadOnly) [[unlikely]] {
       for (std::size_t j = 0; j < k; ++j) {
         slots[j].FItem->FStore = slots[j].FPrev;
         slots[j].FValue = Variant();
