@@ -6,7 +6,10 @@
 // Execute, Evaluate and the host's calls of script procedures make their object
 // the active one, so a library call made while building (a constant's value) or
 // running finds the services of the script object that asked.
+#include <atomic>
 #include <chrono>
+#include <cstdint>
+#include <random>
 
 #include "engine/vx_script.h"
 
@@ -16,10 +19,26 @@ namespace {
 thread_local constinit TvxScript* tActive = nullptr;
 }  // namespace
 
+// The two clocks advance together, so their combination alone repeats when
+// Randomize is called again soon; a process-wide count and the system's
+// entropy (when it has some to give) make every reseed a sequence of its own.
 void TvxRandomGenerator::Randomize() {
-  const auto ticks = std::chrono::steady_clock::now().time_since_epoch().count() ^
-                     std::chrono::system_clock::now().time_since_epoch().count();
-  FGenerator.seed(static_cast<std::uint64_t>(ticks));
+  static std::atomic<std::uint64_t> reseeds{0};
+  const auto steady = static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+  const auto wall = static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+  const std::uint64_t count = ++reseeds;
+  std::uint32_t entropy = 0;
+  try {
+    std::random_device device;
+    entropy = device();
+  } catch (...) {
+    // No entropy source: the clocks and the count still differ per reseed.
+  }
+  std::seed_seq seq{static_cast<std::uint32_t>(steady), static_cast<std::uint32_t>(steady >> 32),
+                    static_cast<std::uint32_t>(wall),   static_cast<std::uint32_t>(wall >> 32),
+                    static_cast<std::uint32_t>(count),  static_cast<std::uint32_t>(count >> 32),
+                    entropy};
+  FGenerator.seed(seq);
 }
 
 TvxScript* vxActiveScript() noexcept { return tActive; }

@@ -172,11 +172,15 @@ TEST_F(SysOther, RandomStaysInTheUnitIntervalAndRandomizeReseeds) {
   for (double v : seen) lowHalf += v < 0.5;
   EXPECT_NEAR(lowHalf / static_cast<double>(seen.size()), 0.5, 0.05);
 
+  // Reseeds in quick succession each start a sequence of their own (the clock
+  // alone can read the same, or two clocks can advance alike).
   EXPECT_TRUE(Call(u"Randomize").IsEmpty());
-  double a = Call(u"Random").RawDouble();
-  Call(u"Randomize");
-  double b = Call(u"Random").RawDouble();
-  EXPECT_NE(a, b);
+  std::set<double> firsts;
+  for (int i = 0; i < 500; ++i) {
+    Call(u"Randomize");
+    firsts.insert(Call(u"Random").RawDouble());
+  }
+  EXPECT_EQ(firsts.size(), 500u);
 }
 
 TEST_F(SysOther, ValidityTestsAnswerWithoutRaising) {
