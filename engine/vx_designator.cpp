@@ -247,7 +247,7 @@ Variant TvxDesignator::CallLoneMethod(TvxDesignatorItem* Step, TvxMethodHelper* 
   if (!Method->ParentValue().IsNull()) Method->SetParentValue(Variant::Null());
   Method->SetProg(FProgram);
   Method->SetNeedResult(FNeedResult);
-  Variant val = Method->GetValueWithoutParent();
+  Variant val = Method->GetValueWithoutParentExact();
   Step->ReturnVarArguments(argCount);
   return val;
 }
@@ -512,6 +512,34 @@ TvxDesignatorItem* TvxCallDesignator::FindLoneCall() {
   if (!item) return nullptr;
   if (step->FClassified != item || step->FParams.size() != static_cast<std::size_t>(item->Count())) step->Classify();
   if (step->FKind != TvxDesignatorItem::Kind::Proc || item->IsMacro()) return nullptr;
+  FLoneCall = step;
+  return step;
+}
+
+bool TvxMethodCallDesignator::Fits(const TvxDesignator* D) {
+  if (D->Count() != 1 || D->LateBindingXmlSource()) return false;
+  TvxCustomVariable* item = D->Items(0)->FRef;
+  return item && item->ClassType() == TvxMethodHelper::StaticClass();
+}
+
+Variant TvxMethodCallDesignator::GetValue() {
+  TvxDesignatorItem* step = FLoneCall;
+  if (!step || step->FClassified != step->FRef || step->FParamCount != step->FRef->Count() ||
+      step->FRef->IsMacro()) [[unlikely]] {
+    step = FindLoneCall();
+    if (!step) return TvxDesignator::GetValue();
+  }
+  return CallLoneMethod(step, static_cast<TvxMethodHelper*>(step->FRef));
+}
+
+TvxDesignatorItem* TvxMethodCallDesignator::FindLoneCall() {
+  FLoneCall = nullptr;
+  if (FLateBindingXmlSource || FItems.size() != 1) return nullptr;
+  auto* step = static_cast<TvxDesignatorItem*>(FItems[0]);
+  TvxCustomVariable* item = step->FRef;
+  if (!item) return nullptr;
+  if (step->FClassified != item || step->FParams.size() != static_cast<std::size_t>(item->Count())) step->Classify();
+  if (!step->FMethod || item->IsMacro()) return nullptr;
   FLoneCall = step;
   return step;
 }

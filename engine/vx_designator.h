@@ -55,6 +55,7 @@ public:
 private:
   friend class TvxDesignator;
   friend class TvxCallDesignator;
+  friend class TvxMethodCallDesignator;
   friend class TvxProcVariable;
 
   // What the walk does with FRef, worked out once per item (and again when FRef changes).
@@ -132,9 +133,9 @@ protected:
   TvxCustomVariable* FRef1 = nullptr;
   TvxDesignatorItem* FRef2 = nullptr;
   std::unique_ptr<TvxLateBindingSource> FLateBindingXmlSource;
-  // For a TvxCallDesignator, its step once a read has found it a lone call of
-  // a script procedure (nullptr: not known, or not such a call); forgotten
-  // when the steps change.
+  // For a TvxCallDesignator (a TvxMethodCallDesignator), its step once a read
+  // has found it a lone call of a script procedure (of a method helper);
+  // nullptr: not known, or not such a call. Forgotten when the steps change.
   TvxDesignatorItem* FLoneCall = nullptr;
 };
 
@@ -199,6 +200,23 @@ class TvxCallDesignator : public TvxDesignator {
 public:
   using TvxDesignator::TvxDesignator;
   // Whether D is such a path: one step, resolved to a script procedure.
+  static bool Fits(const TvxDesignator* D);
+  Variant GetValue() override;
+
+private:
+  // The step, classified, when the path is such a call now (else nullptr).
+  TvxDesignatorItem* FindLoneCall();
+};
+
+// A path that is one call of a host or library method by its name alone
+// (Abs(x)), the builder's choice for such a path: the call goes from the read
+// straight to the method, as the walk would make it.
+class TvxMethodCallDesignator : public TvxDesignator {
+  VX_CLASS(TvxMethodCallDesignator, TvxDesignator)
+
+public:
+  using TvxDesignator::TvxDesignator;
+  // Whether D is such a path: one step, resolved to a method helper itself.
   static bool Fits(const TvxDesignator* D);
   Variant GetValue() override;
 

@@ -72,6 +72,12 @@ public:
       return OnCallNew(nullptr, FClassRef, FGetName, this);
     return GetValue();
   }
+  // GetValueWithoutParent for a helper known to be a TvxMethodHelper itself
+  // (the designator's classification has checked its class).
+  Variant GetValueWithoutParentExact() {
+    if (FTyp != fvtConstructor && !OnCall && OnCallNew) return OnCallNew(nullptr, FClassRef, FGetName, this);
+    return GetValue();
+  }
   // Assigns an indexed property (".SET"); nothing for other methods and for a
   // read-only helper.
   void SetValue(const Variant& Value) override;
@@ -84,6 +90,14 @@ public:
     if (static_cast<std::size_t>(Index) < FItems.size())
       return static_cast<TvxCustomVariable*>(FItems[static_cast<std::size_t>(Index)])->GetValue();
     return GetVParamOutside(Index);
+  }
+  // Argument Index where it is stored, when reading it is reading that storage
+  // (a parameter of the plain kind, in range), else nullptr: GetVParam then
+  // gives the value.
+  const Variant* VParamSlot(int Index) const {
+    if (static_cast<std::size_t>(Index) >= FItems.size()) return nullptr;
+    auto* p = static_cast<TvxCustomVariable*>(FItems[static_cast<std::size_t>(Index)]);
+    return p->ClassType() == TvxParamItem::StaticClass() ? &p->PValue() : nullptr;
   }
   // Past the parameters: the value being assigned, else the list's index error.
   Variant GetVParamOutside(int Index) const;

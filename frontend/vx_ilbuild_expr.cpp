@@ -39,8 +39,12 @@ TvxDesignator* vxSpecialiseDesignator(TvxDesignator* D) {
       s = new TvxArrayDesignator(D->Program());
       break;
     default:
-      if (!TvxCallDesignator::Fits(D)) return D;
-      s = new TvxCallDesignator(D->Program());
+      if (TvxCallDesignator::Fits(D))
+        s = new TvxCallDesignator(D->Program());
+      else if (TvxMethodCallDesignator::Fits(D))
+        s = new TvxMethodCallDesignator(D->Program());
+      else
+        return D;
       break;
   }
   s->Borrow(D);

@@ -24,14 +24,23 @@ namespace vx::isysrtti {
 namespace {
 
 // The real of argument i after the multiplication by 1.0.
-double Real(TvxMethodHelper* Caller, int i) {
+// A finite Double times 1.0 is itself, an Integer times 1.0 its value as a
+// Double; the product decides about anything else.
+[[gnu::noinline]] double RealOfValue(TvxMethodHelper* Caller, int i) {
   Variant x = Arg(Caller, i);
-  // A finite Double times 1.0 is itself, an Integer times 1.0 its value as a
-  // Double; the product decides about anything else.
   if (x.VarType() == varDouble && std::isfinite(x.RawDouble())) return x.RawDouble();
   if (x.VarType() == varInteger) return static_cast<double>(x.RawInteger());
   VarOp(x, Variant(1.0), TVarOp::Multiply);
   return x.AsDouble();
+}
+
+// A plain argument is looked at where it is stored.
+[[gnu::always_inline]] inline double Real(TvxMethodHelper* Caller, int i) {
+  if (const Variant* slot = Caller->VParamSlot(i)) {
+    if (slot->VarType() == varDouble && std::isfinite(slot->RawDouble())) return slot->RawDouble();
+    if (slot->VarType() == varInteger) return static_cast<double>(slot->RawInteger());
+  }
+  return RealOfValue(Caller, i);
 }
 
 // Checks a result against its finite argument x.
