@@ -180,7 +180,7 @@ const TvxGrammarElement* TvxGrammar::Compile(TvxXMLItem* Item, bool IsRule, TvxX
     e->NodeIsUses = e->Node == u"uses";
     if (e->Kind == TvxGrammarKind::Reference) FReferences.push_back(e);
 
-    const std::vector<TvxXMLItem*>& kids = item->Children();
+    const TvxXMLChildren& kids = item->Children();
     e->Children.reserve(kids.size());
     for (TvxXMLItem* kid : kids) {
       TvxGrammarElement* c = &FElements.emplace_back();

@@ -242,6 +242,43 @@ namespace {
 
 }  // namespace
 
+void TvxXMLChildren::Grow(std::size_t Count) {
+  const std::size_t capacity = std::max<std::size_t>(Count, kInline * 2);
+  if (capacity > UINT32_MAX) throw std::bad_alloc();
+  auto* data = new TvxXMLItem*[capacity];
+  std::copy(FData, FData + FSize, data);
+  FreeHeap();
+  FData = data;
+  FCapacity = static_cast<std::uint32_t>(capacity);
+}
+
+void TvxXMLChildren::swap(TvxXMLChildren& Other) noexcept {
+  if (OnHeap() && Other.OnHeap()) {
+    std::swap(FData, Other.FData);
+    std::swap(FSize, Other.FSize);
+    std::swap(FCapacity, Other.FCapacity);
+    return;
+  }
+  // At least one side keeps its children inline: they are copied across, and
+  // the heap block of the other side (if any) changes hands.
+  TvxXMLItem* kept[kInline];
+  TvxXMLChildren& a = OnHeap() ? Other : *this;  // inline
+  TvxXMLChildren& b = OnHeap() ? *this : Other;
+  const std::uint32_t aSize = a.FSize;
+  std::copy(a.FInline, a.FInline + aSize, kept);
+  if (b.OnHeap()) {
+    a.FData = b.FData;
+    a.FCapacity = b.FCapacity;
+  } else {
+    std::copy(b.FInline, b.FInline + b.FSize, a.FInline);
+  }
+  a.FSize = b.FSize;
+  b.FData = b.FInline;
+  b.FCapacity = kInline;
+  std::copy(kept, kept + aSize, b.FInline);
+  b.FSize = aSize;
+}
+
 TvxXMLItem::~TvxXMLItem() {
   Clear();
   Detach();
@@ -262,17 +299,17 @@ void TvxXMLItem::Detach() noexcept {
 // its parent first, so no destructor searches a child list.
 void TvxXMLItem::Clear() {
   if (FItems.empty()) {
-    std::vector<TvxXMLItem*>().swap(FItems);
+    FItems.reset();
     return;
   }
-  std::vector<TvxXMLItem*> work;
-  work.swap(FItems);
+  std::vector<TvxXMLItem*> work(FItems.begin(), FItems.end());
+  FItems.reset();
   while (!work.empty()) {
     TvxXMLItem* x = work.back();
     work.pop_back();
     for (TvxXMLItem* c : x->FItems) c->FParent = nullptr;
     work.insert(work.end(), x->FItems.begin(), x->FItems.end());
-    std::vector<TvxXMLItem*>().swap(x->FItems);
+    x->FItems.reset();
     x->FParent = nullptr;
     delete x;
   }

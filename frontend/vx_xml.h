@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -96,6 +97,87 @@ String StrToXML(const String& s);
 // (so values written before "&" was escaped still read as they were meant).
 String XMLToStr(const String& s);
 
+// An element's child list: the interface of a vector of element pointers,
+// with room for the first two children inside the element itself (most
+// elements of an intermediate program have none, one or two), so only a
+// longer list takes memory of its own.
+class TvxXMLChildren {
+public:
+  using value_type = TvxXMLItem*;
+  using iterator = TvxXMLItem**;
+  using const_iterator = TvxXMLItem* const*;
+  using reverse_iterator = std::reverse_iterator<iterator>;
+  using const_reverse_iterator = std::reverse_iterator<const_iterator>;
+
+  TvxXMLChildren() noexcept = default;
+  ~TvxXMLChildren() { FreeHeap(); }
+  TvxXMLChildren(const TvxXMLChildren&) = delete;
+  TvxXMLChildren& operator=(const TvxXMLChildren&) = delete;
+
+  std::size_t size() const noexcept { return FSize; }
+  std::size_t capacity() const noexcept { return FCapacity; }
+  bool empty() const noexcept { return FSize == 0; }
+  TvxXMLItem* operator[](std::size_t Index) const noexcept { return FData[Index]; }
+  TvxXMLItem*& operator[](std::size_t Index) noexcept { return FData[Index]; }
+  TvxXMLItem* front() const noexcept { return FData[0]; }
+  TvxXMLItem* back() const noexcept { return FData[FSize - 1]; }
+  TvxXMLItem* const* data() const noexcept { return FData; }
+  iterator begin() noexcept { return FData; }
+  iterator end() noexcept { return FData + FSize; }
+  const_iterator begin() const noexcept { return FData; }
+  const_iterator end() const noexcept { return FData + FSize; }
+  reverse_iterator rbegin() noexcept { return reverse_iterator(end()); }
+  reverse_iterator rend() noexcept { return reverse_iterator(begin()); }
+  const_reverse_iterator rbegin() const noexcept { return const_reverse_iterator(end()); }
+  const_reverse_iterator rend() const noexcept { return const_reverse_iterator(begin()); }
+
+  // Room for at least Count children; a list that grows by a few at a time
+  // still grows geometrically.
+  void reserve(std::size_t Count) {
+    if (Count > FCapacity) Grow(std::max<std::size_t>(Count, std::size_t{FCapacity} * 2));
+  }
+  void push_back(TvxXMLItem* Item) {
+    if (FSize == FCapacity) Grow(std::size_t{FCapacity} * 2);
+    FData[FSize++] = Item;
+  }
+  void pop_back() noexcept { --FSize; }
+  // Removes the element at Position, keeping the order of the others.
+  void erase(iterator Position) noexcept {
+    std::copy(Position + 1, end(), Position);
+    --FSize;
+  }
+  // Replaces the list by the range First..Last (which must not lie in it).
+  void assign(const_iterator First, const_iterator Last) {
+    const auto count = static_cast<std::size_t>(Last - First);
+    FSize = 0;
+    reserve(count);
+    std::copy(First, Last, FData);
+    FSize = static_cast<std::uint32_t>(count);
+  }
+  // Empties the list and gives its own memory back.
+  void reset() noexcept {
+    FreeHeap();
+    FData = FInline;
+    FSize = 0;
+    FCapacity = kInline;
+  }
+  // Exchanges the contents of two lists (the inline room of each stays its own).
+  void swap(TvxXMLChildren& Other) noexcept;
+
+private:
+  static constexpr std::uint32_t kInline = 2;
+  TvxXMLItem** FData = FInline;
+  std::uint32_t FSize = 0;
+  std::uint32_t FCapacity = kInline;
+  TvxXMLItem* FInline[kInline] = {};
+
+  bool OnHeap() const noexcept { return FData != FInline; }
+  void FreeHeap() noexcept {
+    if (OnHeap()) delete[] FData;
+  }
+  void Grow(std::size_t Count);
+};
+
 // One element: a name, its raw attribute text, and owned children.
 class TvxXMLItem : public TObject {
   VX_CLASS(TvxXMLItem, TObject)
@@ -157,7 +239,7 @@ public:
   TvxXMLItem* Items(int Index) const;
   // Unchecked child access for hot loops over 0..Count-1.
   TvxXMLItem* operator[](std::size_t Index) const noexcept { return FItems[Index]; }
-  const std::vector<TvxXMLItem*>& Children() const noexcept { return FItems; }
+  const TvxXMLChildren& Children() const noexcept { return FItems; }
   // Room for Count children, for a caller that knows how many it will add.
   void ReserveChildren(int Count) { FItems.reserve(static_cast<std::size_t>(std::max(Count, 0))); }
 
@@ -241,7 +323,7 @@ private:
   // The numbers of pos and pos1 while FPosAt is kNumbers.
   std::int32_t FLine = 0, FColumn = 0, FLine1 = 0, FColumn1 = 0;
   void* FData = nullptr;
-  std::vector<TvxXMLItem*> FItems;
+  TvxXMLChildren FItems;
   String FName;
   TvxXMLItem* FParent = nullptr;
   mutable String FText;
