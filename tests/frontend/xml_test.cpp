@@ -433,6 +433,100 @@ TEST(XmlTree, AddItemAndInsertItemMoveItems) {
   EXPECT_EQ(dump(&q), "(a())");
 }
 
+// Child lists keep their first children inside the element and move to memory
+// of their own when they grow: every operation must give the same list on
+// either side of that boundary, and swapping must carry the children whichever
+// side holds them where.
+TEST(XmlChildren, ListsOnBothSidesOfTheInlineRoom) {
+  TvxXMLItem pool[8];
+  auto fill = [&](TvxXMLChildren& list, std::size_t n, std::size_t from) {
+    for (std::size_t i = 0; i < n; ++i) list.push_back(&pool[from + i]);
+  };
+  auto same = [&](const TvxXMLChildren& list, std::size_t n, std::size_t from) {
+    if (list.size() != n || list.empty() != (n == 0)) return false;
+    for (std::size_t i = 0; i < n; ++i)
+      if (list[i] != &pool[from + i] || list.begin()[i] != &pool[from + i]) return false;
+    return list.end() - list.begin() == static_cast<std::ptrdiff_t>(n) && list.capacity() >= n;
+  };
+  const std::size_t sizes[] = {0, 1, 2, 3, 5};
+  for (std::size_t a : sizes)
+    for (std::size_t b : sizes) {
+      SCOPED_TRACE(testing::Message() << a << " and " << b);
+      TvxXMLChildren x, y;
+      fill(x, a, 0);
+      const std::size_t yFrom = 3;
+      fill(y, b, yFrom);
+      x.swap(y);
+      EXPECT_TRUE(same(x, b, yFrom));
+      EXPECT_TRUE(same(y, a, 0));
+      // Both lists still grow and shrink after the exchange.
+      x.push_back(&pool[7]);
+      EXPECT_EQ(x.back(), &pool[7]);
+      EXPECT_EQ(x.size(), b + 1);
+      x.pop_back();
+      EXPECT_TRUE(same(x, b, yFrom));
+      y.swap(x);
+      EXPECT_TRUE(same(x, a, 0));
+      EXPECT_TRUE(same(y, b, yFrom));
+    }
+
+  for (std::size_t n : sizes)
+    for (std::size_t at = 0; at < n; ++at) {
+      SCOPED_TRACE(testing::Message() << "erase " << at << " of " << n);
+      TvxXMLChildren list;
+      fill(list, n, 0);
+      list.erase(list.begin() + at);
+      ASSERT_EQ(list.size(), n - 1);
+      for (std::size_t i = 0; i < n - 1; ++i) EXPECT_EQ(list[i], &pool[i < at ? i : i + 1]);
+    }
+
+  TvxXMLChildren list;
+  fill(list, 5, 0);
+  list.assign(list.data() + 5, list.data() + 5);  // an empty range empties it
+  EXPECT_TRUE(same(list, 0, 0));
+  TvxXMLChildren source;
+  fill(source, 5, 2);
+  list.assign(source.data() + 1, source.data() + 4);
+  EXPECT_TRUE(same(list, 3, 3));
+  list.reserve(40);
+  EXPECT_TRUE(same(list, 3, 3));
+  EXPECT_GE(list.capacity(), 40u);
+  list.reset();
+  EXPECT_TRUE(same(list, 0, 0));
+  fill(list, 1, 6);
+  EXPECT_EQ(std::vector<TvxXMLItem*>(list.rbegin(), list.rend()), std::vector<TvxXMLItem*>{&pool[6]});
+}
+
+// The same boundary seen through elements: removing, inserting and copying
+// children of lists that are about to cross it, or just have.
+TEST(XmlTree, ChildListsAcrossTheirGrowth) {
+  for (int n = 1; n <= 5; ++n)
+    for (int at = 0; at < n; ++at) {
+      SCOPED_TRACE(testing::Message() << at << " of " << n);
+      TvxXMLItem p;
+      std::string all;
+      for (int i = 0; i < n; ++i) {
+        p.Add()->SetName(String::fromAscii(std::string(1, static_cast<char>('a' + i))));
+        all += std::string(i ? "," : "") + static_cast<char>('a' + i);
+      }
+      TvxXMLItem* moved = p.Items(at);
+      const std::string name = moved->Name().toUtf8();
+      delete moved;
+      std::string rest;
+      for (int i = 0; i < n; ++i)
+        if (i != at) rest += std::string(rest.empty() ? "" : ",") + static_cast<char>('a' + i);
+      EXPECT_EQ(dump(&p), rest.empty() ? "" : "(" + rest + ")");
+      p.InsertItem(at, new TvxXMLItem);
+      p.Items(at)->SetName(String::fromUtf8(name));
+      EXPECT_EQ(dump(&p), "(" + all + ")");
+      TvxXMLItem copy;
+      copy.Add()->Add();
+      copy.Assign(&p);
+      EXPECT_EQ(dump(&copy), "(" + all + ")");
+      for (int i = 0; i < n; ++i) EXPECT_EQ(copy.Items(i)->Parent(), &copy);
+    }
+}
+
 TEST(XmlTree, ParentSetterDetachesWithoutAdding) {
   TvxXMLItem p, other;
   TvxXMLItem* c = p.Add();
