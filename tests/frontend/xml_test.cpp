@@ -438,7 +438,7 @@ TEST(XmlTree, AddItemAndInsertItemMoveItems) {
 // either side of that boundary, and swapping must carry the children whichever
 // side holds them where.
 TEST(XmlChildren, ListsOnBothSidesOfTheInlineRoom) {
-  TvxXMLItem pool[8];
+  TvxXMLItem pool[12];
   auto fill = [&](TvxXMLChildren& list, std::size_t n, std::size_t from) {
     for (std::size_t i = 0; i < n; ++i) list.push_back(&pool[from + i]);
   };
@@ -448,7 +448,7 @@ TEST(XmlChildren, ListsOnBothSidesOfTheInlineRoom) {
       if (list[i] != &pool[from + i] || list.begin()[i] != &pool[from + i]) return false;
     return list.end() - list.begin() == static_cast<std::ptrdiff_t>(n) && list.capacity() >= n;
   };
-  const std::size_t sizes[] = {0, 1, 2, 3, 5};
+  const std::size_t sizes[] = {0, 1, 2, 3, 4, 7};
   for (std::size_t a : sizes)
     for (std::size_t b : sizes) {
       SCOPED_TRACE(testing::Message() << a << " and " << b);
@@ -460,8 +460,8 @@ TEST(XmlChildren, ListsOnBothSidesOfTheInlineRoom) {
       EXPECT_TRUE(same(x, b, yFrom));
       EXPECT_TRUE(same(y, a, 0));
       // Both lists still grow and shrink after the exchange.
-      x.push_back(&pool[7]);
-      EXPECT_EQ(x.back(), &pool[7]);
+      x.push_back(&pool[11]);
+      EXPECT_EQ(x.back(), &pool[11]);
       EXPECT_EQ(x.size(), b + 1);
       x.pop_back();
       EXPECT_TRUE(same(x, b, yFrom));
@@ -481,15 +481,15 @@ TEST(XmlChildren, ListsOnBothSidesOfTheInlineRoom) {
     }
 
   TvxXMLChildren list;
-  fill(list, 5, 0);
-  list.assign(list.data() + 5, list.data() + 5);  // an empty range empties it
+  fill(list, 7, 0);
+  list.assign(list.data() + 7, list.data() + 7);  // an empty range empties it
   EXPECT_TRUE(same(list, 0, 0));
   TvxXMLChildren source;
-  fill(source, 5, 2);
-  list.assign(source.data() + 1, source.data() + 4);
-  EXPECT_TRUE(same(list, 3, 3));
+  fill(source, 7, 2);
+  list.assign(source.data() + 1, source.data() + 6);
+  EXPECT_TRUE(same(list, 5, 3));
   list.reserve(40);
-  EXPECT_TRUE(same(list, 3, 3));
+  EXPECT_TRUE(same(list, 5, 3));
   EXPECT_GE(list.capacity(), 40u);
   list.reset();
   EXPECT_TRUE(same(list, 0, 0));
@@ -500,7 +500,7 @@ TEST(XmlChildren, ListsOnBothSidesOfTheInlineRoom) {
 // The same boundary seen through elements: removing, inserting and copying
 // children of lists that are about to cross it, or just have.
 TEST(XmlTree, ChildListsAcrossTheirGrowth) {
-  for (int n = 1; n <= 5; ++n)
+  for (int n = 1; n <= 7; ++n)
     for (int at = 0; at < n; ++at) {
       SCOPED_TRACE(testing::Message() << at << " of " << n);
       TvxXMLItem p;
