@@ -131,6 +131,7 @@ void TvxAssignmentStmt::SetDesignator(TvxDesignator* Value) {
   FVar = nullptr;
   FFast = TFast::None;
   FRun = nullptr;
+  FExec = nullptr;
 }
 
 void TvxAssignmentStmt::SetExpression(TvxCustomExpression* Value) {
@@ -138,6 +139,7 @@ void TvxAssignmentStmt::SetExpression(TvxCustomExpression* Value) {
   FExpr = nullptr;
   FFast = TFast::None;
   FRun = nullptr;
+  FExec = nullptr;
 }
 
 void TvxAssignmentStmt::Optimize() {
@@ -193,25 +195,26 @@ void TvxAssignmentStmt::Optimize() {
     FFast = TFast::Tree;
   }
   FRun = nullptr;
+  FExec = nullptr;
   switch (FFast) {
-    case TFast::StoreNum: FRun = &RunStoreNum; break;
-    case TFast::StoreNumDeep: FRun = &RunStoreNumDeep; break;
+    case TFast::StoreNum: SetRun<&RunStoreNum>(); break;
+    case TFast::StoreNumDeep: SetRun<&RunStoreNumDeep>(); break;
     case TFast::CopyVar:
-    case TFast::CopyConst: FRun = &RunCopy; break;
-    case TFast::StoreElem: FRun = &RunStoreElem; break;
-    case TFast::StoreElemLeaf: FRun = &RunStoreElemLeaf; break;
-    case TFast::Tree: FRun = &RunTree; break;
+    case TFast::CopyConst: SetRun<&RunCopy>(); break;
+    case TFast::StoreElem: SetRun<&RunStoreElem>(); break;
+    case TFast::StoreElemLeaf: SetRun<&RunStoreElemLeaf>(); break;
+    case TFast::Tree: SetRun<&RunTree>(); break;
     case TFast::CompoundNum:
     case TFast::CompoundLeaf: {
       const bool leaf = FFast == TFast::CompoundLeaf;
       if (ClassType() == TvxAssignPlusStmt::StaticClass())
-        FRun = leaf ? &RunCompoundLeaf<TVarOp::Add> : &RunCompoundTyped<TVarOp::Add>;
+        leaf ? SetRun<&RunCompoundLeaf<TVarOp::Add>>() : SetRun<&RunCompoundTyped<TVarOp::Add>>();
       else if (ClassType() == TvxAssignMinusStmt::StaticClass())
-        FRun = leaf ? &RunCompoundLeaf<TVarOp::Subtract> : &RunCompoundTyped<TVarOp::Subtract>;
+        leaf ? SetRun<&RunCompoundLeaf<TVarOp::Subtract>>() : SetRun<&RunCompoundTyped<TVarOp::Subtract>>();
       else if (ClassType() == TvxAssignMulStmt::StaticClass())
-        FRun = leaf ? &RunCompoundLeaf<TVarOp::Multiply> : &RunCompoundTyped<TVarOp::Multiply>;
+        leaf ? SetRun<&RunCompoundLeaf<TVarOp::Multiply>>() : SetRun<&RunCompoundTyped<TVarOp::Multiply>>();
       else if (ClassType() == TvxAssignDivStmt::StaticClass())
-        FRun = leaf ? &RunCompoundLeaf<TVarOp::Divide> : &RunCompoundTyped<TVarOp::Divide>;
+        leaf ? SetRun<&RunCompoundLeaf<TVarOp::Divide>>() : SetRun<&RunCompoundTyped<TVarOp::Divide>>();
       break;
     }
     default: break;
@@ -357,6 +360,15 @@ void TvxAssignmentStmt::Execute() {
     return;
   }
   AssignGeneric();
+}
+
+// What Execute (and RunCompound) do when FRun is Run.
+template <TvxAssignmentStmt::TRun Run>
+void TvxAssignmentStmt::ExecFast(TvxStatement* S) {
+  auto* a = static_cast<TvxAssignmentStmt*>(S);
+  a->RunLine();
+  if (a->Terminated()) return;
+  Run(a);
 }
 
 [[gnu::noinline]] void TvxAssignmentStmt::AssignGeneric() {

@@ -97,6 +97,12 @@ protected:
   // between): false when it must stop.
   inline bool LoopGoesOn();
 
+  // A statement whose whole run is one known function (an assignment on its
+  // fast way): a list calls it in place of the virtual Execute, which would
+  // only test the same things and dispatch again. nullptr: Execute.
+  using TExec = void (*)(TvxStatement*);
+  TExec FExec = nullptr;
+
   TvxScript* FProgram;
   String FSourcePos;
   String FUnitName;
@@ -151,6 +157,15 @@ protected:
   static void RunCompoundTyped(TvxAssignmentStmt* S);
   template <TVarOp Op>
   static void RunCompoundLeaf(TvxAssignmentStmt* S);
+  // Execute with its fast way known when the list calls it: the line hook,
+  // the test of termination, then Run itself, not through FRun.
+  template <TRun Run>
+  static void ExecFast(TvxStatement* S);
+  template <TRun Run>
+  void SetRun() noexcept {
+    FRun = Run;
+    FExec = &ExecFast<Run>;
+  }
   void CompoundLeafSlow(TVarOp Op);
 
   // The generic paths (out of line, so that the fast ones stay small).

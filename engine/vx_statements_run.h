@@ -66,7 +66,10 @@ template <bool Going>
 [[gnu::always_inline]] inline void TvxStatement::RunChild(TvxScript* Prog, TvxStatement* Child) {
   Prog->FLastSourcePos = &Child->FSourcePos;
   try {
-    Child->Execute();
+    if (TExec exec = Child->FExec)
+      exec(Child);
+    else
+      Child->Execute();
   } catch (...) {
     ChildFailed(Prog);
   }
