@@ -220,7 +220,10 @@ template <bool IsOr>
 // Shapes: a Double node, a Double constant, a Double variable, and a typed
 // operand of either number kind (read through its own function).
 // An Integer constant beside a Double (dIConst) is converted in place, exactly.
-enum DShape { dNode = 0, dConst = 1, dVar = 2, dAny = 3, dIConst = 4 };
+// A product of two Double variables whose check is this operator's (dMulVV:
+// «zr * zr» in a sum) is computed in place, as its own unchecked function
+// would compute it, without the call.
+enum DShape { dNode = 0, dConst = 1, dVar = 2, dAny = 3, dIConst = 4, dMulVV = 5 };
 
 template <int S, int Side>
 [[gnu::always_inline]] inline bool ReadDouble(TvxExpressionNode* n, double& out) {
@@ -236,6 +239,12 @@ template <int S, int Side>
       return true;
     }
     return false;
+  } else if constexpr (S == dMulVV) {
+    TvxExpressionNode* c = Side == 0 ? n->Left() : n->Right();
+    double a, b;
+    if (!ReadDouble<dVar, 0>(c, a) || !ReadDouble<dVar, 1>(c, b)) return false;
+    out = a * b;
+    return true;
   } else if constexpr (S == dIConst) {
     const Variant* v = static_cast<TvxOperatorNode*>(n)->OperandConst(Side);
     if (v->VarType() != varInteger) return false;
@@ -291,17 +300,17 @@ template <NK K, int L, int R, bool Check = true>
 template <NK K, bool C>
 TvxExpressionNode::NumFn PickDoubleOf(int l, int r) {
   // A row or column of dAny or dIConst meets only the Double shapes.
-  static constexpr TvxExpressionNode::NumFn table[5][5] = {
-      {Entry<DoubleFn<K, dNode, dNode, C>>, Entry<DoubleFn<K, dNode, dConst, C>>, Entry<DoubleFn<K, dNode, dVar, C>>,
-       Entry<DoubleFn<K, dNode, dAny, C>>, Entry<DoubleFn<K, dNode, dIConst, C>>},
-      {Entry<DoubleFn<K, dConst, dNode, C>>, Entry<DoubleFn<K, dConst, dConst, C>>, Entry<DoubleFn<K, dConst, dVar, C>>,
-       Entry<DoubleFn<K, dConst, dAny, C>>, Entry<DoubleFn<K, dConst, dIConst, C>>},
-      {Entry<DoubleFn<K, dVar, dNode, C>>, Entry<DoubleFn<K, dVar, dConst, C>>, Entry<DoubleFn<K, dVar, dVar, C>>,
-       Entry<DoubleFn<K, dVar, dAny, C>>, Entry<DoubleFn<K, dVar, dIConst, C>>},
-      {Entry<DoubleFn<K, dAny, dNode, C>>, Entry<DoubleFn<K, dAny, dConst, C>>, Entry<DoubleFn<K, dAny, dVar, C>>, nullptr,
-       nullptr},
-      {Entry<DoubleFn<K, dIConst, dNode, C>>, Entry<DoubleFn<K, dIConst, dConst, C>>,
-       Entry<DoubleFn<K, dIConst, dVar, C>>, nullptr, nullptr}};
+#define VX_ROW(L)                                                                                         \
+  {Entry<DoubleFn<K, L, dNode, C>>, Entry<DoubleFn<K, L, dConst, C>>, Entry<DoubleFn<K, L, dVar, C>>,       \
+   Entry<DoubleFn<K, L, dAny, C>>, Entry<DoubleFn<K, L, dIConst, C>>, Entry<DoubleFn<K, L, dMulVV, C>>}
+#define VX_ANYROW(L)                                                                                      \
+  {Entry<DoubleFn<K, L, dNode, C>>, Entry<DoubleFn<K, L, dConst, C>>, Entry<DoubleFn<K, L, dVar, C>>, nullptr, \
+   nullptr, Entry<DoubleFn<K, L, dMulVV, C>>}
+  static constexpr TvxExpressionNode::NumFn table[6][6] = {VX_ROW(dNode),       VX_ROW(dConst),
+                                                           VX_ROW(dVar),        VX_ANYROW(dAny),
+                                                           VX_ANYROW(dIConst),  VX_ROW(dMulVV)};
+#undef VX_ROW
+#undef VX_ANYROW
   return table[l][r];
 }
 
@@ -439,6 +448,15 @@ TvxExpressionNode::NumFn PickFn(TvxExpressionNode* n, bool Check = true) {
       };
       if (dl == dAny && intConst(n->Left())) dl = dIConst;
       if (dr == dAny && intConst(n->Right())) dr = dIConst;
+      // A product of two Double variables that this arithmetic leaves
+      // unchecked (MarkTyped: + - * both operands, / its dividend).
+      if (k >= NK::Add && k <= NK::DivFloat) {
+        auto mulVV = [](TvxExpressionNode* c) {
+          return c->Num() == NK::Mul && DoubleShapeOf(c->Left()) == dVar && DoubleShapeOf(c->Right()) == dVar;
+        };
+        if (dl == dNode && mulVV(n->Left())) dl = dMulVV;
+        if (dr == dNode && k != NK::DivFloat && mulVV(n->Right())) dr = dMulVV;
+      }
       switch (k) {
         case NK::Add: return PickDouble<NK::Add>(dl, dr, Check);
         case NK::Sub: return PickDouble<NK::Sub>(dl, dr, Check);

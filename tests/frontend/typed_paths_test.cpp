@@ -100,6 +100,20 @@ const ExprCase kExprs[] = {
     {"x, y: Double", "x := 2.5; y := 1", "x / 0"},
     {"x, y: Double", "x := 1e308; y := 1", "x * 2"},
     {"x, y: Double", "x := 1e308; y := 1", "2147483647 * x * x"},
+    // Products of two real variables computed in place by the operator above
+    // them: a product that overflows under a sum, a difference, a product, as
+    // the dividend and as the divisor (which is not computed in place), and
+    // beside a comparison.
+    {"x, y: Double", "x := 1.5; y := -2.25", "x * x - y * y + x * y"},
+    {"x, y: Double", "x := 1e200; y := 2", "x * x + y * y"},
+    {"x, y: Double", "x := 1e200; y := 2", "y * y - x * x"},
+    {"x, y: Double", "x := 1e200; y := 2", "y * y * (x * x) * 0"},
+    {"x, y: Double", "x := 1e200; y := 2", "(x * x) / (y * y)"},
+    {"x, y: Double", "x := 2; y := 1e200", "(x * x) / (y * y) + 1"},
+    {"x, y: Double", "x := 2; y := 0", "(x * x) / (y * y)"},
+    {"x, y: Double", "x := 2; y := 0", "(y * y) / (x * x) - 1"},
+    {"x, y: Double", "x := 1e200; y := 2", "(x * x < y * y + 1) or (y * y <= 4.0)"},
+    {"x: Double; a: Integer", "x := 1.5; a := 3", "x * x + a * x - a * a"},
 };
 
 TEST_F(TypedPaths, ExpressionsMatchTheGenericNodes) {
@@ -302,6 +316,21 @@ TEST_F(TypedPaths, HooksOnVariables) {
   EXPECT_EQ(writes, 3);
 }
 
+// A product of two real variables computed in place still reads each of them
+// through its read hook.
+TEST_F(TypedPaths, HooksOnRealProducts) {
+  ASSERT_TRUE(Compile("var x, y, r: Double;\nbegin\n  x := 1; y := 2;\n  r := x * x + y * y;\n  Print(r);\n"
+                      "  r := y * y - x * y;\n  Print(r)\nend."));
+  int reads = 0;
+  Script.Find(u"x")->OnGetVarValue = [&](const String&, TvxVarType, const Variant&) {
+    ++reads;
+    return Variant(3.0);
+  };
+  Script.Execute();
+  EXPECT_EQ(Joined(Out), "13|-2");
+  EXPECT_EQ(reads, 3);
+}
+
 // The same with a lone variable on the right: added in place, and copied.
 TEST_F(TypedPaths, HooksOnLoneVariables) {
   ASSERT_TRUE(Compile("var a, r: Integer;\nbegin\n  a := 1; r := 10;\n  r := r + a;\n  Print(r);\n"
@@ -338,6 +367,56 @@ TEST_F(TypedPaths, ForLoopBounds) {
 // not run again), and in
 // a finally part inside a for body (the finally part gives the exit flag
 // back, the loop stops on the terminated flag alone).
+// A loop body of assignments on their fast ways (taken from the second run of
+// each on): the error of a later iteration names its statement, and the line
+// hook sees every statement and can stop the run before any of them.
+const char* kLoopOfAssignments =
+    "var i: Integer; x, y, r: Double;\nbegin\n  i := 0; x := 1; y := 3; r := 0;\n"
+    "  while i < 5 do begin\n    x := x + 1;\n    y := y - 1;\n    r := x / y;\n    i := i + 1\n  end;\n"
+    "  Print(r)\nend.";
+
+TEST_F(TypedPaths, ErrorsInALoopOfAssignments) {
+  const std::string typed = Outcome(kLoopOfAssignments);
+  EXPECT_EQ(typed, Outcome(Untyped(kLoopOfAssignments)));
+  EXPECT_EQ(typed.rfind("|error 7:", 0), 0u) << typed;
+  EXPECT_EQ(Script.Find(u"i")->PValue().AsInteger(), 2);
+}
+
+TEST_F(TypedPaths, LineHookInALoopOfAssignments) {
+  for (int stopAt : {0, 11, 13}) {
+    for (bool typed : {true, false}) {
+      const std::string source = std::string(kLoopOfAssignments).replace(
+          std::string(kLoopOfAssignments).find("y := 3"), 6, "y := 9");
+      ASSERT_TRUE(Compile(typed ? source : Untyped(source))) << Error();
+      std::string lines;
+      int calls = 0;
+      Script.OnRunLine = [&](TvxScript*, const String&, const String& pos) {
+        lines += pos.toUtf8().substr(0, pos.toUtf8().find(':')) + " ";
+        if (++calls == stopAt) Script.Terminate();
+      };
+      Script.Execute();
+      Script.OnRunLine = nullptr;
+      if (stopAt == 0) {
+        // The first statement line, the loop, five iterations of four
+        // statements and a test each, the last line.
+        EXPECT_EQ(lines, "3 3 3 3 4 5 6 7 8 4 5 6 7 8 4 5 6 7 8 4 5 6 7 8 4 5 6 7 8 4 10 ") << typed;
+        EXPECT_EQ(Joined(Out), "1.5") << typed;
+      } else {
+        EXPECT_EQ(calls, stopAt) << typed;
+        EXPECT_EQ(Out.size(), 0u) << typed;
+      }
+      // The hook stops before the statement it is called for: the 11th call
+      // is the second iteration's first statement, the 13th its division.
+      const int i = stopAt == 0 ? 5 : 1;
+      const double x = stopAt == 0 ? 6 : stopAt == 11 ? 2 : 3;
+      const double r = stopAt == 0 ? 1.5 : 0.25;
+      EXPECT_EQ(Script.Find(u"i")->PValue().AsInteger(), i) << stopAt << typed;
+      EXPECT_EQ(Script.Find(u"x")->PValue().AsDouble(), x) << stopAt << typed;
+      EXPECT_EQ(Script.Find(u"r")->PValue().AsDouble(), r) << stopAt << typed;
+    }
+  }
+}
+
 TEST_F(TypedPaths, TerminateInsideLoops) {
   const char* sources[] = {
       "var i: Integer;\nbegin\n  i := 0;\n  while StopAt(i, 3) do begin Print(i); i := i + 1 end;\n  Print(99)\nend.",
