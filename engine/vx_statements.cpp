@@ -238,6 +238,10 @@ template <bool Deep>
   return true;
 }
 
+namespace {
+[[gnu::noinline]] void ReplaceValue(Variant& Target, const Variant& Value) { Target = Value; }
+}  // namespace
+
 // A plain variable into a plain variable, neither with a hook: a value of a
 // kind the target stores as it is is copied bit for bit.
 [[gnu::always_inline]] inline bool TvxAssignmentStmt::CopyPlain() {
@@ -247,7 +251,13 @@ template <bool Deep>
   const Variant& src = e->PValue();
   const TVarType t = src.VarType();
   if (t >= 32 || !(FStoreAsIs >> t & 1)) return false;
-  v->PValue() = src;
+  // The value has no counted payload; one the target holds is released out
+  // of line.
+  Variant& dst = v->PValue();
+  if (Variant::IsPlainSmallKind(dst.VarType())) [[likely]]
+    dst = src;
+  else
+    ReplaceValue(dst, src);
   return true;
 }
 
@@ -362,12 +372,19 @@ void TvxAssignmentStmt::Execute() {
   AssignGeneric();
 }
 
-// What Execute (and RunCompound) do when FRun is Run.
+// What Execute (and RunCompound) do when FRun is Run. A list calls it only
+// while the script is not terminated, so only the hook or a poll of the run
+// can have terminated it when Run is reached.
 template <TvxAssignmentStmt::TRun Run>
 void TvxAssignmentStmt::ExecFast(TvxStatement* S) {
   auto* a = static_cast<TvxAssignmentStmt*>(S);
-  a->RunLine();
-  if (a->Terminated()) return;
+  TvxScript* prog = a->FProgram;
+  if (--runstep::Countdown > 0 && prog->FRunLineNone) [[likely]] {
+    Run(a);
+    return;
+  }
+  a->RunLineSlow();
+  if (prog->FTerminated) return;
   Run(a);
 }
 

@@ -99,7 +99,8 @@ protected:
 
   // A statement whose whole run is one known function (an assignment on its
   // fast way): a list calls it in place of the virtual Execute, which would
-  // only test the same things and dispatch again. nullptr: Execute.
+  // only test the same things and dispatch again, and only while the script
+  // is not terminated. nullptr: Execute.
   using TExec = void (*)(TvxStatement*);
   TExec FExec = nullptr;
 
