@@ -43,6 +43,8 @@ TvxStatement* TvxStatement::Items(int Index) const {
 
 void TvxStatement::Execute() { ExecuteList(); }
 
+void TvxStatement::ExecVirtual(TvxStatement* S) { S->Execute(); }
+
 void TvxStatement::ExecuteList() {
   TvxScript* prog = FProgram;
   TvxDepthGuard guard(1);
@@ -131,7 +133,7 @@ void TvxAssignmentStmt::SetDesignator(TvxDesignator* Value) {
   FVar = nullptr;
   FFast = TFast::None;
   FRun = nullptr;
-  FExec = nullptr;
+  FExec = &ExecVirtual;
 }
 
 void TvxAssignmentStmt::SetExpression(TvxCustomExpression* Value) {
@@ -139,7 +141,7 @@ void TvxAssignmentStmt::SetExpression(TvxCustomExpression* Value) {
   FExpr = nullptr;
   FFast = TFast::None;
   FRun = nullptr;
-  FExec = nullptr;
+  FExec = &ExecVirtual;
 }
 
 void TvxAssignmentStmt::Optimize() {
@@ -195,7 +197,7 @@ void TvxAssignmentStmt::Optimize() {
     FFast = TFast::Tree;
   }
   FRun = nullptr;
-  FExec = nullptr;
+  FExec = &ExecVirtual;
   switch (FFast) {
     case TFast::StoreNum: SetRun<&RunStoreNum>(); break;
     case TFast::StoreNumDeep: SetRun<&RunStoreNumDeep>(); break;

@@ -100,9 +100,10 @@ protected:
   // A statement whose whole run is one known function (an assignment on its
   // fast way): a list calls it in place of the virtual Execute, which would
   // only test the same things and dispatch again, and only while the script
-  // is not terminated. nullptr: Execute.
+  // is not terminated. ExecVirtual (Execute) for every other statement.
   using TExec = void (*)(TvxStatement*);
-  TExec FExec = nullptr;
+  static void ExecVirtual(TvxStatement* S);
+  TExec FExec = &ExecVirtual;
 
   TvxScript* FProgram;
   String FSourcePos;

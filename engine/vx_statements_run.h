@@ -66,10 +66,7 @@ template <bool Going>
 [[gnu::always_inline]] inline void TvxStatement::RunChild(TvxScript* Prog, TvxStatement* Child) {
   Prog->FLastSourcePos = &Child->FSourcePos;
   try {
-    if (TExec exec = Child->FExec)
-      exec(Child);
-    else
-      Child->Execute();
+    Child->FExec(Child);
   } catch (...) {
     ChildFailed(Prog);
   }
