@@ -279,9 +279,11 @@ void TvxXMLChildren::swap(TvxXMLChildren& Other) noexcept {
   b.FSize = aSize;
 }
 
+// Most elements go from Clear's work list, childless and already unhooked:
+// those skip both calls (the child list frees its own memory).
 TvxXMLItem::~TvxXMLItem() {
-  Clear();
-  Detach();
+  if (!FItems.empty()) Clear();
+  if (FParent) Detach();
   if (FDocument) FDocument->FRoot = nullptr;
 }
 
