@@ -15,7 +15,12 @@ Variant CallMethod1(TObject*, const TClass*, const String& MethodName, TvxMethod
                                                  u"TIMETOSTR", u"DATETIMETOSTR", u"BOOLTOSTR"};
   switch (KeyIndex(MethodName, Keys, Caller)) {
     // Through 64 bits, so an Int64 beyond the 32-bit range keeps all its digits.
-    case 0: return Variant(IntToStr(Arg(Caller, 0).AsInt64()));
+    case 0: {
+      const std::int64_t v = Arg(Caller, 0).AsInt64();
+      if (v >= 0 && v < 100)
+        return Variant(SharedText<100>(static_cast<std::size_t>(v), [v] { return IntToStr(v); }));
+      return Variant(IntToStr(v));
+    }
     case 1: return Variant(FloatToStr(Arg(Caller, 0).AsDouble()));
     case 2: return Variant(DateToStr(Arg(Caller, 0).AsDouble()));
     case 3: return Variant(TimeToStr(Arg(Caller, 0).AsDouble()));

@@ -43,4 +43,15 @@ int KeyIndex(const String& Name, const std::u16string_view (&Keys)[N], TvxMethod
 // Argument i of the call.
 inline Variant Arg(TvxMethodHelper* Caller, int i) { return Caller->GetVParam(i); }
 
+// Texts the library makes in loops (a digit, an ASCII character), kept once per
+// thread: handing one out costs a reference count, not an allocation. Make
+// builds the text the first time.
+template <std::size_t N, class MakeFn>
+const String& SharedText(std::size_t i, MakeFn Make) {
+  thread_local String cache[N];
+  String& s = cache[i];
+  if (s.empty()) s = Make();
+  return s;
+}
+
 }  // namespace vx::isysrtti

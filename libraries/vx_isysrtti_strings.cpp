@@ -128,7 +128,11 @@ Variant CallMethod5(TObject*, const TClass*, const String& MethodName, TvxMethod
     case 8: return Variant(Trim(Arg(Caller, 0).AsString()));
     case 9: return Variant(NameCase(Arg(Caller, 0).AsString()));
     case 10: return Variant(AnsiCompareText(Arg(Caller, 0).AsString().view(), Arg(Caller, 1).AsString().view()));
-    case 11: return Variant(String(1, static_cast<char16_t>(Arg(Caller, 0).AsInteger() & 0xFFFF)));
+    case 11: {
+      const auto ch = static_cast<char16_t>(Arg(Caller, 0).AsInteger() & 0xFFFF);
+      if (ch < 128) return Variant(SharedText<128>(ch, [ch] { return String(1, ch); }));
+      return Variant(String(1, ch));
+    }
     case 12: {
       String s = Arg(Caller, 0).AsString();
       // An empty text has no first character to read.

@@ -116,5 +116,33 @@ TEST_F(LoneMethodCalls, LibraryMathsOnEveryArgumentKind) {
   }
 }
 
+// Digits and ASCII characters the library hands out are shared between calls:
+// a script that edits the text it got (a character written, an append, a
+// length set, Delete and Insert on a var argument) edits its own copy, and the
+// next call gives the text afresh.
+TEST_F(LoneMethodCalls, SharedLibraryTextsStayValues) {
+  struct Case {
+    const char* Edit;  // applied to s, which holds the text first
+    const char* Make;  // the call that made it
+    const char* Expected;
+  } cases[] = {
+      {"s[1] := 'z'", "IntToStr(7)", "z|7"},
+      {"s := s + 'x'", "IntToStr(7)", "7x|7"},
+      {"SetLength(s, 3)", "IntToStr(42)", "3|2"},
+      {"Delete(s, 1, 1)", "IntToStr(42)", "2|42"},
+      {"Insert('-', s, 1)", "Chr(65)", "-A|A"},
+      {"s[1] := 'b'", "Chr(97)", "b|a"},
+      {"s := s + s", "Chr(0)", "2|1"},
+  };
+  for (const Case& c : cases) {
+    const bool len = std::string(c.Edit).find("SetLength") == 0 || std::string(c.Make) == "Chr(0)";
+    const std::string show = len ? "Length(s)" : "s";
+    const std::string again = len ? std::string("Length(") + c.Make + ")" : c.Make;
+    const std::string src = std::string("var s: String; i: Integer;\nbegin\n  for i := 1 to 2 do begin s := ") + c.Make +
+                            "; " + c.Edit + " end;\n  Print(" + show + "); Print(" + again + ")\nend.";
+    EXPECT_EQ(Outcome(src), c.Expected) << c.Make << ": " << c.Edit;
+  }
+}
+
 }  // namespace
 }  // namespace vxtest
