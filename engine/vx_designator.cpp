@@ -241,7 +241,7 @@ Variant TvxDesignator::GetValue() {
 // The walk for a lone call of a host or library method (Abs(x)): the same
 // steps, without the walk's bookkeeping. The parent value is Null already
 // unless a walk left another.
-Variant TvxDesignator::CallLoneMethod(TvxDesignatorItem* Step, TvxMethodHelper* Method) {
+[[gnu::always_inline]] inline Variant TvxDesignator::LoneMethodCall(TvxDesignatorItem* Step, TvxMethodHelper* Method) {
   const std::size_t argCount = Step->PassArguments();
   Method->SetParentRef(nullptr);
   if (!Method->ParentValue().IsNull()) Method->SetParentValue(Variant::Null());
@@ -250,6 +250,12 @@ Variant TvxDesignator::CallLoneMethod(TvxDesignatorItem* Step, TvxMethodHelper* 
   Variant val = Method->GetValueWithoutParentExact();
   Step->ReturnVarArguments(argCount);
   return val;
+}
+
+// Out of line for the general read, whose frame a recursion through script
+// procedures carries at every level.
+Variant TvxDesignator::CallLoneMethod(TvxDesignatorItem* Step, TvxMethodHelper* Method) {
+  return LoneMethodCall(Step, Method);
 }
 
 void TvxDesignator::SetValue(const Variant& Value) {
@@ -529,7 +535,7 @@ Variant TvxMethodCallDesignator::GetValue() {
     step = FindLoneCall();
     if (!step) return TvxDesignator::GetValue();
   }
-  return CallLoneMethod(step, static_cast<TvxMethodHelper*>(step->FRef));
+  return LoneMethodCall(step, static_cast<TvxMethodHelper*>(step->FRef));
 }
 
 TvxDesignatorItem* TvxMethodCallDesignator::FindLoneCall() {

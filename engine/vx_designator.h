@@ -126,6 +126,8 @@ public:
 protected:
   Variant DoCalc(const Variant& AValue, bool AWrite);
   Variant CallLoneMethod(TvxDesignatorItem* Step, TvxMethodHelper* Method);
+  // The body of CallLoneMethod (inline, in the designators' own file).
+  inline Variant LoneMethodCall(TvxDesignatorItem* Step, TvxMethodHelper* Method);
 
   TvxDesignatorKind FKind = dkOther;
   TvxScript* FMainProg;
