@@ -309,8 +309,14 @@ void TvxXMLItem::Clear() {
   while (!work.empty()) {
     TvxXMLItem* x = work.back();
     work.pop_back();
-    for (TvxXMLItem* c : x->FItems) c->FParent = nullptr;
-    work.insert(work.end(), x->FItems.begin(), x->FItems.end());
+    // A childless child goes at once; the others wait in the list.
+    for (TvxXMLItem* c : x->FItems) {
+      c->FParent = nullptr;
+      if (c->FItems.empty())
+        delete c;
+      else
+        work.push_back(c);
+    }
     x->FItems.reset();
     x->FParent = nullptr;
     delete x;
