@@ -43,6 +43,13 @@ int KeyIndex(const String& Name, const std::u16string_view (&Keys)[N], TvxMethod
 // Argument i of the call.
 inline Variant Arg(TvxMethodHelper* Caller, int i) { return Caller->GetVParam(i); }
 
+// Argument i read in place when it is a text in a plain parameter, else
+// nullptr (Arg then gives it): the text AsString would give, without a copy.
+inline const String* TextArg(TvxMethodHelper* Caller, int i) {
+  const Variant* slot = Caller->VParamSlot(i);
+  return slot && slot->VarType() == varUString ? &slot->RawString() : nullptr;
+}
+
 // Texts the library makes in loops (a digit, an ASCII character), kept once per
 // thread: handing one out costs a reference count, not an allocation. Make
 // builds the text the first time.

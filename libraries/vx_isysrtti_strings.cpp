@@ -107,6 +107,7 @@ Variant CallMethod5(TObject*, const TClass*, const String& MethodName, TvxMethod
       u"LOWERCASE", u"TRIM",     u"NAMECASE", u"COMPARETEXT", u"CHR",    u"ORD",    u"SETLENGTH"};
   switch (KeyIndex(MethodName, Keys, Caller)) {
     case 0: {
+      if (const String* t = TextArg(Caller, 0)) return Variant(static_cast<std::int32_t>(t->size()));
       Variant v = Arg(Caller, 0);
       if (v.IsArray()) return Variant(v.HighBound(1) - v.LowBound(1) + 1);
       return Variant(static_cast<std::int32_t>(v.AsString().size()));
@@ -134,6 +135,10 @@ Variant CallMethod5(TObject*, const TClass*, const String& MethodName, TvxMethod
       return Variant(String(1, ch));
     }
     case 12: {
+      if (const String* t = TextArg(Caller, 0)) {
+        if (t->empty()) throw ERangeError(String(SRangeError));
+        return Variant::FromWord((*t)[0]);
+      }
       String s = Arg(Caller, 0).AsString();
       // An empty text has no first character to read.
       if (s.empty()) throw ERangeError(String(SRangeError));
