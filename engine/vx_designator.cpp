@@ -499,27 +499,12 @@ bool TvxCallDesignator::Fits(const TvxDesignator* D) {
 }
 
 Variant TvxCallDesignator::GetValue() {
-  TvxDesignatorItem* step = FLoneCall;
-  if (!step || step->FClassified != step->FRef || step->FParamCount != step->FRef->Count() ||
-      step->FRef->IsMacro()) [[unlikely]] {
-    step = FindLoneCall();
+  TvxDesignatorItem* step = CurrentLoneCall();
+  if (!step) [[unlikely]] {
+    step = FindLoneCall(false);
     if (!step) return TvxDesignator::GetValue();
   }
   return static_cast<TvxProcVariable*>(step->FRef)->Call(step, FNeedResult);
-}
-
-// Found before the call is made, so that a recursion takes the short way from
-// its first descent.
-TvxDesignatorItem* TvxCallDesignator::FindLoneCall() {
-  FLoneCall = nullptr;
-  if (FLateBindingXmlSource || FItems.size() != 1) return nullptr;
-  auto* step = static_cast<TvxDesignatorItem*>(FItems[0]);
-  TvxCustomVariable* item = step->FRef;
-  if (!item) return nullptr;
-  if (step->FClassified != item || step->FParams.size() != static_cast<std::size_t>(item->Count())) step->Classify();
-  if (step->FKind != TvxDesignatorItem::Kind::Proc || item->IsMacro()) return nullptr;
-  FLoneCall = step;
-  return step;
 }
 
 bool TvxMethodCallDesignator::Fits(const TvxDesignator* D) {
@@ -529,23 +514,25 @@ bool TvxMethodCallDesignator::Fits(const TvxDesignator* D) {
 }
 
 Variant TvxMethodCallDesignator::GetValue() {
-  TvxDesignatorItem* step = FLoneCall;
-  if (!step || step->FClassified != step->FRef || step->FParamCount != step->FRef->Count() ||
-      step->FRef->IsMacro()) [[unlikely]] {
-    step = FindLoneCall();
+  TvxDesignatorItem* step = CurrentLoneCall();
+  if (!step) [[unlikely]] {
+    step = FindLoneCall(true);
     if (!step) return TvxDesignator::GetValue();
   }
   return LoneMethodCall(step, static_cast<TvxMethodHelper*>(step->FRef));
 }
 
-TvxDesignatorItem* TvxMethodCallDesignator::FindLoneCall() {
+// Found before the call is made, so that a recursion takes the short way from
+// its first descent.
+TvxDesignatorItem* TvxDesignator::FindLoneCall(bool HostMethod) {
   FLoneCall = nullptr;
   if (FLateBindingXmlSource || FItems.size() != 1) return nullptr;
   auto* step = static_cast<TvxDesignatorItem*>(FItems[0]);
   TvxCustomVariable* item = step->FRef;
   if (!item) return nullptr;
   if (step->FClassified != item || step->FParams.size() != static_cast<std::size_t>(item->Count())) step->Classify();
-  if (!step->FMethod || item->IsMacro()) return nullptr;
+  const bool fits = HostMethod ? step->FMethod : step->FKind == TvxDesignatorItem::Kind::Proc;
+  if (!fits || item->IsMacro()) return nullptr;
   FLoneCall = step;
   return step;
 }

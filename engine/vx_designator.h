@@ -128,6 +128,18 @@ protected:
   Variant CallLoneMethod(TvxDesignatorItem* Step, TvxMethodHelper* Method);
   // The body of CallLoneMethod (inline, in the designators' own file).
   inline Variant LoneMethodCall(TvxDesignatorItem* Step, TvxMethodHelper* Method);
+  // The remembered lone call step, while its item is the one it was
+  // classified for and takes as many arguments (hot: every read of a lone call).
+  TvxDesignatorItem* CurrentLoneCall() const noexcept {
+    TvxDesignatorItem* step = FLoneCall;
+    if (!step || step->FClassified != step->FRef || step->FParamCount != step->FRef->Count() ||
+        step->FRef->IsMacro()) [[unlikely]]
+      return nullptr;
+    return step;
+  }
+  // Classifies the one step and remembers it when it is a call of a script
+  // procedure (HostMethod false) or of a method helper (true); else nullptr.
+  TvxDesignatorItem* FindLoneCall(bool HostMethod);
 
   TvxDesignatorKind FKind = dkOther;
   TvxScript* FMainProg;
@@ -204,10 +216,6 @@ public:
   // Whether D is such a path: one step, resolved to a script procedure.
   static bool Fits(const TvxDesignator* D);
   Variant GetValue() override;
-
-private:
-  // The step, classified, when the path is such a call now (else nullptr).
-  TvxDesignatorItem* FindLoneCall();
 };
 
 // A path that is one call of a host or library method by its name alone
@@ -221,10 +229,6 @@ public:
   // Whether D is such a path: one step, resolved to a method helper itself.
   static bool Fits(const TvxDesignator* D);
   Variant GetValue() override;
-
-private:
-  // The step, classified, when the path is such a call now (else nullptr).
-  TvxDesignatorItem* FindLoneCall();
 };
 
 // A set constructor. Entries are element expressions (owned); a nil entry

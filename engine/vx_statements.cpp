@@ -196,7 +196,6 @@ void TvxAssignmentStmt::Optimize() {
   } else if (FVarPlain && FExprTree) {
     FFast = TFast::Tree;
   }
-  FRun = nullptr;
   FExec = &ExecVirtual;
   switch (FFast) {
     case TFast::StoreNum: SetRun<&RunStoreNum>(); break;
@@ -242,7 +241,32 @@ template <bool Deep>
 
 namespace {
 [[gnu::noinline]] void ReplaceValue(Variant& Target, const Variant& Value) { Target = Value; }
+
+// a op b on 32-bit Integers (+, - or *); false on an overflow, which is the
+// generic path's to raise.
+template <TVarOp Op>
+[[gnu::always_inline]] inline bool IntOp(std::int32_t a, std::int32_t b, std::int32_t& r) {
+  if constexpr (Op == TVarOp::Add)
+    return !__builtin_add_overflow(a, b, &r);
+  else if constexpr (Op == TVarOp::Subtract)
+    return !__builtin_sub_overflow(a, b, &r);
+  else
+    return !__builtin_mul_overflow(a, b, &r);
+}
 }  // namespace
+
+// A typed leaf's value where it is stored: its constant, or its variable's
+// storage when no read hook is in the way (else nullptr).
+[[gnu::always_inline]] inline const Variant* TvxAssignmentStmt::LeafValue() const {
+  if (FLeafConst) return FLeafConst;
+  return FLeafVar->OnGetVarValue ? nullptr : &FLeafVar->PValue();
+}
+
+// The value of the whole expression's tree, under its depth.
+[[gnu::always_inline]] inline Variant TvxAssignmentStmt::TreeValue() const {
+  TvxDepthGuard guard(FExprTreeDepth);
+  return vxNodeValue(FExprTree);
+}
 
 // A plain variable into a plain variable, neither with a hook: a value of a
 // kind the target stores as it is is copied bit for bit.
@@ -290,19 +314,12 @@ void TvxAssignmentStmt::RunCopy(TvxAssignmentStmt* S) {
 }
 
 // Never gives up: the value goes in as the generic write takes it.
-void TvxAssignmentStmt::RunTree(TvxAssignmentStmt* S) {
-  Variant v = [S] {
-    TvxDepthGuard guard(S->FExprTreeDepth);
-    return vxNodeValue(S->FExprTree);
-  }();
-  Write(S->FVar, true, std::move(v));
-}
+void TvxAssignmentStmt::RunTree(TvxAssignmentStmt* S) { Write(S->FVar, true, S->TreeValue()); }
 
 // A constant or a plain variable into an element: a value of a kind without a
 // counted payload goes in as it is, as the generic element write stores it.
 void TvxAssignmentStmt::RunStoreElemLeaf(TvxAssignmentStmt* S) {
-  const Variant* e = S->FLeafConst;
-  if (!e && !S->FLeafVar->OnGetVarValue) e = &S->FLeafVar->PValue();
+  const Variant* e = S->LeafValue();
   if (e && Variant::IsPlainSmallKind(e->VarType())) {
     if (Variant* slot = static_cast<TvxArrayDesignator*>(S->FVar)->TypedSlot()) [[likely]] {
       *slot = *e;
@@ -329,23 +346,14 @@ template <TVarOp Op>
 void TvxAssignmentStmt::RunCompoundLeaf(TvxAssignmentStmt* S) {
   TvxCustomVariable* v = S->FVar;
   if constexpr (Op != TVarOp::Divide) {
-    const Variant* e = S->FLeafConst;
-    if (!e && !S->FLeafVar->OnGetVarValue) e = &S->FLeafVar->PValue();
+    const Variant* e = S->LeafValue();
     if (e && !v->OnGetVarValue && !v->OnSetVarValue && !v->IsReadOnly() && (S->FStoreAsIs >> varInteger & 1)) {
       Variant& target = v->PValue();
-      if (target.VarType() == varInteger && e->VarType() == varInteger) {
-        std::int32_t i;
-        bool overflow;
-        if constexpr (Op == TVarOp::Add)
-          overflow = __builtin_add_overflow(target.RawInteger(), e->RawInteger(), &i);
-        else if constexpr (Op == TVarOp::Subtract)
-          overflow = __builtin_sub_overflow(target.RawInteger(), e->RawInteger(), &i);
-        else
-          overflow = __builtin_mul_overflow(target.RawInteger(), e->RawInteger(), &i);
-        if (!overflow) [[likely]] {
-          target.SetRawInteger(i);
-          return;
-        }
+      std::int32_t i;
+      if (target.VarType() == varInteger && e->VarType() == varInteger &&
+          IntOp<Op>(target.RawInteger(), e->RawInteger(), i)) [[likely]] {
+        target.SetRawInteger(i);
+        return;
       }
     }
   }
@@ -355,8 +363,7 @@ void TvxAssignmentStmt::RunCompoundLeaf(TvxAssignmentStmt* S) {
 [[gnu::noinline]] void TvxAssignmentStmt::CompoundLeafSlow(TVarOp Op) {
   TvxCustomVariable* v = FVar;
   if (!v->OnGetVarValue && !v->OnSetVarValue && !v->IsReadOnly()) {
-    const Variant* e = FLeafConst;
-    if (!e && !FLeafVar->OnGetVarValue) e = &FLeafVar->PValue();
+    const Variant* e = LeafValue();
     TvxNum b;
     if (e && vxNumOfValue(*e, b) && CompoundNum(Op, v->PValue(), b)) return;
   }
@@ -399,11 +406,7 @@ void TvxAssignmentStmt::ExecFast(TvxStatement* S) {
     return;
   }
   if (FExprTree) {
-    Variant v = [this] {
-      TvxDepthGuard guard(FExprTreeDepth);
-      return vxNodeValue(FExprTree);
-    }();
-    Write(FVar, FVarPlain, std::move(v));
+    Write(FVar, FVarPlain, TreeValue());
     return;
   }
   Write(FVar, FVarPlain, Read(FExpr, FExprPlain));
@@ -433,14 +436,7 @@ template <TVarOp Op>
   if constexpr (Op != TVarOp::Divide) {
     if (target.VarType() == varInteger && b.Type == varInteger && (FStoreAsIs >> varInteger & 1)) {
       std::int32_t i;
-      bool overflow;
-      if constexpr (Op == TVarOp::Add)
-        overflow = __builtin_add_overflow(target.RawInteger(), b.I, &i);
-      else if constexpr (Op == TVarOp::Subtract)
-        overflow = __builtin_sub_overflow(target.RawInteger(), b.I, &i);
-      else
-        overflow = __builtin_mul_overflow(target.RawInteger(), b.I, &i);
-      if (overflow) return false;
+      if (!IntOp<Op>(target.RawInteger(), b.I, i)) return false;
       target.SetRawInteger(i);
       return true;
     }

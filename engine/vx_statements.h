@@ -169,6 +169,8 @@ protected:
     FExec = &ExecFast<Run>;
   }
   void CompoundLeafSlow(TVarOp Op);
+  inline const Variant* LeafValue() const;
+  inline Variant TreeValue() const;
 
   // The generic paths (out of line, so that the fast ones stay small).
   void AssignGeneric();
