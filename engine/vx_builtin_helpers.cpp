@@ -66,17 +66,6 @@ TvxStringHelper::TvxStringHelper() : TvxCustomHelper(u"__StringHelper", fvtChar,
 
 namespace {
 
-// A one-character text; those of codes below 256 are made once per thread and
-// shared, so reading a character of a Latin text allocates nothing. Per thread,
-// because a String's reference count is not atomic.
-String CharText(char16_t c) {
-  if (c >= 256) return String(1, c);
-  thread_local String table[256];
-  String& s = table[c];
-  if (s.empty()) s = String(1, c);
-  return s;
-}
-
 // The 0-based offset of 1-based position Pos in a text of Length characters.
 std::size_t CharOffset(std::int32_t Pos, std::size_t Length) {
   if (Pos < 1 || static_cast<std::size_t>(Pos) > Length) throw ERangeError(String(SRangeError));
@@ -90,10 +79,10 @@ Variant TvxStringHelper::GetValue() {
   std::int32_t pos = Params(0)->PValue().AsInteger();
   if (parent.VarType() == varUString) {
     const String& s = parent.RawString();
-    return Variant(CharText(s[CharOffset(pos, s.size())]));
+    return Variant(vxCharText(s[CharOffset(pos, s.size())]));
   }
   String s = parent.AsString();
-  return Variant(CharText(s[CharOffset(pos, s.size())]));
+  return Variant(vxCharText(s[CharOffset(pos, s.size())]));
 }
 
 void TvxStringHelper::SetValue(const Variant& Value) {

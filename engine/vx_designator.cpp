@@ -28,16 +28,6 @@ namespace {
   throw EListError(FmtMsg(SListIndexError, {String::fromAscii(std::to_string(Index))}));
 }
 
-// One-character texts of the ASCII range, shared: reading s[i] in a loop then
-// costs a reference count, not an allocation.
-String OneChar(char16_t ch) {
-  if (ch >= 128) return String(1, ch);
-  thread_local String cache[128];
-  String& s = cache[ch];
-  if (s.empty()) s = String(1, ch);
-  return s;
-}
-
 }  // namespace
 
 // --- Steps -------------------------------------------------------------------------------
@@ -361,7 +351,7 @@ Variant TvxStringDesignator::GetValue() {
   std::int32_t i = FRef1->GetValue().AsInteger();
   const String& s = static_cast<TvxStringVariable*>(FRefItem)->Str();
   if (i < 1 || static_cast<std::size_t>(i) > s.size()) throw ERangeError(String(SRangeError));
-  return Variant(OneChar(s[static_cast<std::size_t>(i) - 1]));
+  return Variant(vxCharText(s[static_cast<std::size_t>(i) - 1]));
 }
 
 // The character is replaced in place: the text is made unique first and no

@@ -50,7 +50,7 @@ inline const String* TextArg(TvxMethodHelper* Caller, int i) {
   return slot && slot->VarType() == varUString ? &slot->RawString() : nullptr;
 }
 
-// Texts the library makes in loops (a digit, an ASCII character), kept once per
+// Texts the library makes in loops (the digits of a small number), kept once per
 // thread: handing one out costs a reference count, not an allocation. Make
 // builds the text the first time.
 template <std::size_t N, class MakeFn>

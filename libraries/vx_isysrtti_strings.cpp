@@ -130,9 +130,7 @@ Variant CallMethod5(TObject*, const TClass*, const String& MethodName, TvxMethod
     case 9: return Variant(NameCase(Arg(Caller, 0).AsString()));
     case 10: return Variant(AnsiCompareText(Arg(Caller, 0).AsString().view(), Arg(Caller, 1).AsString().view()));
     case 11: {
-      const auto ch = static_cast<char16_t>(Arg(Caller, 0).AsInteger() & 0xFFFF);
-      if (ch < 128) return Variant(SharedText<128>(ch, [ch] { return String(1, ch); }));
-      return Variant(String(1, ch));
+      return Variant(vxCharText(static_cast<char16_t>(Arg(Caller, 0).AsInteger() & 0xFFFF)));
     }
     case 12: {
       if (const String* t = TextArg(Caller, 0)) {

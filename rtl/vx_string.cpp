@@ -204,4 +204,12 @@ std::string utf16ToUtf8(std::u16string_view s) {
   return out;
 }
 
+String vxCharText(char16_t c) {
+  if (c >= 256) return String(1, c);
+  thread_local String table[256];
+  String& s = table[c];
+  if (s.empty()) s = String(1, c);
+  return s;
+}
+
 }  // namespace vx
