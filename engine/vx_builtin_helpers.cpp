@@ -91,7 +91,7 @@ void TvxStringHelper::SetValue(const Variant& Value) {
   std::int32_t pos = Params(0)->PValue().AsInteger();
   if (!FParentRef) return;
   // A text variable without hooks is edited where it stands.
-  auto* var = dynamic_cast<TvxStringVariable*>(FParentRef);
+  auto* var = vxAs<TvxStringVariable>(FParentRef);
   if (var && !var->OnGetVarValue && !var->OnSetVarValue) {
     FParentValue.Clear();
     String& s = var->PStr();

@@ -223,7 +223,7 @@ TvxComponentHelper* TvxClassVariable::AddComponent(TComponent* c) {
   if (!c) return nullptr;
   TvxCustomHelper* found = Find(c->Name(), true);
   if (!found) return Append(new TvxComponentHelper(c->Name(), c->ClassName()));
-  auto* member = dynamic_cast<TvxComponentHelper*>(found);
+  auto* member = vxAs<TvxComponentHelper>(found);
   if (member) member->SetParentValue(Variant(c->Handle()));
   return member;
 }
@@ -262,7 +262,7 @@ TvxCustomHelper* TvxClassVariable::Find(const String& Name, bool IncludeComponen
     if (result || cls->FAncestor.empty() || !cls->FProgram) break;
     cls = cls->FProgram->FindClass(cls->FAncestor);
   }
-  if (result && !IncludeComponentHelper && dynamic_cast<TvxComponentHelper*>(result)) return nullptr;
+  if (result && !IncludeComponentHelper && vxAs<TvxComponentHelper>(result)) return nullptr;
   return result;
 }
 

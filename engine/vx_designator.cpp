@@ -42,11 +42,11 @@ void TvxDesignatorItem::Classify() {
   FParams.clear();
   FHasVarParams = false;
   FPlainParams = true;
-  if (dynamic_cast<TvxDesignator*>(FRef))
+  if (vxAs<TvxDesignator>(FRef))
     FKind = Kind::Designator;
-  else if (dynamic_cast<TvxProcVariable*>(FRef))
+  else if (vxAs<TvxProcVariable>(FRef))
     FKind = Kind::Proc;
-  else if (dynamic_cast<TvxCustomHelper*>(FRef))
+  else if (vxAs<TvxCustomHelper>(FRef))
     FKind = Kind::Helper;
   else if (FRef && FRef->ClassType() == TvxParamItem::StaticClass())
     FKind = Kind::Param;
@@ -164,15 +164,15 @@ void TvxDesignator::Finalize() {
 
   FKind = dkOther;
   TvxCustomVariable* first = Items(0)->FRef;
-  auto* var = dynamic_cast<TvxVariable*>(first);
+  auto* var = vxAs<TvxVariable>(first);
   if (n == 1 && var) {
     FKind = dkVariable;
     FRefItem = var;
-  } else if (n == 2 && dynamic_cast<TvxStringVariable*>(first) && Items(1)->Count() > 0) {
+  } else if (n == 2 && vxAs<TvxStringVariable>(first) && Items(1)->Count() > 0) {
     FKind = dkStringArray;
     FRefItem = first;
     FRef1 = Items(1)->Items(0);
-  } else if (n == 2 && var && var->Typ() == fvtArray && dynamic_cast<TvxCustomHelper*>(var->RefItem())) {
+  } else if (n == 2 && var && var->Typ() == fvtArray && vxAs<TvxCustomHelper>(var->RefItem())) {
     FKind = dkArray;
     FRefItem = var;
     FRef1 = var->RefItem();
@@ -299,7 +299,7 @@ Variant TvxDesignator::DoCalc(const Variant& AValue, bool AWrite) {
         // A macro receives its arguments' source texts.
         argCount = std::min(step->FParams.size(), step->FItems.size());
         for (std::size_t k = 0; k < argCount; ++k) {
-          auto* e = dynamic_cast<TvxExpression*>(step->FItems[k]);
+          auto* e = vxAs<TvxExpression>(step->FItems[k]);
           vxWriteParam(step->FParams[k], step->FPlainParams, Variant(e ? e->Source() : String()));
         }
       } else {
@@ -485,7 +485,7 @@ void TvxArrayDesignator::SetValue(const Variant& Value) {
 // this read's own frame (hot path: every call of a script function in an
 // expression comes here); anything else is the general read's.
 bool TvxCallDesignator::Fits(const TvxDesignator* D) {
-  return D->Count() == 1 && !D->LateBindingXmlSource() && dynamic_cast<TvxProcVariable*>(D->Items(0)->FRef);
+  return D->Count() == 1 && !D->LateBindingXmlSource() && vxAs<TvxProcVariable>(D->Items(0)->FRef);
 }
 
 Variant TvxCallDesignator::GetValue() {

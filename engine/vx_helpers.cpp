@@ -114,7 +114,7 @@ Variant TvxMethodHelper::GetValue() {
   TObject* instance = vxValueToObject(FParentValue);
   // A constructor applied to a class value consumes the stand-in the class made.
   if (FTyp == fvtConstructor) {
-    if (auto* cls = dynamic_cast<TvxClassVariable*>(FParentRef)) {
+    if (auto* cls = vxAs<TvxClassVariable>(FParentRef)) {
       Variant result;
       try {
         result = Call(instance);

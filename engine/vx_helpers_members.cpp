@@ -178,7 +178,7 @@ void TvxPropertyHelper::SetValue(const Variant& Value) {
 // --- TvxComponentHelper ------------------------------------------------------------------
 
 Variant TvxComponentHelper::GetValue() {
-  if (auto* owner = dynamic_cast<TComponent*>(vxValueToObject(FParentValue)))
+  if (auto* owner = vxAs<TComponent>(vxValueToObject(FParentValue)))
     if (TComponent* c = owner->FindComponent(FName)) return Variant(c->Handle());
   return FParentValue;
 }
@@ -234,7 +234,7 @@ TvxCustomEvent::~TvxCustomEvent() {
 }
 
 bool vxIsScriptProcedure(const TvxCustomVariable* Item) noexcept {
-  return dynamic_cast<const TvxProcVariable*>(Item) != nullptr;
+  return vxAs<TvxProcVariable>(Item) != nullptr;
 }
 
 }  // namespace vx

@@ -85,7 +85,7 @@ TvxDesignatorNode::TvxDesignatorNode(TvxDesignator* ADesignator) : TvxOperandNod
   FDesignator = ADesignator;
   FTyp = ADesignator->Typ();
   FTypeName = ADesignator->TypeName();
-  FVar = dynamic_cast<TvxVariableDesignator*>(ADesignator) ? ADesignator->RefItem() : ADesignator;
+  FVar = vxAs<TvxVariableDesignator>(ADesignator) ? ADesignator->RefItem() : ADesignator;
   FDirect = FVar && FVar->ClassType() == TvxVariable::StaticClass();
   // A parameter's read is its stored value, hook or not.
   if (TvxParamItem* p = FVar == ADesignator ? ADesignator->LoneParam() : nullptr) {
@@ -217,7 +217,7 @@ void TvxExpression::AddOperator(const String& Op) {
   if (raw == u")") {
     TvxExpressionNode* n = FCurNode;
     while (n && n->Priority() <= N->Priority()) n = n->FParent;
-    if (!n || !dynamic_cast<TLeftBracketNode*>(n) || !n->FLeft || !n->FParent)
+    if (!n || !vxAs<TLeftBracketNode>(n) || !n->FLeft || !n->FParent)
       throw Exception(String(SBracketMismatch));
     TvxExpressionNode* parent = n->FParent;
     TvxExpressionNode* sub = n->FLeft;
@@ -366,7 +366,7 @@ TvxExpression::TError TvxExpression::Finalize() {
     FTyp = fvtVariant;
     FTypeName = String();
   }
-  auto* root = dynamic_cast<TvxDesignatorNode*>(FNode);
+  auto* root = vxAs<TvxDesignatorNode>(FNode);
   FIsReadOnly = !(root && !root->Designator()->IsReadOnly());
   ComputeDepth();
   // A tree that failed its checks is never evaluated: only a sound one gets typed paths.
@@ -395,8 +395,8 @@ namespace {
 
 // The variable a node reads when it is a lone variable designator, else nullptr.
 TvxCustomVariable* LoneVariable(TvxExpressionNode* n) {
-  auto* dn = dynamic_cast<TvxDesignatorNode*>(n);
-  if (!dn || !dynamic_cast<TvxVariableDesignator*>(dn->Designator())) return nullptr;
+  auto* dn = vxAs<TvxDesignatorNode>(n);
+  if (!dn || !vxAs<TvxVariableDesignator>(dn->Designator())) return nullptr;
   return dn->Designator()->RefItem();
 }
 
@@ -404,11 +404,11 @@ TvxCustomVariable* LoneVariable(TvxExpressionNode* n) {
 
 String TvxExpression::Optimize(TvxDesignator* Designator) {
   String modificator(u" ");
-  auto* root = dynamic_cast<TvxOperatorNode*>(FNode);
-  if (!dynamic_cast<TvxVariableDesignator*>(Designator) || !root) return modificator;
+  auto* root = vxAs<TvxOperatorNode>(FNode);
+  if (!vxAs<TvxVariableDesignator>(Designator) || !root) return modificator;
   // A dedicated concatenation joins a text with anything; the compound
   // assignment adds by the value model, so that node stays as it is.
-  if (dynamic_cast<TStrCatNode*>(root)) return modificator;
+  if (vxAs<TStrCatNode>(root)) return modificator;
   const char16_t* sign;
   switch (root->FOp) {
     case opPlus: sign = u"+"; break;
@@ -430,7 +430,7 @@ String TvxExpression::Optimize(TvxDesignator* Designator) {
   keep->FParent = nullptr;
   delete root;
   FNode = FCurNode = keep;
-  auto* dn = dynamic_cast<TvxDesignatorNode*>(FNode);
+  auto* dn = vxAs<TvxDesignatorNode>(FNode);
   FIsReadOnly = !(dn && !dn->Designator()->IsReadOnly());
   ComputeDepth();
   MarkTyped();
@@ -438,10 +438,10 @@ String TvxExpression::Optimize(TvxDesignator* Designator) {
 }
 
 TvxCustomVariable* TvxExpression::SingleItem() const {
-  if (auto* dn = dynamic_cast<TvxDesignatorNode*>(FNode)) {
+  if (auto* dn = vxAs<TvxDesignatorNode>(FNode)) {
     return dn->Var();
   }
-  if (dynamic_cast<TvxOperandNode*>(FNode)) return FNode;
+  if (vxAs<TvxOperandNode>(FNode)) return FNode;
   return nullptr;
 }
 
@@ -455,7 +455,7 @@ Variant TvxExpression::GetValue() {
 
 void TvxExpression::SetValue(const Variant& Value) {
   if (FIsReadOnly) return;
-  if (auto* dn = dynamic_cast<TvxDesignatorNode*>(FNode)) dn->Designator()->SetValue(Value);
+  if (auto* dn = vxAs<TvxDesignatorNode>(FNode)) dn->Designator()->SetValue(Value);
 }
 
 }  // namespace vx

@@ -541,7 +541,7 @@ void TvxExpression::MarkTyped() {
       n->FNumFn = PickFn(n);
       continue;
     }
-    auto* op = dynamic_cast<TvxOperatorNode*>(n);
+    auto* op = vxAs<TvxOperatorNode>(n);
     if (!op) continue;
     // Operands of the kinds the operator is typed for: numbers for arithmetic
     // and comparisons, Booleans for not, and, or.

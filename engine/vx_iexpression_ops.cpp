@@ -167,7 +167,7 @@ Variant TUnMinusNode::GetValue() {
 // right operand is an array value in which the triple low, Null, high stands
 // for a range.
 Variant TInNode::GetValue() {
-  if (auto* set = dynamic_cast<TvxSetNode*>(FRight)) {
+  if (auto* set = vxAs<TvxSetNode>(FRight)) {
     Variant v = FLeft->GetValue();
     return Variant(set->SetExpression()->Check(v));
   }
@@ -197,10 +197,10 @@ Variant TInNode::GetValue() {
 // instance of anything; a stale or forged reference raises.
 Variant TIsNode::GetValue() {
   if (!FClass) {
-    auto* dn = dynamic_cast<TvxDesignatorNode*>(FRight);
+    auto* dn = vxAs<TvxDesignatorNode>(FRight);
     TvxClassVariable* cls = nullptr;
     if (dn && dn->Designator()->Count() > 0)
-      cls = dynamic_cast<TvxClassVariable*>(dn->Designator()->Items(0)->FRef);
+      cls = vxAs<TvxClassVariable>(dn->Designator()->Items(0)->FRef);
     if (!cls || !cls->ClassRef()) throw EVariantInvalidOpError(String(SVarInvalidOp));
     FClass = cls->ClassRef();
   }

@@ -77,7 +77,7 @@ Variant TvxProcVariable::CallOutOfLine(TvxDesignatorItem* Step, bool NeedResult)
 void TvxProcVariable::ResetLocals() {
   TvxScript* local = FProgram.get();
   for (int i = 0; i < local->Count(); ++i) {
-    auto* v = dynamic_cast<TvxVariable*>(local->Items(i));
+    auto* v = vxAs<TvxVariable>(local->Items(i));
     if (!v || AnsiSameText(v->Name().view(), u"Result")) continue;
     if (v->GetValue().IsEmpty()) continue;
     switch (v->Typ()) {
@@ -221,7 +221,7 @@ const std::vector<TvxProcVariable::FrameItem>& TvxProcVariable::FrameItems() {
     FFrameItems.clear();
     for (int i = 0; i < local->Count(); ++i) {
       TObject* o = local->Items(i);
-      if (!dynamic_cast<TvxVariable*>(o) && !dynamic_cast<TvxParamItem*>(o)) continue;
+      if (!vxAs<TvxVariable>(o) && !vxAs<TvxParamItem>(o)) continue;
       FrameKind kind = FrameKind::Other;
       if (o->ClassType() == TvxParamItem::StaticClass())
         kind = static_cast<TvxParamItem*>(o)->IsVarParam() ? FrameKind::VarParam : FrameKind::Param;
@@ -370,7 +370,7 @@ void TvxProcVariable::RestoreFrame(std::size_t Index, bool bSkipVarParams, std::
         break;
       case FrameKind::Other:
         if (bSkipVarParams) {
-          auto* p = dynamic_cast<TvxParamItem*>(item);
+          auto* p = vxAs<TvxParamItem>(item);
           if (p && p->IsVarParam()) continue;
         }
         break;

@@ -47,7 +47,7 @@ size_t TvxScript::LowerBound(std::u16string_view Key) const {
 }
 
 void TvxScript::Add(const String& Name, TObject* Item, bool AOwned) {
-  auto* item = dynamic_cast<TvxCustomVariable*>(Item);
+  auto* item = vxAs<TvxCustomVariable>(Item);
   if (item) item->SetAddedBy(FAddedBy);
   String key = AnsiUpperCase(Name.view());
   if (TouchesPending(key.view())) MakeAllPending();
@@ -123,8 +123,8 @@ void TvxScript::DestroyEntries(Pred Chosen, bool Backwards) {
 
 bool TvxScript::IsLibraryEntry(const Entry& E) const {
   if (E.Pending) return E.PendingBy == vxAddedByLibrary;
-  if (dynamic_cast<TvxRTTIModule*>(E.Obj)) return true;
-  auto* item = dynamic_cast<TvxCustomVariable*>(E.Obj);
+  if (vxAs<TvxRTTIModule>(E.Obj)) return true;
+  auto* item = vxAs<TvxCustomVariable>(E.Obj);
   return item && item->AddedBy() == vxAddedByLibrary;
 }
 
@@ -151,7 +151,7 @@ void TvxScript::RemoveItems(TvxAddedBy Owner) {
   DestroyEntries(
       [Owner](const Entry& e) {
         if (e.Pending) return e.PendingBy == Owner;
-        auto* item = dynamic_cast<TvxCustomVariable*>(e.Obj);
+        auto* item = vxAs<TvxCustomVariable>(e.Obj);
         return item && item->AddedBy() == Owner;
       },
       true);
@@ -314,7 +314,7 @@ void TvxScript::MakeAllPending() const {
     Entry& e = FItems[i];
     if (e.Pending)
       MakePending(e);
-    else if (auto* cls = dynamic_cast<TvxClassVariable*>(e.Var); cls && cls->Program() == this)
+    else if (auto* cls = vxAs<TvxClassVariable>(e.Var); cls && cls->Program() == this)
       cls->MakePendingMembers();
   }
 }
@@ -344,7 +344,7 @@ TvxCustomVariable* TvxScript::Find(const String& Name) const {
 }
 
 TvxClassVariable* TvxScript::FindClass(const String& Name) const {
-  return dynamic_cast<TvxClassVariable*>(Find(Name));
+  return vxAs<TvxClassVariable>(Find(Name));
 }
 
 // --- Registration ------------------------------------------------------------------------

@@ -41,7 +41,7 @@ void TvxScript::Terminate() {
   FTerminated = true;
   // A pending entry is a library method, never a procedure: it stays pending.
   for (const Entry& e : FItems)
-    if (auto* proc = dynamic_cast<TvxProcVariable*>(e.Obj)) proc->Prog()->Terminate();
+    if (auto* proc = vxAs<TvxProcVariable>(e.Obj)) proc->Prog()->Terminate();
 }
 
 std::vector<TvxCallStackEntry> TvxScript::CallStack() const {
@@ -102,12 +102,12 @@ Variant Call(TvxScript* Root, TvxProcVariable* Func, const Variant& Params, Vari
 }  // namespace
 
 Variant TvxScript::CallFunction(const String& Name, const Variant& Params, bool sGlobal) {
-  auto* func = dynamic_cast<TvxProcVariable*>(sGlobal ? Find(Name) : FindLocal(Name));
+  auto* func = vxAs<TvxProcVariable>(sGlobal ? Find(Name) : FindLocal(Name));
   return func ? Call(this, func, Params, nullptr) : Variant::Null();
 }
 
 Variant TvxScript::CallFunction1(const String& Name, Variant& Params, bool sGlobal) {
-  auto* func = dynamic_cast<TvxProcVariable*>(sGlobal ? Find(Name) : FindLocal(Name));
+  auto* func = vxAs<TvxProcVariable>(sGlobal ? Find(Name) : FindLocal(Name));
   if (!func) return Variant::Null();
   Variant args = Params;  // the arguments as they came, while Params receives the results
   return Call(this, func, args, &Params);

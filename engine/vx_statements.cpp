@@ -146,9 +146,9 @@ void TvxAssignmentStmt::SetExpression(TvxCustomExpression* Value) {
 
 void TvxAssignmentStmt::Optimize() {
   TvxDesignator* d = FDesignator.get();
-  FVar = dynamic_cast<TvxVariableDesignator*>(d) ? d->RefItem() : d;
+  FVar = vxAs<TvxVariableDesignator>(d) ? d->RefItem() : d;
   TvxCustomVariable* single = nullptr;
-  if (auto* e = dynamic_cast<TvxExpression*>(FExpression.get())) single = e->SingleItem();
+  if (auto* e = vxAs<TvxExpression>(FExpression.get())) single = e->SingleItem();
   FExpr = single ? single : FExpression.get();
   FVarPlain = IsPlainVariable(FVar);
   // A parameter's read is its stored value, hook or not: it reads as plainly.

@@ -386,7 +386,7 @@ void TvxILParser::DoParameters(TvxXMLItem* xi, TvxProcVariable* ProcItem) {
 
 void TvxILParser::DoProc2(TvxXMLItem* xi, TvxScript* Prog) {
   const String name = xi->Items(0)->GetProp(u"text");
-  auto* proc = dynamic_cast<TvxProcVariable*>(FindVar(Prog, name));
+  auto* proc = vxAs<TvxProcVariable>(FindVar(Prog, name));
   if (!proc) vxBuildFailName(SIdUndeclared, name);
   DoProgram(xi, proc->Prog());
 }
@@ -394,7 +394,7 @@ void TvxILParser::DoProc2(TvxXMLItem* xi, TvxScript* Prog) {
 void TvxILParser::DoFunc2(TvxXMLItem* xi, TvxScript* Prog) {
   const int at = xi->Find(u"name");
   const String name = at >= 0 ? (*xi)[static_cast<std::size_t>(at)]->GetProp(u"text") : String();
-  auto* proc = dynamic_cast<TvxProcVariable*>(FindVar(Prog, name));
+  auto* proc = vxAs<TvxProcVariable>(FindVar(Prog, name));
   if (!proc) vxBuildFailName(SIdUndeclared, name);
   DoProgram(xi, proc->Prog());
 }

@@ -152,7 +152,7 @@ void AddExpressionItems(TvxILParser& P, TvxExpression* E, TvxXMLItem* xi, TvxScr
 // not run for it: its stored value, normally Null, stands in, so what follows
 // it is bound late.
 Variant HeldValue(TvxCustomVariable* Item) {
-  if (dynamic_cast<TvxVariable*>(Item) || dynamic_cast<TvxParamItem*>(Item)) return Item->GetValue();
+  if (vxAs<TvxVariable>(Item) || vxAs<TvxParamItem>(Item)) return Item->GetValue();
   return Item->PValue();
 }
 
@@ -221,7 +221,7 @@ void CreateOLEHelpers(TvxILParser& P, TvxDesignator* D, TvxXMLItem* xi, std::siz
       std::unique_ptr<TvxExpression> e(P.DoExpression(c, Prog));
       TvxDesignatorItem* last = D->Items(D->Count() - 1);
       last->Add(e.release());
-      if (auto* helper = dynamic_cast<TvxOLEHelper*>(last->FRef))
+      if (auto* helper = vxAs<TvxOLEHelper>(last->FRef))
         helper->Add(new TvxParamItem(String(), fvtVariant, String(), false, false));
     }
   }
@@ -234,7 +234,7 @@ void CheckArguments(TvxILParser& P, TvxDesignator* D) {
   for (int i = 0; i < D->Count(); ++i) {
     TvxDesignatorItem* step = D->Items(i);
     TvxCustomVariable* ref = step->FRef;
-    if (!ref || dynamic_cast<TvxDesignator*>(ref)) continue;
+    if (!ref || vxAs<TvxDesignator>(ref)) continue;
     P.FErrorPos = step->FSourcePos;
     const int args = step->Count(), params = ref->Count();
     if (args < ref->GetNumberOfRequiredParams()) vxBuildFail(SNotEnoughParams);
@@ -319,7 +319,7 @@ TvxDesignator* TvxILParser::DoDesignator(TvxXMLItem* xi, TvxScript* Prog, TvxEmi
       if (with == WithLookup::Late) return d.release();
       if (with == WithLookup::None) item->FRef = FindVar(Prog, text);
       if (EmitOp == emCreate) {
-        auto* cls = dynamic_cast<TvxClassVariable*>(d->Items(d->Count() - 1)->FRef);
+        auto* cls = vxAs<TvxClassVariable>(d->Items(d->Count() - 1)->FRef);
         if (!cls) vxBuildFail(SClassRequired);
         TvxCustomHelper* create = cls->Find(u"Create", true);
         if (!create) vxBuildFailName(SIdUndeclared, u"Create");
@@ -331,7 +331,7 @@ TvxDesignator* TvxILParser::DoDesignator(TvxXMLItem* xi, TvxScript* Prog, TvxEmi
     TvxDesignatorItem* prior = d->Items(d->Count() - 2);
     TvxCustomVariable* priorRef = prior->FRef;
     if (!priorRef) vxBuildFailName(SIdUndeclared, text);
-    auto* method = dynamic_cast<TvxMethodHelper*>(priorRef);
+    auto* method = vxAs<TvxMethodHelper>(priorRef);
     const bool indexCall = method && method->IndexMethod() && !prior->FFlag;
     TvxVarType kind = priorRef->Typ();
     String className = priorRef->TypeName();
@@ -406,14 +406,14 @@ TvxDesignator* TvxILParser::DoDesignator(TvxXMLItem* xi, TvxScript* Prog, TvxEmi
         d->SetLateBindingXmlSource(CopyOf(xi));
         return d.release();
       }
-      if (auto* owner = dynamic_cast<TComponent*>(LiveObject(held)))
+      if (auto* owner = vxAs<TComponent>(LiveObject(held)))
         if (TComponent* component = owner->FindComponent(text)) item->FRef = cls->AddComponent(component);
       if (!item->FRef) vxBuildFailName(SIdUndeclared, text);
     } else if (kind == fvtArray) {
       // A declared array's element helper; any other array value goes
       // through the shared one.
       TvxCustomVariable* helper = priorRef->RefItem();
-      item->FRef = dynamic_cast<TvxCustomHelper*>(helper) ? helper : FindVar(Prog, u"__ArrayHelper");
+      item->FRef = vxAs<TvxCustomHelper>(helper) ? helper : FindVar(Prog, u"__ArrayHelper");
     } else {
       vxBuildFail(SArrayRequired);
     }

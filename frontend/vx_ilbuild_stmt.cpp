@@ -170,7 +170,7 @@ TvxCustomVariable* LoopVariable(TvxILParser& P, TvxXMLItem* Ident, TvxScript* Pr
   P.ErrorPos(Ident);
   TvxCustomVariable* v = P.FindVar(Prog, Ident->GetProp(u"text"));
   const bool numeric = v->Typ() == fvtInt || v->Typ() == fvtFloat || v->Typ() == fvtVariant || v->Typ() == fvtInt64;
-  if (!dynamic_cast<TvxVariable*>(v) || !numeric) vxBuildFail(SForError);
+  if (!vxAs<TvxVariable>(v) || !numeric) vxBuildFail(SForError);
   return v;
 }
 

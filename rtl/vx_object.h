@@ -17,6 +17,7 @@
 #pragma once
 
 #include <cstdint>
+#include <type_traits>
 
 #include "rtl/vx_string.h"
 
@@ -89,6 +90,22 @@ public:
 private:
   std::int32_t FHandle = 0;
 };
+
+// Obj as a T when its class is T or descends from T, else nullptr (also for
+// nullptr): what dynamic_cast<T*> answers, read from the class records. T
+// must declare its own record (VX_CLASS); a class without one reports its
+// nearest ancestor's record, which gives the same answer for any such T.
+template <class T, class From>
+auto vxAs(From* Obj) noexcept -> std::conditional_t<std::is_const_v<From>, const T, T>* {
+  static_assert(std::is_base_of_v<TObject, T> && std::is_base_of_v<TObject, std::remove_const_t<From>>);
+  static_assert(std::is_same_v<decltype(&T::ClassType), const TClass* (T::*)() const noexcept>,
+                "vxAs needs a class that declares its own class record");
+  using Result = std::conditional_t<std::is_const_v<From>, const T, T>;
+  if constexpr (std::is_base_of_v<T, std::remove_const_t<From>>)
+    return Obj;
+  else
+    return Obj && Obj->ClassType()->InheritsFrom(T::StaticClass()) ? static_cast<Result*>(Obj) : nullptr;
+}
 
 // nil (nullptr) gives 0.
 std::int32_t vxObjectToHandle(TObject* obj);

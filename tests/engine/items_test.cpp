@@ -1,5 +1,8 @@
-// Plain items: typed writes, hooks, text variables, parameters.
+// Plain items: typed writes, hooks, text variables, parameters; the class records of the engine's items.
 #include <gtest/gtest.h>
+
+#include <utility>
+#include <vector>
 
 #include "engine/vx_iinterpreter.h"
 #include "rtl/vx_exception.h"
@@ -142,4 +145,64 @@ TEST(Items, FullTypeNamesAndRequiredParameters) {
 TEST(Items, UppercaseNameIsLocaleAware) {
   TvxVariable v(u"Экран_курсор", fvtInt, String());
   EXPECT_EQ(v.UppercaseName(), u"ЭКРАН_КУРСОР");
+}
+
+namespace {
+
+// Every engine class a cast by class record (vxAs) asks about, checked against
+// dynamic_cast over objects of the classes the builder meets: a class whose
+// record names another parent than its C++ base would make the two differ.
+template <class T>
+void ExpectRecordCastsAgree(const std::vector<std::pair<const char*, TObject*>>& Objects, const char* Target) {
+  for (const auto& [name, obj] : Objects)
+    EXPECT_EQ(vxAs<T>(obj), dynamic_cast<T*>(obj)) << name << " as " << Target;
+}
+
+}  // namespace
+
+TEST(Items, ClassRecordsFollowTheEngineHierarchy) {
+  TvxScript script;
+  TvxVariable var(u"v", fvtInt, u"Integer");
+  TvxStringVariable text(u"s", fvtString, u"String");
+  TvxParamItem param(u"p", fvtInt, u"Integer", false, false);
+  TvxProcVariable proc(u"f", fvtInt, u"Integer", &script, true);
+  TvxMethodHelper method(u"function Twice(x: Integer): Integer", &script);
+  TvxStringHelper chars;
+  TvxDesignator path(&script);
+  TvxVariableDesignator lone(&script);
+  TvxCallDesignator call(&script);
+  TvxExpression expr(&script);
+  TvxOperandNode constant(Variant(1));
+  TvxDesignatorNode leaf(new TvxDesignator(&script));
+  TvxSetNode set(new TvxSetExpression());
+  TPlusNode plus;
+  TStrCatNode cat;
+  TLeftBracketNode bracket;
+  const std::vector<std::pair<const char*, TObject*>> objects = {
+      {"TvxVariable", &var},       {"TvxStringVariable", &text}, {"TvxParamItem", &param},
+      {"TvxProcVariable", &proc},  {"TvxMethodHelper", &method}, {"TvxStringHelper", &chars},
+      {"TvxDesignator", &path},    {"TvxVariableDesignator", &lone}, {"TvxCallDesignator", &call},
+      {"TvxExpression", &expr},    {"TvxOperandNode", &constant}, {"TvxDesignatorNode", &leaf},
+      {"TvxSetNode", &set},        {"TPlusNode", &plus},          {"TStrCatNode", &cat},
+      {"TLeftBracketNode", &bracket}, {"TvxScript", &script}};
+#define VX_EXPECT_AGREE(T) ExpectRecordCastsAgree<T>(objects, #T)
+  VX_EXPECT_AGREE(TvxCustomVariable);
+  VX_EXPECT_AGREE(TvxVariable);
+  VX_EXPECT_AGREE(TvxStringVariable);
+  VX_EXPECT_AGREE(TvxParamItem);
+  VX_EXPECT_AGREE(TvxProcVariable);
+  VX_EXPECT_AGREE(TvxCustomHelper);
+  VX_EXPECT_AGREE(TvxMethodHelper);
+  VX_EXPECT_AGREE(TvxClassVariable);
+  VX_EXPECT_AGREE(TvxDesignator);
+  VX_EXPECT_AGREE(TvxVariableDesignator);
+  VX_EXPECT_AGREE(TvxExpression);
+  VX_EXPECT_AGREE(TvxOperandNode);
+  VX_EXPECT_AGREE(TvxDesignatorNode);
+  VX_EXPECT_AGREE(TvxSetNode);
+  VX_EXPECT_AGREE(TvxOperatorNode);
+  VX_EXPECT_AGREE(TStrCatNode);
+  VX_EXPECT_AGREE(TLeftBracketNode);
+  VX_EXPECT_AGREE(TvxRTTIModule);
+#undef VX_EXPECT_AGREE
 }

@@ -1,6 +1,8 @@
 // Object references as checked handles.
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "rtl/vx_exception.h"
 #include "rtl/vx_object.h"
 
@@ -22,6 +24,49 @@ TEST(Object, ClassRecordsFollowTheAncestorChain) {
   EXPECT_TRUE(d.InheritsFrom(TObject::StaticClass()));
   TAnimal a;
   EXPECT_FALSE(a.InheritsFrom(TDog::StaticClass()));
+}
+
+namespace {
+// A class without a record of its own, and one whose TObject part is not at
+// its start (a plain base comes first), so that a cast must move the pointer.
+class TPuppy : public TDog {};
+struct TTagged {
+  int Tag = 7;
+  virtual ~TTagged() = default;
+};
+class TCat : public TTagged, public TAnimal {
+  VX_CLASS(TCat, TAnimal)
+};
+class TPlant : public TObject {
+  VX_CLASS(TPlant, TObject)
+};
+}  // namespace
+
+// vxAs answers what dynamic_cast answers, address included, for every pair of
+// object and target class.
+TEST(Object, ClassRecordCastAgreesWithDynamicCast) {
+  TObject o;
+  TAnimal a;
+  TDog d;
+  TPuppy p;
+  TCat c;
+  TPlant pl;
+  const std::pair<const char*, TObject*> objects[] = {{"TObject", &o}, {"TAnimal", &a}, {"TDog", &d},
+                                                       {"TPuppy", &p},  {"TCat", &c},    {"TPlant", &pl}};
+  for (const auto& [name, obj] : objects) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(vxAs<TObject>(obj), dynamic_cast<TObject*>(obj));
+    EXPECT_EQ(vxAs<TAnimal>(obj), dynamic_cast<TAnimal*>(obj));
+    EXPECT_EQ(vxAs<TDog>(obj), dynamic_cast<TDog*>(obj));
+    EXPECT_EQ(vxAs<TCat>(obj), dynamic_cast<TCat*>(obj));
+    EXPECT_EQ(vxAs<TPlant>(obj), dynamic_cast<TPlant*>(obj));
+    const TObject* k = obj;
+    EXPECT_EQ(vxAs<TAnimal>(k), dynamic_cast<const TAnimal*>(k));
+  }
+  EXPECT_NE(static_cast<void*>(vxAs<TCat>(static_cast<TObject*>(&c))), static_cast<void*>(static_cast<TObject*>(&c)));
+  EXPECT_EQ(vxAs<TCat>(static_cast<TObject*>(&c))->Tag, 7);
+  EXPECT_EQ(vxAs<TDog>(static_cast<TObject*>(nullptr)), nullptr);
+  EXPECT_EQ(vxAs<TAnimal>(&d), &d);  // an upcast needs no look at the record
 }
 
 TEST(Object, HandleRoundTripsWhileTheObjectLives) {
