@@ -194,7 +194,7 @@ void TvxAssignmentStmt::Optimize() {
   } else if (FVarPlain && FExprConst) {
     FFast = TFast::CopyConst;
   } else if (FVarPlain && FExprTree) {
-    FFast = TFast::Tree;
+    FFast = CallArithOf(FExprTree) ? TFast::CallArith : TFast::Tree;
   }
   FExec = &ExecVirtual;
   switch (FFast) {
@@ -205,6 +205,14 @@ void TvxAssignmentStmt::Optimize() {
     case TFast::StoreElem: SetRun<&RunStoreElem>(); break;
     case TFast::StoreElemLeaf: SetRun<&RunStoreElemLeaf>(); break;
     case TFast::Tree: SetRun<&RunTree>(); break;
+    case TFast::CallArith:
+      if (FExprTree->ClassType() == TPlusNode::StaticClass())
+        SetRun<&RunCallArith<TVarOp::Add>>();
+      else if (FExprTree->ClassType() == TMinusNode::StaticClass())
+        SetRun<&RunCallArith<TVarOp::Subtract>>();
+      else
+        SetRun<&RunCallArith<TVarOp::Multiply>>();
+      break;
     case TFast::CompoundNum:
     case TFast::CompoundLeaf: {
       const bool leaf = FFast == TFast::CompoundLeaf;
@@ -315,6 +323,71 @@ void TvxAssignmentStmt::RunCopy(TvxAssignmentStmt* S) {
 
 // Never gives up: the value goes in as the generic write takes it.
 void TvxAssignmentStmt::RunTree(TvxAssignmentStmt* S) { Write(S->FVar, true, S->TreeValue()); }
+
+namespace {
+// An operand's value as the operator node reads it: a constant or a variable
+// without a read hook from its storage, a path (a call) through its item, any
+// other node through the typed path when it is a typed root, else its GetValue.
+[[gnu::always_inline]] inline Variant OperandValue(TvxExpressionNode* n) {
+  switch (n->Leaf()) {
+    case TvxExpressionNode::LeafKind::Const: return n->PValue();
+    case TvxExpressionNode::LeafKind::Var: {
+      TvxCustomVariable* v = static_cast<TvxDesignatorNode*>(n)->Var();
+      if (!v->OnGetVarValue) return v->PValue();
+      return v->GetValue();
+    }
+    case TvxExpressionNode::LeafKind::Path: return static_cast<TvxDesignatorNode*>(n)->Var()->GetValue();
+    default: return vxNodeValue(n);
+  }
+}
+}  // namespace
+
+// «a op b» whose operands are calls or typed subtrees, each computed once,
+// the left one first, into a value of its own (a call's value is used as it
+// came back, never computed again). Two Integers whose result does not
+// overflow go into a target that stores an Integer as it is; anything else
+// is combined by the value model, as the operator node does, and written as
+// the generic write takes it.
+bool TvxAssignmentStmt::CallArithOf(TvxExpressionNode* Root) {
+  const TClass* c = Root->ClassType();
+  if (c != TPlusNode::StaticClass() && c != TMinusNode::StaticClass() && c != TMulNode::StaticClass()) return false;
+  if (Root->Num() != TvxExpressionNode::NumKind::None || !Root->Left() || !Root->Right()) return false;
+  bool call = false;
+  for (TvxExpressionNode* n : {Root->Left(), Root->Right()}) {
+    if (n->Leaf() == TvxExpressionNode::LeafKind::Path)
+      call = true;
+    else if (n->Num() == TvxExpressionNode::NumKind::None)
+      return false;
+  }
+  return call;
+}
+
+template <TVarOp Op>
+void TvxAssignmentStmt::RunCallArith(TvxAssignmentStmt* S) {
+  TvxCustomVariable* v = S->FVar;
+  Variant a;
+  {
+    TvxDepthGuard guard(S->FExprTreeDepth);
+    a = OperandValue(S->FExprTree->Left());
+    const Variant b = OperandValue(S->FExprTree->Right());
+    std::int32_t r;
+    if (a.VarType() == varInteger && b.VarType() == varInteger && IntOp<Op>(a.RawInteger(), b.RawInteger(), r))
+        [[likely]] {
+      if ((S->FStoreAsIs >> varInteger & 1) && !v->OnSetVarValue && !v->IsReadOnly()) [[likely]] {
+        Variant& dst = v->PValue();
+        if (dst.VarType() == varInteger)
+          dst.SetRawInteger(r);
+        else
+          ReplaceValue(dst, Variant(r));
+        return;
+      }
+      a = Variant(r);
+    } else {
+      VarOp(a, b, Op);
+    }
+  }
+  Write(v, true, std::move(a));
+}
 
 // A constant or a plain variable into an element: a value of a kind without a
 // counted payload goes in as it is, as the generic element write stores it.

@@ -145,6 +145,7 @@ protected:
     CompoundNum,  // «x := x op e»: a typed e into a plain x
     CompoundLeaf, // the same, e being a constant or a plain variable (FLeaf)
     Tree,         // a whole expression's value (FExprTree) into a plain variable
+    CallArith,    // the same, FExprTree being «a + b», «a - b» or «a * b» with a call for an operand
   };
 
   // The fast way's function (nullptr: the generic path).
@@ -155,6 +156,8 @@ protected:
   static void RunStoreElem(TvxAssignmentStmt* S);
   static void RunStoreElemLeaf(TvxAssignmentStmt* S);
   static void RunTree(TvxAssignmentStmt* S);
+  template <TVarOp Op>
+  static void RunCallArith(TvxAssignmentStmt* S);
   template <TVarOp Op>
   static void RunCompoundTyped(TvxAssignmentStmt* S);
   template <TVarOp Op>
@@ -169,6 +172,8 @@ protected:
     FExec = &ExecFast<Run>;
   }
   void CompoundLeafSlow(TVarOp Op);
+  // FExprTree suits RunCallArith.
+  static bool CallArithOf(TvxExpressionNode* Root);
   inline const Variant* LeafValue() const;
   inline Variant TreeValue() const;
 

@@ -370,6 +370,89 @@ end.)"));
   EXPECT_EQ(Joined(Out), "5|4|3|2|1|0|0|-1|-2|-3|-4|-5|15|99");
 }
 
+// «Result := a op b» with a call among the operands computes each operand
+// once, the left one first, and uses a call's value as it came back. The same
+// routine written with the operands first copied into Variant locals (the
+// operator then combines two plain values) must print the same and stop with
+// the same error on the same line, whatever kinds the calls return.
+TEST_F(NestedCalls, CallOperandsMatchVariantTemporaries) {
+  struct Arith {
+    const char* What;
+    const char* Left;
+    const char* Op;
+    const char* Right;
+    const char* Printed;  // the fast program's output, worked out by hand
+  } cases[] = {
+      {"two recursive calls", "R(n - 1)", "+", "R(n - 2)", "55|364"},
+      {"a product of two calls", "R(n - 1)", "*", "R(n - 2)", "0|364"},
+      {"the left call runs first", "T(n)", "-", "R(n - 1)", "10|9|8|7|6|5|4|3|2|5|55"},
+      {"a global the left call changes, read on the right", "R(n - 1)", "+", "g", "496|55"},
+      {"a global read on the left, then changed by the call", "g", "+", "R(n - 1)", "331|55"},
+      {"a Variant call returning a text, a real, an Integer", "V(n)", "+", "R(n - 1)",
+       "error 31: Could not convert variant of type (UnicodeString) into type (Double)"},
+      {"a Variant call returning a real", "W(n)", "*", "R(n - 1)", "3628800|55"},
+      {"an error raised inside the right call", "R(n - 1)", "+", "D(n)", "error 31: Division by zero"},
+      {"the sum overflows an Integer", "Big(n)", "+", "Big(n)",
+       "error 31: Overflow while converting variant of type (Double) into type (Integer)"},
+      {"the product overflows an Integer", "Big(n)", "*", "R(n - 1)",
+       "error 31: Overflow while converting variant of type (Double) into type (Integer)"},
+  };
+  const std::string head = R"(var g: Integer;
+function T(k: Integer): Integer;
+begin
+  Print(k);
+  Result := k
+end;
+function V(k: Integer): Variant;
+begin
+  if k mod 3 = 0 then Result := 'x' else if k mod 3 = 1 then Result := 2.5 else Result := k
+end;
+function W(k: Integer): Variant;
+begin
+  Result := k * 1.0
+end;
+function D(k: Integer): Integer;
+begin
+  Result := 10 div (k - 3)
+end;
+function Big(k: Integer): Integer;
+begin
+  Result := 2147483647
+end;
+function R(n: Integer): Integer;
+var t1, t2: Variant;
+begin
+  g := g + n;
+  if n < 2 then Result := n else )";
+  const std::string tail = R"(
+end;
+begin
+  g := 0;
+  Print(R(10));
+  Print(g)
+end.)";
+  auto run = [&](const std::string& body) {
+    Out.clear();
+    if (!Compile(head + body + tail)) return "compile " + Error();
+    try {
+      Script.Execute();
+    } catch (const Exception& e) {
+      // The line only: the two programs' statements start in other columns.
+      const std::string pos = Script.ErrorPos().toUtf8();
+      Out.push_back("error " + pos.substr(0, pos.find(':')) + ": " + e.Message().toUtf8());
+    }
+    return Joined(Out);
+  };
+  for (const Arith& c : cases) {
+    const std::string op = std::string(" ") + c.Op + " ";
+    const std::string fast = run(std::string("Result := ") + c.Left + op + c.Right);
+    const std::string temps =
+        run(std::string("begin t1 := ") + c.Left + "; t2 := " + c.Right + "; Result := t1" + op + "t2 end");
+    EXPECT_EQ(fast, temps) << c.What;
+    EXPECT_EQ(fast, c.Printed) << c.What;
+  }
+}
+
 // The depth budget counts units of vxBytesPerDepthUnit bytes: the frames of
 // a compiled recursion (the call designator's own read and what it calls)
 // stay within that per unit, in the shapes of a call: a statement, an
@@ -378,7 +461,8 @@ end.)"));
 TEST_F(NestedCalls, CompiledRecursionStaysWithinTheStackCalibration) {
   const char* shapes[] = {"if n > 0 then P(n - 1)", "if n > 0 then sink := P(n - 1) * 2 + 1",
                           "if n > 0 then Result := P(n - 1) + 1", "if n > 0 then Result := P(n - 1)",
-                          "Result := P(n - 1)", "P(n - 1)"};
+                          "Result := P(n - 1)", "P(n - 1)", "if n > 0 then Result := 1 + P(n - 1)",
+                          "if n > 0 then Result := P(n - 1) - P(n - 1)"};
   for (const char* shape : shapes) {
     std::string source = "function P(n: Integer): Integer;\nvar sink: Integer;\nbegin\n  sink := probe;\n  ";
     source += shape;
