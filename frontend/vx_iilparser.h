@@ -91,6 +91,11 @@ public:
   // the next character, recording the error their walk would leave (on by
   // default). Off, every element is walked; both ways translate alike.
   void SetSkipByFirstChar(bool Value) noexcept { FSkipByFirstChar = Value; }
+  // Whether translation packs each routine's elements as soon as the routine
+  // is complete (see TvxILOutput::SetPackRoutines; off by default). For a
+  // translation whose IL is built, not written: building makes them elements
+  // again one routine at a time. The IL is the same either way.
+  void SetPackRoutines(bool Value) noexcept { FPackRoutines = Value; }
 
   // The outcome of the last MakeILScript or ParseILScript.
   const TvxCompileResult& Result() const noexcept { return FResult; }
@@ -218,6 +223,7 @@ private:
   std::shared_ptr<const TvxLoadedGrammar> FLanguage;  // the selected grammar, read and made ready
   int FDepthBase = 0;                  // interpreter depth of the including translation
   bool FSkipByFirstChar = true;
+  bool FPackRoutines = false;
 };
 
 }  // namespace vx

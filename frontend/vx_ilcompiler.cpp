@@ -15,6 +15,7 @@ namespace vx {
 TvxCompileResult TvxILCompiler::Compile(TvxScript* Script) const {
   TvxILParser translator(Script);
   translator.SelectLanguage(Script->SyntaxType());
+  translator.SetPackRoutines(true);
   if (translator.MakeILScript(Script->Lines()->Text())) translator.ParseILScript();
   return translator.Result();
 }

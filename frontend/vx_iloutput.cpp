@@ -27,11 +27,34 @@ void TvxILOutput::AppendValueLeaf(const String& Name, String Value, const Positi
   item.release();
 }
 
+namespace {
+
+bool SameAsciiText(std::u16string_view A, std::u16string_view B) noexcept {
+  if (A.size() != B.size()) return false;
+  for (std::size_t i = 0; i < A.size(); ++i) {
+    char16_t a = A[i], b = B[i];
+    if (a >= u'A' && a <= u'Z') a = static_cast<char16_t>(a + 32);
+    if (b >= u'A' && b <= u'Z') b = static_cast<char16_t>(b + 32);
+    if (a != b) return false;
+  }
+  return true;
+}
+
+bool IsRoutine(const String& Name) noexcept {
+  return SameAsciiText(Name.view(), u"procedure") || SameAsciiText(Name.view(), u"function");
+}
+
+}  // namespace
+
 void TvxILOutput::Wrap(Mark At, const String& Name, const Positions& Pos) {
   auto item = NewItem();
   item->SetName(Name);
   item->SetTextAndPositions(String(), Pos.Line, Pos.Column, Pos.Has1, Pos.Line1, Pos.Column1);
+  TvxXMLItem* wrapped = item.get();
   Enclose(At, std::move(item));
+  if (FPackRoutines && IsRoutine(Name))
+    for (TvxXMLItem* c : wrapped->Children())
+      if (!SameAsciiText(c->Name().view(), u"parameters")) c->PackChildren();
 }
 
 void TvxILOutput::Wrap(Mark At, const String& Name, String Attrs) {

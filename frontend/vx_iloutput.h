@@ -35,6 +35,12 @@ public:
   TvxILOutput() = default;
   // Elements are made in Arena (not owned) from now on; null: on the heap.
   void SetArena(TvxXMLArena* Arena) noexcept { FArena = Arena; }
+  // Whether a routine is packed as soon as it is wrapped (off by default): of
+  // a procedure or function element, the children of every child but its
+  // parameters (what the builder's first pass reads stays elements). The
+  // builder then makes one routine's elements again at a time, so the
+  // elements of the whole program are never in memory together.
+  void SetPackRoutines(bool Value) noexcept { FPackRoutines = Value; }
   // Destroys what was not built into a program.
   ~TvxILOutput();
   TvxILOutput(const TvxILOutput&) = delete;
@@ -76,6 +82,7 @@ public:
 private:
   std::vector<TvxXMLItem*> FItems;  // the top-level elements, owned
   TvxXMLArena* FArena = nullptr;
+  bool FPackRoutines = false;
 
   std::unique_ptr<TvxXMLItem> NewItem();
   // Moves everything after At into Item, which takes their place.

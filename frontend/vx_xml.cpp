@@ -15,6 +15,7 @@
 #include <memory>
 #include <new>
 #include <utility>
+#include <vector>
 
 #include "engine/vx_iconst.h"
 #include "rtl/vx_exception.h"
@@ -127,12 +128,18 @@ struct TvxXMLArena::Chunk {
   std::size_t Live = 0;  // slots in use
   std::size_t Used = 0;  // slots handed out of the fresh area
   void* Free = nullptr;  // released slots, linked through their first word
+  // The arena's list of chunks with free slots that are not being filled.
+  Chunk* Prev = nullptr;
+  Chunk* Next = nullptr;
+  bool Listed = false;
   static constexpr std::size_t kFirst =
-      (sizeof(TvxXMLArena*) + sizeof(std::size_t) * 2 + sizeof(void*) + kHeader - 1) / kHeader * kHeader;
+      (sizeof(TvxXMLArena*) + sizeof(std::size_t) * 2 + sizeof(void*) * 3 + sizeof(bool) + kHeader - 1) / kHeader *
+      kHeader;
   static constexpr std::size_t kSlots = (kChunkBytes - kFirst) / kSlot;
 
   explicit Chunk(TvxXMLArena* Owner) : Arena(Owner) {}
   static Chunk* Make(TvxXMLArena* Owner) {
+    static_assert(sizeof(Chunk) <= kFirst);
     Chunk* c = ::new (::operator new(kChunkBytes)) Chunk(Owner);
     VX_XML_POISON(reinterpret_cast<char*>(c) + kFirst, kChunkBytes - kFirst);
     return c;
@@ -155,12 +162,10 @@ struct TvxXMLArena::Chunk {
     VX_XML_UNPOISON(slot, kSlot);
     return slot;
   }
-  // A slot given back: kept on the free list (Reuse) or left until the chunk goes.
-  void Put(void* Slot, bool Reuse) noexcept {
-    if (Reuse) {
-      *static_cast<void**>(Slot) = Free;
-      Free = Slot;
-    }
+  // A slot given back, kept on the free list.
+  void Put(void* Slot) noexcept {
+    *static_cast<void**>(Slot) = Free;
+    Free = Slot;
     VX_XML_POISON(Slot, kSlot);
   }
 };
@@ -183,13 +188,37 @@ bool TvxXMLItem::InArena() const noexcept {
   return HeaderOf(const_cast<TvxXMLItem*>(this)) != nullptr;
 }
 
+void TvxXMLArena::Link(Chunk* C) noexcept {
+  C->Prev = nullptr;
+  C->Next = FPartial;
+  if (FPartial) FPartial->Prev = C;
+  FPartial = C;
+  C->Listed = true;
+}
+
+void TvxXMLArena::Unlink(Chunk* C) noexcept {
+  if (C->Prev)
+    C->Prev->Next = C->Next;
+  else
+    FPartial = C->Next;
+  if (C->Next) C->Next->Prev = C->Prev;
+  C->Prev = C->Next = nullptr;
+  C->Listed = false;
+}
+
 void* TvxXMLArena::Allocate() {
   if (FCurrent)
     if (void* slot = FCurrent->Take()) return slot;
-  // The full chunk stays until its last element goes.
-  Chunk* c = Chunk::Make(this);
-  ++FChunks;
+  // The full chunk stays until its last element goes; a chunk with free slots
+  // is filled before a new one is taken.
   Chunk* full = FCurrent;
+  Chunk* c = FPartial;
+  if (c) {
+    Unlink(c);
+  } else {
+    c = Chunk::Make(this);
+    ++FChunks;
+  }
   FCurrent = c;
   if (full && full->Live == 0) {
     Chunk::Destroy(full);
@@ -200,17 +229,14 @@ void* TvxXMLArena::Allocate() {
 
 void TvxXMLArena::Release(Chunk* c, void* Slot) noexcept {
   --c->Live;
-  if (c != FCurrent) {
-    // Slots of a full chunk are not handed out again: the chunk goes back to
-    // the heap as soon as it holds no element.
-    if (c->Live == 0) {
-      Chunk::Destroy(c);
-      --FChunks;
-    } else {
-      c->Put(Slot, false);
-    }
+  if (c != FCurrent && c->Live == 0) {
+    // A chunk that holds no element goes back to the heap.
+    if (c->Listed) Unlink(c);
+    Chunk::Destroy(c);
+    --FChunks;
   } else {
-    c->Put(Slot, true);
+    c->Put(Slot);
+    if (c != FCurrent && !c->Listed) Link(c);
   }
   if (FAbandoned && FChunks == (FCurrent && FCurrent->Live == 0 ? 1u : 0u)) {
     if (FCurrent && FCurrent->Live == 0) Chunk::Destroy(FCurrent);
@@ -233,6 +259,18 @@ TvxXMLItem* TvxXMLArena::NewItem() {
 }
 
 // ---------------------------------------------------------------- tree
+
+// The descendants in document order, each as a flags byte, its name and text
+// as indexes into Texts, its positions (or where pos and pos1 stand in its
+// text) and its number of children; numbers are unsigned LEB128, positions
+// zigzagged first.
+struct TvxXMLPacked {
+  std::vector<std::uint8_t> Bytes;
+  std::vector<String> Texts;  // names and attribute texts, mostly each once
+  std::vector<void*> Data;    // the data that are set, in element order
+  std::size_t Count = 0;      // the packed element's own children
+};
+
 
 namespace {
 
@@ -282,7 +320,7 @@ void TvxXMLChildren::swap(TvxXMLChildren& Other) noexcept {
 // Most elements go from Clear's work list, childless and already unhooked:
 // those skip both calls (the child list frees its own memory).
 TvxXMLItem::~TvxXMLItem() {
-  if (!FItems.empty()) Clear();
+  if (!FItems.empty() || FPacked) Clear();
   if (FParent) Detach();
   if (FDocument) FDocument->FRoot = nullptr;
 }
@@ -300,6 +338,8 @@ void TvxXMLItem::Detach() noexcept {
 // any depth goes without touching the C++ stack. Each child is unhooked from
 // its parent first, so no destructor searches a child list.
 void TvxXMLItem::Clear() {
+  delete FPacked;
+  FPacked = nullptr;
   if (FItems.empty()) {
     FItems.reset();
     return;
@@ -312,7 +352,7 @@ void TvxXMLItem::Clear() {
     // A childless child goes at once; the others wait in the list.
     for (TvxXMLItem* c : x->FItems) {
       c->FParent = nullptr;
-      if (c->FItems.empty())
+      if (c->FItems.empty())  // a packed one frees its packed children itself
         delete c;
       else
         work.push_back(c);
@@ -324,6 +364,7 @@ void TvxXMLItem::Clear() {
 }
 
 TvxXMLItem* TvxXMLItem::Add() {
+  Unpacked();
   auto item = std::make_unique<TvxXMLItem>();
   FItems.push_back(item.get());
   item->FParent = this;
@@ -337,6 +378,7 @@ void TvxXMLItem::AddItem(TvxXMLItem* Item) {
   if (!Item->FItems.empty())
     for (const TvxXMLItem* p = FParent; p; p = p->FParent)
       if (p == Item) throw Exception(String(SXMLItemCycle));
+  Unpacked();
   FItems.reserve(FItems.size() + 1);
   Item->Detach();
   FItems.push_back(Item);
@@ -353,6 +395,7 @@ void TvxXMLItem::InsertItem(int Index, TvxXMLItem* Item) {
 }
 
 int TvxXMLItem::Find(std::u16string_view Name) const {
+  Unpacked();
   for (std::size_t i = 0; i < FItems.size(); ++i)
     if (AnsiSameText(FItems[i]->FName.view(), Name)) return static_cast<int>(i);
   return -1;
@@ -367,6 +410,7 @@ TvxXMLItem* TvxXMLItem::FindItem(std::u16string_view Name) {
 }
 
 int TvxXMLItem::IndexOf(const TvxXMLItem* Item) const {
+  Unpacked();
   auto it = std::find(FItems.begin(), FItems.end(), Item);
   return it == FItems.end() ? -1 : static_cast<int>(it - FItems.begin());
 }
@@ -401,7 +445,8 @@ void TvxXMLItem::Assign(const TvxXMLItem* Item) {
   while (!work.empty()) {
     auto [from, to] = work.back();
     work.pop_back();
-    to->FItems.reserve(from->FItems.size());
+    // A packed source is made elements first: a copy is never packed.
+    to->FItems.reserve(from->Children().size());
     for (const TvxXMLItem* c : from->FItems) {
       auto* copy = new TvxXMLItem;
       copy->FName = c->FName;
@@ -409,7 +454,7 @@ void TvxXMLItem::Assign(const TvxXMLItem* Item) {
       copy->FData = c->FData;
       copy->FParent = to;
       to->FItems.push_back(copy);
-      if (!c->FItems.empty()) work.emplace_back(c, copy);
+      if (!c->FItems.empty() || c->FPacked) work.emplace_back(c, copy);
     }
   }
   TvxXMLItem text;
@@ -422,6 +467,202 @@ void TvxXMLItem::Assign(const TvxXMLItem* Item) {
   FName = std::move(name);
   CopyTextOf(text);
   FData = data;
+}
+
+// ---------------------------------------------------------------- packed children
+
+namespace {
+
+enum : std::uint8_t {
+  kPackNumbers = 1,  // positions given as numbers
+  kPackHas1 = 2,     // ... with pos1
+  kPackValue = 4,    // ... and the text is a text attribute's value
+  kPackText = 8,     // a text, not empty
+  kPackOffsets = 16, // where pos and pos1 stand in the text is known
+  kPackData = 32,
+};
+
+// The longest record an element can take: its flags, five numbers of up to
+// five bytes and a count of up to ten.
+constexpr std::size_t kPackMaxRecord = 1 + 5 * 7 + 10;
+
+inline std::uint8_t* putNumber(std::uint8_t* P, std::uint64_t V) noexcept {
+  while (V >= 0x80) {
+    *P++ = static_cast<std::uint8_t>(V | 0x80);
+    V >>= 7;
+  }
+  *P++ = static_cast<std::uint8_t>(V);
+  return P;
+}
+
+inline std::uint8_t* putSigned(std::uint8_t* P, std::int32_t V) noexcept {
+  const auto u = static_cast<std::uint32_t>(V);
+  return putNumber(P, (u << 1) ^ (V < 0 ? 0xFFFFFFFFu : 0u));
+}
+
+inline std::uint64_t getNumber(const std::uint8_t*& P) noexcept {
+  std::uint64_t v = *P++;
+  if (v < 0x80) return v;
+  v &= 0x7F;
+  for (int shift = 7;; shift += 7) {
+    const std::uint8_t b = *P++;
+    v |= std::uint64_t(b & 0x7F) << shift;
+    if (!(b & 0x80)) return v;
+  }
+}
+
+inline std::int32_t getSigned(const std::uint8_t*& P) noexcept {
+  const auto u = static_cast<std::uint32_t>(getNumber(P));
+  return static_cast<std::int32_t>((u >> 1) ^ (0u - (u & 1)));
+}
+
+// The index of a text in Texts: the names and the shared values of a tree
+// repeat, and a text already there (the same buffer) is found by its address.
+class TextIndex {
+public:
+  explicit TextIndex(std::vector<String>& Texts) : FTexts(Texts) {}
+  std::size_t Of(const String& Text) {
+    const char16_t* key = Text.data();
+    const std::size_t h = (reinterpret_cast<std::uintptr_t>(key) >> 4) * 0x9E3779B97F4A7C15ull >> 56;
+    for (std::size_t i = h;; i = (i + 1) & (kSlots - 1)) {
+      if (FSlots[i].Key == key) return FSlots[i].Index;
+      if (!FSlots[i].Key) {
+        const std::size_t index = FTexts.size();
+        FTexts.push_back(Text);
+        // Kept at most three quarters full; past that a text is added again.
+        if (FUsed * 4 < kSlots * 3) {
+          FSlots[i] = {key, index};
+          ++FUsed;
+        }
+        return index;
+      }
+    }
+  }
+
+private:
+  static constexpr std::size_t kSlots = 256;
+  struct Slot {
+    const char16_t* Key = nullptr;
+    std::size_t Index = 0;
+  };
+  std::vector<String>& FTexts;
+  Slot FSlots[kSlots];
+  std::size_t FUsed = 0;
+};
+
+}  // namespace
+
+// Lines are written as the difference from the line before (most elements
+// stand on the line of the one before them), columns as they are.
+void TvxXMLItem::PackChildren() {
+  Unpacked();
+  if (FItems.empty()) return;
+  auto packed = std::make_unique<TvxXMLPacked>();
+  std::vector<std::uint8_t>& bytes = packed->Bytes;
+  TextIndex texts(packed->Texts);
+  packed->Count = FItems.size();
+  bytes.resize(FItems.size() * 16 + kPackMaxRecord);
+  std::size_t size = 0;
+  std::int32_t line = 0;
+  std::vector<const TvxXMLItem*> work(FItems.rbegin(), FItems.rend());
+  while (!work.empty()) {
+    const TvxXMLItem* x = work.back();
+    work.pop_back();
+    const TvxXMLChildren& children = x->Children();
+    if (bytes.size() - size < kPackMaxRecord) bytes.resize(bytes.size() * 2);
+    std::uint8_t* const start = bytes.data() + size;
+    std::uint8_t* p = start + 1;
+    std::uint8_t flags = 0;
+    p = putNumber(p, texts.Of(x->FName));
+    if (!x->FText.empty()) {
+      flags |= kPackText;
+      p = putNumber(p, texts.Of(x->FText));
+    }
+    if (x->FPosAt == kNumbers) {
+      flags |= kPackNumbers;
+      p = putSigned(p, static_cast<std::int32_t>(static_cast<std::uint32_t>(x->FLine) - static_cast<std::uint32_t>(line)));
+      line = x->FLine;
+      p = putSigned(p, x->FColumn);
+      if (x->FPos1At & kHas1) {
+        flags |= kPackHas1;
+        p = putSigned(p, static_cast<std::int32_t>(static_cast<std::uint32_t>(x->FLine1) - static_cast<std::uint32_t>(line)));
+        p = putSigned(p, x->FColumn1);
+      }
+      if (x->FPos1At & kValue) flags |= kPackValue;
+    } else if (x->FPosAt || x->FPos1At) {
+      flags |= kPackOffsets;
+      p = putNumber(p, x->FPosAt);
+      p = putNumber(p, x->FPos1At);
+    }
+    if (x->FData) {
+      flags |= kPackData;
+      packed->Data.push_back(x->FData);
+    }
+    p = putNumber(p, children.size());
+    *start = flags;
+    size = static_cast<std::size_t>(p - bytes.data());
+    work.insert(work.end(), children.rbegin(), children.rend());
+  }
+  bytes.resize(size);
+  bytes.shrink_to_fit();
+  packed->Texts.shrink_to_fit();
+  Clear();
+  FPacked = packed.release();
+}
+
+void TvxXMLItem::Unpack() const {
+  const std::unique_ptr<TvxXMLPacked> packed(FPacked);
+  FPacked = nullptr;
+  // The children are made where this element was made.
+  TvxXMLArena* arena = InArena() ? static_cast<TvxXMLArena::Chunk*>(HeaderOf(const_cast<TvxXMLItem*>(this)))->Arena
+                                 : nullptr;
+  const std::uint8_t* p = packed->Bytes.data();
+  const String* texts = packed->Texts.data();
+  std::size_t data = 0;
+  std::int32_t line = 0;
+  struct Open {
+    TvxXMLItem* Item;
+    std::size_t Left;
+  };
+  std::vector<Open> open;
+  open.reserve(32);
+  open.push_back({const_cast<TvxXMLItem*>(this), packed->Count});
+  FItems.reserve(packed->Count);
+  while (!open.empty()) {
+    Open& top = open.back();
+    if (top.Left == 0) {
+      open.pop_back();
+      continue;
+    }
+    --top.Left;
+    TvxXMLItem* parent = top.Item;
+    TvxXMLItem* x = arena ? arena->NewItem() : new TvxXMLItem;
+    x->FParent = parent;
+    parent->FItems.push_back(x);
+    const std::uint8_t flags = *p++;
+    x->FName = texts[getNumber(p)];
+    if (flags & kPackText) x->FText = texts[getNumber(p)];
+    if (flags & kPackNumbers) {
+      x->FPosAt = kNumbers;
+      line = static_cast<std::int32_t>(static_cast<std::uint32_t>(line) + static_cast<std::uint32_t>(getSigned(p)));
+      x->FLine = line;
+      x->FColumn = getSigned(p);
+      if (flags & kPackHas1) {
+        x->FLine1 = static_cast<std::int32_t>(static_cast<std::uint32_t>(line) + static_cast<std::uint32_t>(getSigned(p)));
+        x->FColumn1 = getSigned(p);
+      }
+      x->FPos1At = static_cast<std::uint16_t>(((flags & kPackHas1) ? kHas1 : 0) | ((flags & kPackValue) ? kValue : 0));
+    } else if (flags & kPackOffsets) {
+      x->FPosAt = static_cast<std::uint16_t>(getNumber(p));
+      x->FPos1At = static_cast<std::uint16_t>(getNumber(p));
+    }
+    if (flags & kPackData) x->FData = packed->Data[data++];
+    const std::size_t count = getNumber(p);
+    if (count) {
+      x->FItems.reserve(count);
+      open.push_back({x, count});
+    }
+  }
 }
 
 void TvxXMLItem::CopyTextOf(const TvxXMLItem& Item) {

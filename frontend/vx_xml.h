@@ -30,6 +30,7 @@ namespace vx {
 
 class TvxXMLDocument;
 class TvxXMLItem;
+struct TvxXMLPacked;
 
 // Memory for the many elements a translation writes: fixed-size slots carved
 // from 64 KB chunks, each slot naming its chunk. An element made in an arena
@@ -37,8 +38,9 @@ class TvxXMLItem;
 // memory goes back to the arena instead of the heap. A chunk whose elements
 // are all gone is given back to the heap at once (the builder frees each
 // routine's elements once it is built, and the objects it builds take that
-// memory); slots freed in the chunk being filled are used again (a failed
-// grammar rule deletes what it wrote).
+// memory); slots freed in a chunk that still holds elements are used again
+// before a new chunk is taken (a failed grammar rule deletes what it wrote, a
+// packed routine frees all but its outline).
 // The owner lets go with Abandon: the arena goes once no element of it is left,
 // so an element that outlives its translation stays valid. An arena belongs to
 // one thread, as the documents it serves do.
@@ -59,8 +61,11 @@ private:
   ~TvxXMLArena() = default;
   void* Allocate();
   void Release(Chunk* C, void* Slot) noexcept;
+  void Link(Chunk* C) noexcept;
+  void Unlink(Chunk* C) noexcept;
 
   Chunk* FCurrent = nullptr;  // the chunk being filled
+  Chunk* FPartial = nullptr;  // other chunks with free slots, doubly linked
   std::size_t FChunks = 0;    // chunks not yet given back
   bool FAbandoned = false;
 };
@@ -214,6 +219,14 @@ public:
   TvxXMLItem* Root();
   // Destroys all children; name, attribute text and data stay.
   void Clear();
+  // Keeps the children, with all their descendants, in a compact form instead
+  // of as elements, which are freed. Every access to the child list (Count,
+  // Items, Children, Find, a copy, the writer, ...) first makes them elements
+  // again, each as it was: name, attribute text, positions given as numbers,
+  // data. For an element made by new or by an arena, as every child in a
+  // tree is: that is where its children are made again.
+  void PackChildren();
+  bool ChildrenPacked() const noexcept { return FPacked != nullptr; }
   // Clears this item, then copies Item's name, attribute text, data and a deep
   // copy of its descendants (nothing more when Item is nil). Item may be this
   // item or one of its descendants.
@@ -234,14 +247,26 @@ public:
   void SetProp(std::u16string_view Index, const String& Value);
   bool PropExists(std::u16string_view Index) const;
 
-  int Count() const noexcept { return static_cast<int>(FItems.size()); }
+  int Count() const {
+    Unpacked();
+    return static_cast<int>(FItems.size());
+  }
   // The child at Index; an index outside 0..Count-1 raises EListError.
   TvxXMLItem* Items(int Index) const;
   // Unchecked child access for hot loops over 0..Count-1.
-  TvxXMLItem* operator[](std::size_t Index) const noexcept { return FItems[Index]; }
-  const TvxXMLChildren& Children() const noexcept { return FItems; }
+  TvxXMLItem* operator[](std::size_t Index) const {
+    Unpacked();
+    return FItems[Index];
+  }
+  const TvxXMLChildren& Children() const {
+    Unpacked();
+    return FItems;
+  }
   // Room for Count children, for a caller that knows how many it will add.
-  void ReserveChildren(int Count) { FItems.reserve(static_cast<std::size_t>(std::max(Count, 0))); }
+  void ReserveChildren(int Count) {
+    Unpacked();
+    FItems.reserve(static_cast<std::size_t>(std::max(Count, 0)));
+  }
 
   void* Data() const noexcept { return FData; }
   void SetData(void* Value) noexcept { FData = Value; }
@@ -323,7 +348,9 @@ private:
   // The numbers of pos and pos1 while FPosAt is kNumbers.
   std::int32_t FLine = 0, FColumn = 0, FLine1 = 0, FColumn1 = 0;
   void* FData = nullptr;
-  TvxXMLChildren FItems;
+  // Made again from FPacked on the first access while that is set.
+  mutable TvxXMLChildren FItems;
+  mutable TvxXMLPacked* FPacked = nullptr;
   String FName;
   TvxXMLItem* FParent = nullptr;
   mutable String FText;
@@ -331,6 +358,10 @@ private:
   TvxXMLDocument* FDocument = nullptr;
 
   void Detach() noexcept;
+  void Unpacked() const {
+    if (FPacked) Unpack();
+  }
+  void Unpack() const;
   // Puts the positions given as numbers into the text.
   void MakeText() const;
   // Copies what Item's text is made of.
