@@ -2,7 +2,9 @@
 // operations, reading, writing, files, and the nesting limit.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -918,4 +920,172 @@ TEST(XmlLimits, DeepTreesBuiltInCodeAreCopiedWrittenAndDestroyed) {
   EXPECT_EQ(bytes.find("<e/>"), kHeader.size() + 2 + 3 * (depth - 1));
   doc.Clear();
   EXPECT_EQ(doc.Root()->Count(), 0);
+}
+
+// Packed children come back as they were: names, attribute texts in each of
+// the ways an element holds them, positions given as numbers (with and without
+// pos1, negative and far apart), data, and shapes from a single leaf to deep
+// chains and wide lists; texts past the packer's table of repeated ones too.
+TEST(XmlPack, ChildrenComeBackAsTheyWere) {
+  struct Case {
+    const char* Name;
+    std::function<void(TvxXMLItem*, TvxXMLArena*)> Fill;
+  };
+  auto child = [](TvxXMLItem* parent, TvxXMLArena* arena, const char16_t* name) {
+    TvxXMLItem* x = arena ? arena->NewItem() : new TvxXMLItem;
+    x->SetName(name);
+    parent->AddItem(x);
+    return x;
+  };
+  const std::vector<Case> cases = {
+      {"one leaf with raw text",
+       [&](TvxXMLItem* r, TvxXMLArena* a) { child(r, a, u"leaf")->SetText(u"text=\"a&#34;b\" pos=\"1:2\""); }},
+      {"raw text with recorded offsets",
+       [&](TvxXMLItem* r, TvxXMLArena* a) {
+         child(r, a, u"n")->SetText(u"pos=\"3:4\" pos1=\"3:9\"", 5, 16);
+       }},
+      {"positions as numbers",
+       [&](TvxXMLItem* r, TvxXMLArena* a) {
+         child(r, a, u"expr")->SetTextAndPositions(String(), 20000, 7, true, 20003, 1);
+         child(r, a, u"node")->SetTextAndPositions(u"unit=\"u\"", 1, 1);
+         child(r, a, u"neg")->SetTextAndPositions(String(), -5, -2147483647 - 1, true, 2147483647, -1);
+         child(r, a, u"back")->SetTextAndPositions(String(), 3, 1);  // a line before the one before
+       }},
+      {"value leaves",
+       [&](TvxXMLItem* r, TvxXMLArena* a) {
+         child(r, a, u"string")->SetValueAndPosition(u"'<a & \"b\">'", 2, 30);
+         child(r, a, u"number")->SetValueAndPosition(u"42", 2, 33);
+         child(r, a, u"empty")->SetValueAndPosition(String(), 2, 34);
+       }},
+      {"data and empty elements",
+       [&](TvxXMLItem* r, TvxXMLArena* a) {
+         child(r, a, u"d")->SetData(reinterpret_cast<void*>(std::intptr_t{12345}));
+         child(r, a, u"plain");
+         child(r, a, String().data());
+       }},
+      {"nested levels and wide lists",
+       [&](TvxXMLItem* r, TvxXMLArena* a) {
+         TvxXMLItem* top = child(r, a, u"compoundstmt");
+         for (int i = 0; i < 40; ++i) {
+           TvxXMLItem* s = child(top, a, u"assignstmt");
+           s->SetTextAndPositions(String(), 10 + i, 3);
+           TvxXMLItem* d = child(s, a, u"dsgn");
+           child(d, a, u"node")->SetValueAndPosition(String::fromAscii("v" + std::to_string(i % 7)), 10 + i, 4);
+           if (i % 3 == 0) child(child(s, a, u"expr"), a, u"number")->SetValueAndPosition(u"1", 10 + i, 9);
+         }
+         child(r, a, u"after");
+       }},
+      {"more distinct texts than the table keeps",
+       [&](TvxXMLItem* r, TvxXMLArena* a) {
+         for (int i = 0; i < 700; ++i) {
+           const String t = String::fromAscii("t" + std::to_string(i));
+           child(r, a, t.data())->SetValueAndPosition(t, i, i);
+         }
+       }},
+      {"a deep chain",
+       [&](TvxXMLItem* r, TvxXMLArena* a) {
+         TvxXMLItem* x = r;
+         for (int i = 0; i < 20000; ++i) x = child(x, a, u"e");
+         x->SetValueAndPosition(u"bottom", 9, 9);
+       }},
+  };
+  for (const Case& c : cases) {
+    for (const bool inArena : {false, true}) {
+      SCOPED_TRACE(std::string(c.Name) + (inArena ? " (arena)" : " (heap)"));
+      TvxXMLArenaRef arena;
+      TvxXMLArena* a = inArena ? arena.Get() : nullptr;
+      auto fill = [&](TvxXMLDocument& doc) {
+        TvxXMLItem* holder = a ? a->NewItem() : new TvxXMLItem;
+        holder->SetName(u"holder");
+        holder->SetTextAndPositions(String(), 1, 1);
+        doc.Root()->AddItem(holder);
+        c.Fill(holder, a);
+        return holder;
+      };
+      TvxXMLDocument plain, packed;
+      fill(plain);
+      TvxXMLItem* holder = fill(packed);
+      const std::string expected = save(plain);
+      const int count = holder->Count();
+      holder->PackChildren();
+      ASSERT_TRUE(holder->ChildrenPacked());
+      // The element itself is untouched; its first look at the children unpacks.
+      EXPECT_EQ(holder->Name().toUtf8(), "holder");
+      EXPECT_EQ(holder->Count(), count);
+      EXPECT_FALSE(holder->ChildrenPacked());
+      for (const TvxXMLItem* x : holder->Children()) {
+        EXPECT_EQ(x->Parent(), holder);
+        EXPECT_EQ(x->InArena(), inArena);
+      }
+      EXPECT_EQ(save(packed), expected);
+      const TvxXMLItem* first = holder->Items(0);
+      const TvxXMLItem* orig = plain.Root()->Items(0)->Items(0);
+      EXPECT_EQ(first->Data(), orig->Data());
+      int l1 = 0, c1 = 0, l2 = 0, c2 = 0;
+      for (const bool second : {false, true}) {
+        EXPECT_EQ(first->PositionOf(second, l1, c1), orig->PositionOf(second, l2, c2));
+        EXPECT_EQ(l1, l2);
+        EXPECT_EQ(c1, c2);
+      }
+      EXPECT_EQ(first->GetProp(u"text").toUtf8(), orig->GetProp(u"text").toUtf8());
+    }
+  }
+}
+
+// Every way in to the children unpacks them first; copies, clearing and
+// destroying a packed element need no unpacking of their own.
+TEST(XmlPack, EveryAccessSeesTheChildren) {
+  auto make = [] {
+    auto x = std::make_unique<TvxXMLItem>();
+    x->SetName(u"p");
+    for (const char16_t* n : {u"name", u"var", u"compoundstmt"}) x->Add()->SetName(n);
+    x->Items(2)->Add()->SetName(u"assignstmt");
+    x->PackChildren();
+    return x;
+  };
+  const std::vector<std::pair<const char*, std::function<std::string(TvxXMLItem*)>>> ways = {
+      {"Count", [](TvxXMLItem* x) { return std::to_string(x->Count()); }},
+      {"Items", [](TvxXMLItem* x) { return x->Items(1)->Name().toUtf8(); }},
+      {"operator[]", [](TvxXMLItem* x) { return (*x)[2]->Name().toUtf8(); }},
+      {"Children", [](TvxXMLItem* x) { return std::to_string(x->Children().size()); }},
+      {"Find", [](TvxXMLItem* x) { return std::to_string(x->Find(u"VAR")); }},
+      {"FindItem", [](TvxXMLItem* x) { return std::to_string(x->FindItem(u"new")->Parent()->Count()); }},
+      {"Add", [](TvxXMLItem* x) { return x->Add(), dump(x); }},
+      {"InsertItem",
+       [](TvxXMLItem* x) {
+         auto* y = new TvxXMLItem;
+         y->SetName(u"first");
+         x->InsertItem(0, y);
+         return dump(x);
+       }},
+      {"Assign to another",
+       [](TvxXMLItem* x) {
+         TvxXMLItem copy;
+         copy.Assign(x);
+         return std::string(copy.ChildrenPacked() ? "packed " : "") + dump(&copy);
+       }},
+      {"Assign from a descendant",
+       [](TvxXMLItem* x) {
+         x->Assign(x->Items(2));
+         return dump(x);
+       }},
+      {"Clear", [](TvxXMLItem* x) { return x->Clear(), std::to_string(x->Count()) + (x->ChildrenPacked() ? "p" : ""); }},
+      {"PackChildren again", [](TvxXMLItem* x) { return x->PackChildren(), dump(x); }},
+  };
+  const std::vector<std::string> expected = {
+      "3", "var", "compoundstmt", "3", "1", "4", "p(name,var,compoundstmt(assignstmt),)",
+      "p(first,name,var,compoundstmt(assignstmt))", "p(name,var,compoundstmt(assignstmt))",
+      "compoundstmt(assignstmt)", "0", "p(name,var,compoundstmt(assignstmt))"};
+  ASSERT_EQ(ways.size(), expected.size());
+  for (std::size_t i = 0; i < ways.size(); ++i) {
+    SCOPED_TRACE(ways[i].first);
+    auto x = make();
+    EXPECT_EQ(ways[i].second(x.get()), expected[i]);
+  }
+  // Destroyed while packed, alone and inside a tree.
+  make().reset();
+  TvxXMLItem root;
+  root.AddItem(make().release());
+  root.Clear();
+  EXPECT_EQ(root.Count(), 0);
 }
