@@ -47,7 +47,7 @@ public:
   // caller (inline, in vx_statements_run.h); Held when the caller holds the
   // unit a list of one would take.
   template <bool Held = false>
-  inline void RunBody();
+  [[gnu::always_inline]] inline void RunBody();
   // A loop's body: a loop reserves the list's depth unit once for all its
   // iterations (HoldBody) and runs the body in place each time (RunHeld), Only
   // being its one statement (OnlyChild), or nullptr for a list.
@@ -56,7 +56,7 @@ public:
     return FItems.size() == 1 ? static_cast<TvxStatement*>(FItems[0]) : nullptr;
   }
   template <bool Going>
-  inline void RunHeld(TvxStatement* Only);
+  [[gnu::always_inline]] inline void RunHeld(TvxStatement* Only);
 
   TvxScript* Program() const noexcept { return FProgram; }
   const String& SourcePos() const noexcept { return FSourcePos; }
