@@ -590,7 +590,9 @@ void TvxCallStmt::Execute() {
 // --- If and case -------------------------------------------------------------------------
 
 TvxIfStmt::TvxIfStmt(TvxScript* AProgram, const String& ASourcePos, const String& AUnitName)
-    : TvxStatement(AProgram, ASourcePos, AUnitName), FElseStmt(new TvxStatement(AProgram, ASourcePos, AUnitName)) {}
+    : TvxStatement(AProgram, ASourcePos, AUnitName), FElseStmt(new TvxStatement(AProgram, ASourcePos, AUnitName)) {
+  FExec = &ExecIf;
+}
 
 TvxIfStmt::~TvxIfStmt() = default;
 
@@ -601,6 +603,21 @@ void TvxIfStmt::Execute() {
     RunBody();
   else
     FElseStmt->RunBody();
+}
+
+// A list calls it only while the script is not terminated: only the hook or
+// a poll of the run can have terminated it before the condition.
+void TvxIfStmt::ExecIf(TvxStatement* S) {
+  auto* s = static_cast<TvxIfStmt*>(S);
+  TvxScript* prog = s->FProgram;
+  if (--runstep::Countdown <= 0 || !prog->FRunLineNone) [[unlikely]] {
+    s->RunLineSlow();
+    if (prog->FTerminated) return;
+  }
+  if (s->IsTrue(s->FCondition.get()))
+    s->RunBody();
+  else
+    s->FElseStmt->RunBody();
 }
 
 TvxCaseSelector::~TvxCaseSelector() = default;

@@ -273,6 +273,8 @@ public:
   TvxStatement* ElseStmt() const noexcept { return FElseStmt.get(); }
 
 private:
+  // Execute as a list calls it (FExec), without the virtual call.
+  static void ExecIf(TvxStatement* S);
   std::unique_ptr<TvxCustomExpression> FCondition;
   std::unique_ptr<TvxStatement> FElseStmt;
 };

@@ -406,6 +406,34 @@ TEST(Statements, TerminateFromTheLineHook) {
   }
 }
 
+// A handler that terminates at an if statement stops it before its condition
+// is read: no branch runs, and the statements after it in the list neither.
+// The condition is typed (an Integer comparison) or not (a Variant's truth).
+TEST(Statements, TerminateAtAnIfStopsBeforeItsCondition) {
+  for (bool typed : {true, false}) {
+    for (bool stop : {true, false}) {
+      Program p;
+      TvxVariable* n = AddVar(p.main, u"n", typed ? fvtInt : fvtVariant, typed ? Variant(1) : Variant(true));
+      TvxVariable* c = AddVar(p.main, u"c", fvtInt, Variant(0));
+      TvxIfStmt* s = typed ? If(p.Root(), {n, "<", 2}, 1) : If(p.Root(), {n}, 1);
+      Assign(s, c, {c, "+", 1}, 2);
+      Assign(s->ElseStmt(), c, {c, "+", 10}, 3);
+      Assign(p.Root(), c, {c, "+", 100}, 4);
+      int reads = 0;
+      n->OnGetVarValue = [&](const String&, TvxVarType, const Variant& Old) {
+        ++reads;
+        return Old;
+      };
+      p.main.OnRunLine = [&](TvxScript*, const String&, const String& pos) {
+        if (stop && pos == Pos(1)) p.main.Terminate();
+      };
+      p.main.Execute();
+      EXPECT_EQ(reads, stop ? 0 : 1) << typed << stop;
+      EXPECT_EQ(Int(c), stop ? 0 : 101) << typed << stop;
+    }
+  }
+}
+
 // A loop with an empty body still reaches the hook before every test, so a
 // handler can end it: while, repeat, for (over the whole integer range), the
 // for with a step of 0 and the C-style for.
