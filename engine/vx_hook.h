@@ -7,13 +7,21 @@
 // assign a callable or nullptr, test it, call it.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <type_traits>
 #include <utility>
 
 namespace vx {
+
+// Moves whenever a hook is set on any item, or an item is made read-only: a
+// set of items found without either stays so until it moves (a recursion
+// looks at its locals once, not at every call).
+inline std::atomic<std::uint64_t> vxHookChanges{0};
+inline void vxNoteHookChange() noexcept { vxHookChanges.fetch_add(1, std::memory_order_relaxed); }
 
 template <class Signature>
 class TvxHook;
@@ -24,14 +32,19 @@ public:
   using Function = std::function<R(Args...)>;
 
   TvxHook() noexcept = default;
-  TvxHook(const TvxHook& Other) : FFunction(Copy(Other.FFunction.get())) {}
-  TvxHook(TvxHook&&) noexcept = default;
+  TvxHook(const TvxHook& Other) : FFunction(Copy(Other.FFunction.get())) { Noted(); }
+  TvxHook(TvxHook&& Other) noexcept : FFunction(std::move(Other.FFunction)) { Noted(); }
 
   TvxHook& operator=(const TvxHook& Other) {
     if (this != &Other) FFunction = Copy(Other.FFunction.get());
+    Noted();
     return *this;
   }
-  TvxHook& operator=(TvxHook&&) noexcept = default;
+  TvxHook& operator=(TvxHook&& Other) noexcept {
+    FFunction = std::move(Other.FFunction);
+    Noted();
+    return *this;
+  }
   TvxHook& operator=(std::nullptr_t) noexcept {
     FFunction.reset();
     return *this;
@@ -61,6 +74,10 @@ private:
       *FFunction = std::move(Fn);
     else
       FFunction = std::make_unique<Function>(std::move(Fn));
+    Noted();
+  }
+  void Noted() const noexcept {
+    if (FFunction) vxNoteHookChange();
   }
 };
 

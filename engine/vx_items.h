@@ -107,7 +107,10 @@ public:
   Variant& PValue() noexcept { return *FStore; }
   TvxParamItem* Params(int Index) const;
   bool IsReadOnly() const noexcept { return FIsReadOnly; }
-  void SetIsReadOnly(bool Value) noexcept { FIsReadOnly = Value; }
+  void SetIsReadOnly(bool Value) noexcept {
+    FIsReadOnly = Value;
+    if (Value) vxNoteHookChange();
+  }
   bool IsMacro() const noexcept { return FIsMacro; }
   void SetIsMacro(bool Value) noexcept { FIsMacro = Value; }
   bool NeedResult() const noexcept { return FNeedResult; }

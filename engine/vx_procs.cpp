@@ -198,8 +198,17 @@ bool TvxProcVariable::PrepareActivations() {
     if (!FFramePlain) return false;
     FActivationSize = FFrameItems.size();
     FActivationsOf = FProgram->RegistryChanges();
+    FSlotsPlainAt = kNone;
   }
   if (FActivationTop == FActivations.size()) GrowActivations();
+  return true;
+}
+
+bool TvxProcVariable::SlotsPlain(const TvxActivationSlot* Slots) const noexcept {
+  for (std::size_t k = 0; k < FActivationSize; ++k) {
+    const TvxCustomVariable* item = Slots[k].FItem;
+    if (item->OnGetVarValue || item->OnSetVarValue || item->IsReadOnly()) return false;
+  }
   return true;
 }
 

@@ -172,6 +172,11 @@ private:
   // one FFrameItems was computed for; kNone: not worked out (or not usable).
   static constexpr std::uint64_t kNone = ~std::uint64_t{0};
   std::uint64_t FActivationsOf = kNone;
+  // The vxHookChanges count at which every slot's item was found without
+  // hooks and writable (kNone: to be looked at).
+  std::uint64_t FSlotsPlainAt = kNone;
+  // Every item of the slots is without hooks and writable.
+  bool SlotsPlain(const TvxActivationSlot* Slots) const noexcept;
   std::uint64_t FFrameItemsOf = kNone;
   bool FFramePlain = false;  // no frame item of kind Other
   TvxVariable* FResult = nullptr;  // the Result variable made with the item (a plain TvxVariable)

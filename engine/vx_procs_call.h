@@ -162,19 +162,18 @@ template <bool Nested>
     vxStoreNum(slots[paramSlots[i]].FValue, r);
   }
 
-  // A local with a hook is saved and restored through it: the items pointed
-  // at the new slots so far go back, and the call saves and restores.
+  // A local with a hook is saved and restored through it, so the call saves
+  // and restores; the items are looked at again only once a hook was set or
+  // an item made read-only anywhere since they were last found plain.
+  const std::uint64_t hooks = vxHookChanges.load(std::memory_order_relaxed);
+  if (FSlotsPlainAt != hooks) [[unlikely]] {
+    if (!SlotsPlain(slots)) return false;
+    FSlotsPlainAt = hooks;
+  }
   const std::size_t count = FActivationSize;
   for (std::size_t k = 0; k < count; ++k) {
     TvxActivationSlot& slot = slots[k];
     TvxCustomVariable* item = slot.FItem;
-    if (item->OnGetVarValue || item->OnSetVarValue || item->FIsReadOnly) [[unlikely]] {
-      for (std::size_t j = 0; j < k; ++j) {
-        slots[j].FItem->FStore = slots[j].FPrev;
-        slots[j].FValue = Variant();
-      }
-      return false;
-    }
     Variant* outer = item->FStore;
     if (slot.FCopy) slot.FValue = *outer;
     slot.FPrev = outer;

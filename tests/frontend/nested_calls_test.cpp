@@ -370,6 +370,52 @@ end.)"));
   EXPECT_EQ(Joined(Out), "5|4|3|2|1|0|0|-1|-2|-3|-4|-5|15|99");
 }
 
+// A hook set on a local, or the local made read-only, while the recursion
+// runs (from the line hook, two calls deep) is seen by the calls made after
+// it: they take no activation but save and restore; the hooks pass the
+// values through, so the results stay.
+TEST_F(NestedCalls, AHookSetDuringTheRecursionStopsTheActivations) {
+  enum Change { ReadHook, WriteHook, ReadOnly };
+  for (Change change : {ReadHook, WriteHook, ReadOnly}) {
+    std::string source = kCases[0].Source;
+    source.replace(source.find("{local}"), 7, "");
+    ASSERT_TRUE(Compile(source)) << Error();
+    auto* proc = dynamic_cast<TvxProcVariable*>(Script.Find(u"P"));
+    ASSERT_NE(proc, nullptr);
+    TvxCustomVariable* x = proc->Prog()->Find(u"x");
+    ASSERT_NE(x, nullptr);
+    std::size_t atChange = 0, maxAfter = 0;
+    bool changed = false;
+    int hookCalls = 0;
+    Script.OnRunLine = [&](TvxScript*, const String&, const String&) {
+      if (changed) {
+        maxAfter = std::max(maxAfter, proc->ActivationCount());
+      } else if (Script.CallDepth() == 2) {
+        changed = true;
+        atChange = proc->ActivationCount();
+        if (change == ReadHook)
+          x->OnGetVarValue = [&](const String&, TvxVarType, const Variant& Old) {
+            ++hookCalls;
+            return Old;
+          };
+        else if (change == WriteHook)
+          x->OnSetVarValue = [&](const String&, TvxVarType, const Variant&, Variant&, bool&) { ++hookCalls; };
+        else
+          x->SetIsReadOnly(true);
+      }
+    };
+    Script.Execute();
+    Script.OnRunLine = nullptr;
+    ASSERT_TRUE(changed) << change;
+    EXPECT_EQ(atChange, 1u) << change;
+    EXPECT_EQ(maxAfter, atChange) << change;
+    if (change != ReadOnly) {
+      EXPECT_EQ(Joined(Out), "0|30|20|10|0|10|20|30") << change;
+      EXPECT_GT(hookCalls, 0) << change;
+    }
+  }
+}
+
 // «Result := a op b» with a call among the operands computes each operand
 // once, the left one first, and uses a call's value as it came back. The same
 // routine written with the operands first copied into Variant locals (the
