@@ -512,12 +512,18 @@ void TvxScript::AddCodeLine(const String& UnitName, const String& APos) {
     FLastLines = &FUnitLines[AnsiUpperCase(UnitName.view())];
     FLastLinesUnit = UnitName;
   }
-  FLastLines->insert(line);
+  std::vector<int>& lines = *FLastLines;
+  if (lines.empty() || line > lines.back()) {
+    lines.push_back(line);
+    return;
+  }
+  auto at = std::lower_bound(lines.begin(), lines.end(), line);
+  if (*at != line) lines.insert(at, line);
 }
 
 bool TvxScript::IsExecutableLine(int LineN, const String& UnitName) const {
   auto it = FUnitLines.find(AnsiUpperCase(UnitName.view()));
-  return it != FUnitLines.end() && it->second.count(LineN) != 0;
+  return it != FUnitLines.end() && std::binary_search(it->second.begin(), it->second.end(), LineN);
 }
 
 // --- Library modules and the global unit -------------------------------------------------

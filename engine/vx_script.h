@@ -20,7 +20,6 @@
 #include <map>
 #include <memory>
 #include <random>
-#include <set>
 #include <vector>
 
 #include "engine/vx_compiler.h"
@@ -401,9 +400,11 @@ protected:
   TvxScript* FParent = nullptr;
   bool FRTTIAdded = false;
   String FSyntaxType = u"PascalScript";
-  // Per unit name (upper case), the line numbers that carry a statement.
-  std::map<String, std::set<int>> FUnitLines;  // executable lines by upper-case unit name
-  std::set<int>* FLastLines = nullptr;         // the set AddCodeLine filled last, and its unit
+  // Per unit name (upper case), the line numbers that carry a statement,
+  // ascending and each once (statements arrive in source order, mostly: a
+  // line is appended, or else inserted in its place).
+  std::map<String, std::vector<int>> FUnitLines;
+  std::vector<int>* FLastLines = nullptr;  // the lines AddCodeLine filled last, and their unit
   String FLastLinesUnit;
   std::unique_ptr<TStringList> FIncludePath;
   bool FUseClassLateBinding = false;

@@ -1,6 +1,10 @@
 // The script object: registry order, scope chain, registration, library items.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "engine/vx_iinterpreter.h"
 #include "rtl/vx_exception.h"
 #include "rtl/vx_unicode.h"
@@ -205,6 +209,16 @@ TEST(Script, ExecutableLinesPerUnit) {
   s.AddCodeLine(u"Unit1", u"4:1");  // after Clear the unit's set is made anew
   EXPECT_TRUE(s.IsExecutableLine(4, u"Unit1"));
   EXPECT_FALSE(s.IsExecutableLine(10, u"Unit1"));
+}
+
+// Lines out of source order and again (a statement built after those inside
+// it): each marks its own line, and only those lines are marked.
+TEST(Script, ExecutableLinesInAnyOrder) {
+  const std::vector<int> arrivals = {5, 9, 2, 9, 7, 1, 5, 12, 3, 12, 10, 2};
+  TvxScript s;
+  for (int line : arrivals) s.AddCodeLine(String(), String::fromAscii(std::to_string(line) + ":1"));
+  for (int line = 0; line <= 13; ++line)
+    EXPECT_EQ(s.IsExecutableLine(line, String()), std::count(arrivals.begin(), arrivals.end(), line) > 0) << line;
 }
 
 TEST(Script, RunLineFindsTheFirstHandlerUpTheChain) {
