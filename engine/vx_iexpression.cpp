@@ -167,31 +167,48 @@ TvxOperatorNode* CreateOperatorNode(const String& Op) {
   for (std::size_t i = 0; i < n; ++i)
     upper[i] = op[i] >= u'a' && op[i] <= u'z' ? static_cast<char16_t>(op[i] - 32) : op[i];
   const std::u16string_view v = op.size() <= std::size(upper) ? std::u16string_view(upper, n) : std::u16string_view();
-  if (v == u" ") return new TNoneNode();
-  if (v == u">") return new TGreatNode();
-  if (v == u"<") return new TLessNode();
-  if (v == u"<=") return new TLessEqNode();
-  if (v == u">=") return new TGreatEqNode();
-  if (v == u"<>") return new TNonEqNode();
-  if (v == u"=") return new TEqNode();
-  if (v == u"+") return new TPlusNode();
-  if (v == u"STRCAT") return new TStrCatNode();
-  if (v == u"-") return new TMinusNode();
-  if (v == u"OR") return new TOrNode();
-  if (v == u"XOR") return new TXorNode();
-  if (v == u"*") return new TMulNode();
-  if (v == u"/") return new TDivFloatNode();
-  if (v == u"DIV") return new TDivIntNode();
-  if (v == u"MOD") return new TModNode();
-  if (v == u"AND") return new TAndNode();
-  if (v == u"SHL") return new TShlNode();
-  if (v == u"SHR") return new TShrNode();
-  if (v == u"(") return new TLeftBracketNode();
-  if (v == u")") return new TRightBracketNode();
-  if (v == u"NOT") return new TNotNode();
-  if (v == u"UNMINUS") return new TUnMinusNode();
-  if (v == u"IN") return new TInNode();
-  if (v == u"IS") return new TIsNode();
+  // By length, then by text: one or two comparisons for any operator.
+  switch (v.size()) {
+    case 1:
+      switch (v[0]) {
+        case u' ': return new TNoneNode();
+        case u'>': return new TGreatNode();
+        case u'<': return new TLessNode();
+        case u'=': return new TEqNode();
+        case u'+': return new TPlusNode();
+        case u'-': return new TMinusNode();
+        case u'*': return new TMulNode();
+        case u'/': return new TDivFloatNode();
+        case u'(': return new TLeftBracketNode();
+        case u')': return new TRightBracketNode();
+        default: break;
+      }
+      break;
+    case 2:
+      if (v == u"<=") return new TLessEqNode();
+      if (v == u">=") return new TGreatEqNode();
+      if (v == u"<>") return new TNonEqNode();
+      if (v == u"OR") return new TOrNode();
+      if (v == u"IN") return new TInNode();
+      if (v == u"IS") return new TIsNode();
+      break;
+    case 3:
+      if (v == u"DIV") return new TDivIntNode();
+      if (v == u"MOD") return new TModNode();
+      if (v == u"AND") return new TAndNode();
+      if (v == u"NOT") return new TNotNode();
+      if (v == u"XOR") return new TXorNode();
+      if (v == u"SHL") return new TShlNode();
+      if (v == u"SHR") return new TShrNode();
+      break;
+    case 6:
+      if (v == u"STRCAT") return new TStrCatNode();
+      break;
+    case 7:
+      if (v == u"UNMINUS") return new TUnMinusNode();
+      break;
+    default: break;
+  }
   throw Exception(String(SInvalidOperator) + u"'" + Op + u"'");
 }
 

@@ -342,4 +342,46 @@ TEST(Expression, MalformedItemsRaise) {
   e.AddConst(Variant(1));
   EXPECT_THROW(e.AddOperator(u"**"), Exception);
   EXPECT_THROW(e.AddOperator(u")"), Exception);
+  // Near misses of operator names: longer, shorter, or one letter off.
+  for (const char16_t* text : {u"", u"<<", u"=>", u"><", u"DI", u"DIVV", u"ANDX", u"NOR", u"SHX", u"STRCA",
+                               u"STRCATS", u"UNMINU", u"UNMINUSX", u"I", u"ISS", u"!", u"AND ", u"NOTNOTNOT"}) {
+    TvxExpression bad(&s);
+    bad.AddConst(Variant(1));
+    EXPECT_THROW(bad.AddOperator(text), Exception) << String(text).toUtf8();
+  }
+}
+
+// Each operator text, in any case, makes its own node: binary ones between two
+// operands, the prefix ones (in lower case, as the builder passes them) before one.
+TEST(Expression, OperatorTextsMakeTheirNodes) {
+  struct Case {
+    const char16_t* text;
+    const TClass* node;
+    bool prefix;
+  };
+  const Case cases[] = {
+      {u">", TGreatNode::StaticClass(), false},     {u"<", TLessNode::StaticClass(), false},
+      {u"<=", TLessEqNode::StaticClass(), false},   {u">=", TGreatEqNode::StaticClass(), false},
+      {u"<>", TNonEqNode::StaticClass(), false},    {u"=", TEqNode::StaticClass(), false},
+      {u"+", TPlusNode::StaticClass(), false},      {u"strcat", TStrCatNode::StaticClass(), false},
+      {u"StrCat", TStrCatNode::StaticClass(), false}, {u"-", TMinusNode::StaticClass(), false},
+      {u"or", TOrNode::StaticClass(), false},       {u"OR", TOrNode::StaticClass(), false},
+      {u"xor", TXorNode::StaticClass(), false},     {u"*", TMulNode::StaticClass(), false},
+      {u"/", TDivFloatNode::StaticClass(), false},  {u"div", TDivIntNode::StaticClass(), false},
+      {u"Div", TDivIntNode::StaticClass(), false},  {u"mod", TModNode::StaticClass(), false},
+      {u"and", TAndNode::StaticClass(), false},     {u"aNd", TAndNode::StaticClass(), false},
+      {u"shl", TShlNode::StaticClass(), false},     {u"SHR", TShrNode::StaticClass(), false},
+      {u"in", TInNode::StaticClass(), false},       {u"is", TIsNode::StaticClass(), false},
+      {u"not", TNotNode::StaticClass(), true},      {u"unminus", TUnMinusNode::StaticClass(), true},
+  };
+  TvxScript s;
+  for (const Case& c : cases) {
+    TvxExpression e(&s);
+    if (!c.prefix) e.AddConst(Variant(1));
+    e.AddOperator(c.text);
+    e.AddConst(Variant(2));
+    e.Finalize();
+    ASSERT_NE(e.Root(), nullptr) << String(c.text).toUtf8();
+    EXPECT_EQ(e.Root()->ClassType(), c.node) << String(c.text).toUtf8();
+  }
 }
