@@ -52,6 +52,7 @@ void TvxScript::Add(const String& Name, TObject* Item, bool AOwned) {
   String key = AnsiUpperCase(Name.view());
   if (TouchesPending(key.view())) MakeAllPending();
   size_t at = LowerBound(key.view());
+  if (!FIndex.empty()) IndexKey(key, item, false);
   FItems.insert(FItems.begin() + static_cast<std::ptrdiff_t>(at), Entry{std::move(key), Name, Item, AOwned, item});
   ++FRegistryChanges;
 }
@@ -75,6 +76,7 @@ void TvxScript::Remove(TObject* Item) {
   if (it == FItems.end()) throw EListError(FmtMsg(SListIndexError, {u"-1"}));
   if (TouchesPending(it->Key.view())) MakeAllPending();  // entries stay in place
   FItems.erase(it);
+  DropIndex();
   ++FRegistryChanges;
 }
 
@@ -82,6 +84,7 @@ void TvxScript::DestroyEntry(size_t Index) {
   if (!FItems[Index].Pending && TouchesPending(FItems[Index].Key.view())) MakeAllPending();
   Entry e = std::move(FItems[Index]);
   FItems.erase(FItems.begin() + static_cast<std::ptrdiff_t>(Index));
+  DropIndex();
   ++FRegistryChanges;
   if (e.Pending) --FPendingCount;
   if (e.Owned) delete e.Obj;
@@ -113,6 +116,7 @@ void TvxScript::DestroyEntries(Pred Chosen, bool Backwards) {
       *keep++ = std::move(*it);
   }
   FItems.erase(keep, FItems.end());
+  DropIndex();
   ++FRegistryChanges;
   if (Backwards) std::reverse(gone.begin(), gone.end());
   for (Entry& e : gone) {
@@ -158,13 +162,105 @@ void TvxScript::RemoveItems(TvxAddedBy Owner) {
 }
 
 // Only the first entry of the name counts: a module object there hides later items.
-TvxCustomVariable* TvxScript::FindKey(std::u16string_view Key) const {
-  size_t at = LowerBound(Key);
-  if (at == FItems.size() || FItems[at].Key.view() != Key) return nullptr;
+TvxCustomVariable* TvxScript::FindKeySorted(std::u16string_view Key) const {
+  size_t at;
+  if (FItems.size() <= 16) {
+    // A small scope (a routine's): the first equal key in order, found by a
+    // walk that mostly compares lengths, is the one the search would find.
+    at = 0;
+    while (at < FItems.size() && FItems[at].Key.view() != Key) ++at;
+    if (at == FItems.size()) return nullptr;
+  } else {
+    at = LowerBound(Key);
+    if (at == FItems.size() || FItems[at].Key.view() != Key) return nullptr;
+  }
   Entry& e = FItems[at];
   if (e.Pending) [[unlikely]]
     MakePending(e);
   return e.Var;
+}
+
+namespace {
+
+std::uint32_t KeyHash(std::u16string_view Key) noexcept {
+  std::uint32_t h = 2166136261u;
+  for (char16_t c : Key) h = (h ^ c) * 16777619u;
+  return h;
+}
+
+}  // namespace
+
+// A key whose first entry is pending (or has been made since the index saw
+// it) is answered by the search, which makes the entry and may itself look
+// keys up here: the index is searched afresh to keep the answer.
+TvxCustomVariable* TvxScript::FindKey(std::u16string_view Key) const {
+  if (FIndex.empty()) {
+    if (FItems.size() < FIndexFrom) return FindKeySorted(Key);
+    BuildIndex();
+  }
+  const std::uint32_t h = KeyHash(Key);
+  const IndexSlot& slot = SlotOf(Key, h);
+  if (slot.State != 2) return slot.Var;  // a free slot's Var is nullptr: no entry has the key
+  TvxCustomVariable* found = FindKeySorted(Key);
+  if (!FIndex.empty()) {
+    IndexSlot& again = SlotOf(Key, h);
+    if (again.State == 2) {
+      again.Var = found;
+      again.State = 1;
+    }
+  }
+  return found;
+}
+
+// The key's slot, or the free slot where it would go.
+TvxScript::IndexSlot& TvxScript::SlotOf(std::u16string_view Key, std::uint32_t Hash) const {
+  const std::size_t mask = FIndex.size() - 1;
+  std::size_t i = Hash & mask;
+  while (FIndex[i].State != 0 && !(FIndex[i].Hash == Hash && FIndex[i].Key.view() == Key)) i = (i + 1) & mask;
+  return FIndex[i];
+}
+
+// Key's entry is now the first of its key (an addition): its item is the
+// answer, or (Search) the search must find it.
+void TvxScript::IndexKey(const String& Key, TvxCustomVariable* Var, bool Search) const {
+  if ((FIndexUsed + 1) * 2 > FIndex.size()) {
+    std::vector<IndexSlot> old(FIndex.size() * 2);
+    old.swap(FIndex);
+    const std::size_t mask = FIndex.size() - 1;
+    for (IndexSlot& s : old) {
+      if (s.State == 0) continue;
+      std::size_t i = s.Hash & mask;
+      while (FIndex[i].State != 0) i = (i + 1) & mask;
+      FIndex[i] = std::move(s);
+    }
+  }
+  const std::uint32_t h = KeyHash(Key.view());
+  IndexSlot& slot = SlotOf(Key.view(), h);
+  if (slot.State == 0) {
+    slot.Key = Key;
+    slot.Hash = h;
+    ++FIndexUsed;
+  }
+  slot.Var = Search ? nullptr : Var;
+  slot.State = Search ? 2 : 1;
+}
+
+// Entries of one key stand together, the first one first.
+void TvxScript::BuildIndex() const {
+  std::size_t size = 256;
+  while (size < FItems.size() * 4) size *= 2;
+  FIndex.assign(size, IndexSlot{});
+  FIndexUsed = 0;
+  for (std::size_t i = 0; i < FItems.size(); ++i) {
+    const Entry& e = FItems[i];
+    if (i > 0 && FItems[i - 1].Key.view() == e.Key.view()) continue;
+    IndexKey(e.Key, e.Var, e.Pending != nullptr);
+  }
+}
+
+void TvxScript::DropIndex() noexcept {
+  FIndex.clear();
+  FIndexUsed = 0;
 }
 
 namespace {
@@ -267,6 +363,7 @@ void TvxScript::AddLibraryMethod(const TvxLibraryMethod& Row) {
     return;
   }
   const size_t at = LowerBound(key.view());
+  if (!FIndex.empty()) IndexKey(key, nullptr, true);
   FItems.insert(FItems.begin() + static_cast<std::ptrdiff_t>(at),
                 Entry{std::move(key), String(name), nullptr, true, nullptr, &Row, FAddedBy});
   ++FRegistryChanges;

@@ -375,6 +375,22 @@ protected:
   // Index of the first entry whose key is not less than Key.
   size_t LowerBound(std::u16string_view Key) const;
   TvxCustomVariable* FindKey(std::u16string_view Key) const;
+  TvxCustomVariable* FindKeySorted(std::u16string_view Key) const;  // FindKey by the binary search
+  // A hash index of the keys of a large registry (FIndexFrom entries or
+  // more), made at its first look-up and kept by every addition: a look-up
+  // compares one key instead of a dozen, and a key nobody registered is
+  // answered without a search. Removing entries drops the index.
+  struct IndexSlot {
+    String Key;
+    TvxCustomVariable* Var = nullptr;
+    std::uint32_t Hash = 0;
+    std::uint8_t State = 0;  // 0 a free slot, 1 Var is the first entry's item, 2 search the entries
+  };
+  static constexpr std::size_t FIndexFrom = 48;
+  IndexSlot& SlotOf(std::u16string_view Key, std::uint32_t Hash) const;
+  void IndexKey(const String& Key, TvxCustomVariable* Var, bool Search) const;
+  void BuildIndex() const;
+  void DropIndex() noexcept;
   void DestroyEntry(size_t Index);
   // Destroys the entries Chosen picks, in registry order or Backwards.
   template <class Pred>
@@ -392,6 +408,8 @@ protected:
   bool FExtendedCharset = false;
   // Mutable because a look-up completes a pending entry in place.
   mutable std::vector<Entry> FItems;
+  mutable std::vector<IndexSlot> FIndex;  // empty (no index), or a power of two of slots
+  mutable std::size_t FIndexUsed = 0;
   mutable int FPendingCount = 0;
   std::uint64_t FRegistryChanges = 0;
   std::vector<String> FPendingWords;  // upper-case type names the pending signatures read, sorted

@@ -81,6 +81,72 @@ TEST(Script, LookUpKeysAgreeWithRegistrationInEveryLocale) {
   vxSetCaseLocale(saved.c_str());
 }
 
+// Look-ups answer alike however large the scope (small ones are walked,
+// large ones hashed): the newest entry of a name wins, an entry that is not
+// an item hides the older ones, removing an entry uncovers the one below,
+// a name added after a look-up that missed is found, a pending library
+// method is made once.
+TEST(Script, LookUpsAgreeAtEveryScopeSize) {
+  static const TvxLibraryMethod twice{u"function Twice(x: Integer): Integer", u"Test",
+                                      [](TObject*, const TClass*, const String&, TvxMethodHelper*) { return Variant(2); }};
+  for (int pad : {0, 5, 15, 16, 17, 47, 48, 49, 300}) {
+    SCOPED_TRACE(pad);
+    TvxScript s;
+    s.AddType(u"Integer", fvtInt);
+    std::vector<TvxVariable*> pads;
+    for (int i = 0; i < pad; ++i) {
+      // Names that sort before, between and after the ones below.
+      const String name = String::fromAscii((i % 2 ? "a" : "z") + std::to_string(i));
+      pads.push_back(new TvxVariable(name, fvtInt, u"Integer"));
+      s.Add(name, pads.back());
+    }
+    EXPECT_EQ(s.Find(u"late"), nullptr);
+    auto* late = new TvxVariable(u"late", fvtInt, u"Integer");
+    s.Add(u"LATE", late);
+    EXPECT_EQ(s.Find(u"Late"), late);
+
+    auto* older = new TvxVariable(u"f", fvtInt, u"Integer");
+    s.Add(u"f", older);
+    EXPECT_EQ(s.FindLocal(u"F"), older);
+    auto* newer = new TvxVariable(u"F", fvtInt, u"Integer");
+    s.Add(u"F", newer);
+    EXPECT_EQ(s.Find(u"f"), newer);
+    auto* hiding = new TObject();
+    s.Add(u"f", hiding);
+    EXPECT_EQ(s.Find(u"f"), nullptr);
+    s.Remove(hiding);
+    delete hiding;
+    EXPECT_EQ(s.Find(u"f"), newer);
+    s.Remove(newer);
+    delete newer;
+    EXPECT_EQ(s.Find(u"f"), older);
+
+    auto* anonymous = new TvxVariable(String(), fvtInt, u"Integer");
+    s.Add(String(), anonymous);
+    EXPECT_EQ(s.FindLocal(String()), anonymous);
+
+    s.AddLibraryMethod(twice);
+    TvxCustomVariable* made = s.Find(u"TWICE");
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->Name(), u"Twice");
+    EXPECT_EQ(s.Find(u"twice"), made);
+
+    for (int i = 0; i < pad; ++i) EXPECT_EQ(s.Find(pads[static_cast<size_t>(i)]->Name()), pads[static_cast<size_t>(i)]);
+    // Names added after the scope was searched, more than it held.
+    std::vector<TvxVariable*> more;
+    for (int i = 0; i < 2 * pad + 20; ++i) {
+      more.push_back(new TvxVariable(String::fromAscii("m" + std::to_string(i)), fvtInt, u"Integer"));
+      s.Add(more.back()->Name(), more.back());
+    }
+    for (TvxVariable* v : more) EXPECT_EQ(s.Find(v->Name()), v);
+    EXPECT_EQ(s.Find(u"m-1"), nullptr);
+    EXPECT_EQ(s.Find(u"late"), late);
+    s.Clear();
+    EXPECT_EQ(s.Find(u"late"), nullptr);
+    EXPECT_EQ(s.Find(u"f"), nullptr);
+  }
+}
+
 TEST(Script, ScopeChainPrefersTheNearestScope) {
   TvxScript global, host;
   host.SetParent(&global);
