@@ -517,37 +517,30 @@ inline std::int32_t getSigned(const std::uint8_t*& P) noexcept {
 }
 
 // The index of a text in Texts: the names and the shared values of a tree
-// repeat, and a text already there (the same buffer) is found by its address.
+// repeat, and a text met a moment ago (the same buffer) is found by its
+// address in a small direct-mapped table. A text that is not there is added
+// again, so Texts may hold a text twice.
 class TextIndex {
 public:
   explicit TextIndex(std::vector<String>& Texts) : FTexts(Texts) {}
   std::size_t Of(const String& Text) {
     const char16_t* key = Text.data();
-    const std::size_t h = (reinterpret_cast<std::uintptr_t>(key) >> 4) * 0x9E3779B97F4A7C15ull >> 56;
-    for (std::size_t i = h;; i = (i + 1) & (kSlots - 1)) {
-      if (FSlots[i].Key == key) return FSlots[i].Index;
-      if (!FSlots[i].Key) {
-        const std::size_t index = FTexts.size();
-        FTexts.push_back(Text);
-        // Kept at most three quarters full; past that a text is added again.
-        if (FUsed * 4 < kSlots * 3) {
-          FSlots[i] = {key, index};
-          ++FUsed;
-        }
-        return index;
-      }
-    }
+    Slot& slot = FSlots[(reinterpret_cast<std::uintptr_t>(key) >> 4) * 0x9E3779B97F4A7C15ull >> (64 - kBits)];
+    if (slot.Key == key) return slot.Index;
+    slot.Key = key;
+    slot.Index = static_cast<std::uint32_t>(FTexts.size());
+    FTexts.push_back(Text);
+    return slot.Index;
   }
 
 private:
-  static constexpr std::size_t kSlots = 256;
+  static constexpr int kBits = 8;
   struct Slot {
     const char16_t* Key = nullptr;
-    std::size_t Index = 0;
+    std::uint32_t Index = 0;
   };
   std::vector<String>& FTexts;
-  Slot FSlots[kSlots];
-  std::size_t FUsed = 0;
+  Slot FSlots[std::size_t{1} << kBits];
 };
 
 }  // namespace
@@ -560,13 +553,17 @@ void TvxXMLItem::PackChildren() {
   auto packed = std::make_unique<TvxXMLPacked>();
   std::vector<std::uint8_t>& bytes = packed->Bytes;
   TextIndex texts(packed->Texts);
+  packed->Texts.reserve(32);
   packed->Count = FItems.size();
   bytes.resize(FItems.size() * 16 + kPackMaxRecord);
   std::size_t size = 0;
   std::int32_t line = 0;
-  std::vector<const TvxXMLItem*> work(FItems.rbegin(), FItems.rend());
+  // Each element goes as soon as it is written; its children, unhooked, wait
+  // in the work list.
+  std::vector<TvxXMLItem*> work(FItems.rbegin(), FItems.rend());
+  FItems.reset();
   while (!work.empty()) {
-    const TvxXMLItem* x = work.back();
+    TvxXMLItem* x = work.back();
     work.pop_back();
     const TvxXMLChildren& children = x->Children();
     if (bytes.size() - size < kPackMaxRecord) bytes.resize(bytes.size() * 2);
@@ -601,12 +598,17 @@ void TvxXMLItem::PackChildren() {
     p = putNumber(p, children.size());
     *start = flags;
     size = static_cast<std::size_t>(p - bytes.data());
-    work.insert(work.end(), children.rbegin(), children.rend());
+    for (std::size_t i = children.size(); i-- > 0;) {
+      children[i]->FParent = nullptr;
+      work.push_back(children[i]);
+    }
+    x->FItems.reset();
+    x->FParent = nullptr;
+    delete x;
   }
   bytes.resize(size);
   bytes.shrink_to_fit();
   packed->Texts.shrink_to_fit();
-  Clear();
   FPacked = packed.release();
 }
 
