@@ -365,10 +365,10 @@ bool TvxAssignmentStmt::CallArithOf(TvxExpressionNode* Root) {
 template <TVarOp Op>
 void TvxAssignmentStmt::RunCallArith(TvxAssignmentStmt* S) {
   TvxCustomVariable* v = S->FVar;
-  Variant a;
+  Variant value;
   {
     TvxDepthGuard guard(S->FExprTreeDepth);
-    a = OperandValue(S->FExprTree->Left());
+    Variant a = OperandValue(S->FExprTree->Left());
     const Variant b = OperandValue(S->FExprTree->Right());
     std::int32_t r;
     if (a.VarType() == varInteger && b.VarType() == varInteger && IntOp<Op>(a.RawInteger(), b.RawInteger(), r))
@@ -381,12 +381,13 @@ void TvxAssignmentStmt::RunCallArith(TvxAssignmentStmt* S) {
           ReplaceValue(dst, Variant(r));
         return;
       }
-      a = Variant(r);
+      value = Variant(r);
     } else {
       VarOp(a, b, Op);
+      value = std::move(a);
     }
   }
-  Write(v, true, std::move(a));
+  Write(v, true, std::move(value));
 }
 
 // A constant or a plain variable into an element: a value of a kind without a
