@@ -250,17 +250,6 @@ template <bool Deep>
 namespace {
 [[gnu::noinline]] void ReplaceValue(Variant& Target, const Variant& Value) { Target = Value; }
 
-// a op b on 32-bit Integers (+, - or *); false on an overflow, which is the
-// generic path's to raise.
-template <TVarOp Op>
-[[gnu::always_inline]] inline bool IntOp(std::int32_t a, std::int32_t b, std::int32_t& r) {
-  if constexpr (Op == TVarOp::Add)
-    return !__builtin_add_overflow(a, b, &r);
-  else if constexpr (Op == TVarOp::Subtract)
-    return !__builtin_sub_overflow(a, b, &r);
-  else
-    return !__builtin_mul_overflow(a, b, &r);
-}
 }  // namespace
 
 // A typed leaf's value where it is stored: its constant, or its variable's
@@ -324,72 +313,6 @@ void TvxAssignmentStmt::RunCopy(TvxAssignmentStmt* S) {
 // Never gives up: the value goes in as the generic write takes it.
 void TvxAssignmentStmt::RunTree(TvxAssignmentStmt* S) { Write(S->FVar, true, S->TreeValue()); }
 
-namespace {
-// An operand's value as the operator node reads it: a constant or a variable
-// without a read hook from its storage, a path (a call) through its item, any
-// other node through the typed path when it is a typed root, else its GetValue.
-[[gnu::always_inline]] inline Variant OperandValue(TvxExpressionNode* n) {
-  switch (n->Leaf()) {
-    case TvxExpressionNode::LeafKind::Const: return n->PValue();
-    case TvxExpressionNode::LeafKind::Var: {
-      TvxCustomVariable* v = static_cast<TvxDesignatorNode*>(n)->Var();
-      if (!v->OnGetVarValue) return v->PValue();
-      return v->GetValue();
-    }
-    case TvxExpressionNode::LeafKind::Path: return static_cast<TvxDesignatorNode*>(n)->Var()->GetValue();
-    default: return vxNodeValue(n);
-  }
-}
-}  // namespace
-
-// «a op b» whose operands are calls or typed subtrees, each computed once,
-// the left one first, into a value of its own (a call's value is used as it
-// came back, never computed again). Two Integers whose result does not
-// overflow go into a target that stores an Integer as it is; anything else
-// is combined by the value model, as the operator node does, and written as
-// the generic write takes it.
-bool TvxAssignmentStmt::CallArithOf(TvxExpressionNode* Root) {
-  const TClass* c = Root->ClassType();
-  if (c != TPlusNode::StaticClass() && c != TMinusNode::StaticClass() && c != TMulNode::StaticClass()) return false;
-  if (Root->Num() != TvxExpressionNode::NumKind::None || !Root->Left() || !Root->Right()) return false;
-  bool call = false;
-  for (TvxExpressionNode* n : {Root->Left(), Root->Right()}) {
-    if (n->Leaf() == TvxExpressionNode::LeafKind::Path)
-      call = true;
-    else if (n->Num() == TvxExpressionNode::NumKind::None)
-      return false;
-  }
-  return call;
-}
-
-template <TVarOp Op>
-void TvxAssignmentStmt::RunCallArith(TvxAssignmentStmt* S) {
-  TvxCustomVariable* v = S->FVar;
-  Variant value;
-  {
-    TvxDepthGuard guard(S->FExprTreeDepth);
-    Variant a = OperandValue(S->FExprTree->Left());
-    const Variant b = OperandValue(S->FExprTree->Right());
-    std::int32_t r;
-    if (a.VarType() == varInteger && b.VarType() == varInteger && IntOp<Op>(a.RawInteger(), b.RawInteger(), r))
-        [[likely]] {
-      if ((S->FStoreAsIs >> varInteger & 1) && !v->OnSetVarValue && !v->IsReadOnly()) [[likely]] {
-        Variant& dst = v->PValue();
-        if (dst.VarType() == varInteger)
-          dst.SetRawInteger(r);
-        else
-          ReplaceValue(dst, Variant(r));
-        return;
-      }
-      value = Variant(r);
-    } else {
-      VarOp(a, b, Op);
-      value = std::move(a);
-    }
-  }
-  Write(v, true, std::move(value));
-}
-
 // A constant or a plain variable into an element: a value of a kind without a
 // counted payload goes in as it is, as the generic element write stores it.
 void TvxAssignmentStmt::RunStoreElemLeaf(TvxAssignmentStmt* S) {
@@ -425,7 +348,7 @@ void TvxAssignmentStmt::RunCompoundLeaf(TvxAssignmentStmt* S) {
       Variant& target = v->PValue();
       std::int32_t i;
       if (target.VarType() == varInteger && e->VarType() == varInteger &&
-          IntOp<Op>(target.RawInteger(), e->RawInteger(), i)) [[likely]] {
+          vxIntOp<Op>(target.RawInteger(), e->RawInteger(), i)) [[likely]] {
         target.SetRawInteger(i);
         return;
       }
@@ -510,7 +433,7 @@ template <TVarOp Op>
   if constexpr (Op != TVarOp::Divide) {
     if (target.VarType() == varInteger && b.Type == varInteger && (FStoreAsIs >> varInteger & 1)) {
       std::int32_t i;
-      if (!IntOp<Op>(target.RawInteger(), b.I, i)) return false;
+      if (!vxIntOp<Op>(target.RawInteger(), b.I, i)) return false;
       target.SetRawInteger(i);
       return true;
     }

@@ -14,6 +14,18 @@
 
 namespace vx {
 
+// a op b on 32-bit Integers (+, - or *); false on an overflow, which is the
+// generic path's to raise.
+template <TVarOp Op>
+[[gnu::always_inline]] inline bool vxIntOp(std::int32_t a, std::int32_t b, std::int32_t& r) {
+  if constexpr (Op == TVarOp::Add)
+    return !__builtin_add_overflow(a, b, &r);
+  else if constexpr (Op == TVarOp::Subtract)
+    return !__builtin_sub_overflow(a, b, &r);
+  else
+    return !__builtin_mul_overflow(a, b, &r);
+}
+
 inline void TvxStatement::RunLine() {
   TvxScript* prog = FProgram;
   if (--runstep::Countdown > 0 && prog->FRunLineNone) return;
