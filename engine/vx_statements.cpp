@@ -14,6 +14,7 @@
 #include "engine/vx_statements.h"
 #include "engine/vx_statements_run.h"
 
+#include <array>
 #include <cstdint>
 #include <exception>
 #include <new>
@@ -108,6 +109,21 @@ namespace {
 
 bool IsPlainVariable(const TvxCustomVariable* v) { return v && v->ClassType() == TvxVariable::StaticClass(); }
 
+// The plain small value kinds (one bit each) a variable of kind Typ stores as
+// they are, worked out once for every kind.
+std::uint32_t StoreAsIsMask(TvxVarType Typ) {
+  static const std::array<std::uint32_t, 256> masks = [] {
+    std::array<std::uint32_t, 256> m{};
+    for (unsigned k = 0; k < m.size(); ++k)
+      for (unsigned t = 0; t < 32; ++t)
+        if (Variant::IsPlainSmallKind(static_cast<TVarType>(t)) &&
+            TvxVariable::StoresAsIs(static_cast<TvxVarType>(k), static_cast<TVarType>(t)))
+          m[k] |= 1u << t;
+    return m;
+  }();
+  return masks[Typ];
+}
+
 // A plain variable without a read hook is read straight from its storage.
 inline Variant Read(TvxCustomVariable* v, bool plain) {
   if (plain && !v->OnGetVarValue) return v->PValue();
@@ -163,12 +179,7 @@ void TvxAssignmentStmt::Optimize() {
     FExprTree = e->Root();
     FExprTreeDepth = e->Depth();
   }
-  FStoreAsIs = 0;
-  if (FVarPlain)
-    for (unsigned t = 0; t < 32; ++t)
-      if (Variant::IsPlainSmallKind(static_cast<TVarType>(t)) &&
-          TvxVariable::StoresAsIs(FVar->Typ(), static_cast<TVarType>(t)))
-        FStoreAsIs |= 1u << t;
+  FStoreAsIs = FVarPlain ? StoreAsIsMask(FVar->Typ()) : 0;
   FFast = TFast::Generic;
   FRun = nullptr;
   if (!FVar || !FExpr) return;

@@ -223,6 +223,36 @@ TEST(Statements, AssignmentsAndIncrements) {
   EXPECT_EQ(Int(y), 4);
 }
 
+// «v := c» and «v := w» store into a variable of every kind what its typed
+// write stores: the value as it is, or converted by the declared kind.
+TEST(Statements, AssignmentsStoreWhatTheTypedWriteStores) {
+  const TvxVarType kinds[] = {fvtInt, fvtBool, fvtFloat, fvtChar, fvtString, fvtVariant, fvtInt64, fvtEnum};
+  const Variant values[] = {Variant(7), Variant(true), Variant(2.5), Variant(std::int64_t{1} << 40), Variant(u"9"),
+                            Variant::Null()};
+  for (TvxVarType kind : kinds) {
+    for (const Variant& value : values) {
+      SCOPED_TRACE(testing::Message() << "kind " << int(kind) << ", value kind " << int(value.VarType()));
+      TvxVariable reference(u"r", kind, String());
+      try {
+        reference.SetValue(value);
+      } catch (const Exception&) {
+        continue;  // a value the kind refuses: no store to compare
+      }
+      Program p;
+      TvxVariable* fromConst = AddVar(p.main, u"c", kind);
+      TvxVariable* fromVar = AddVar(p.main, u"v", kind);
+      TvxVariable* source = AddVar(p.main, u"s", fvtVariant, value);
+      Assign(p.Root(), fromConst, {value});
+      Assign(p.Root(), fromVar, {source});
+      p.main.Execute();
+      for (TvxVariable* target : {fromConst, fromVar}) {
+        EXPECT_EQ(target->GetValue().VarType(), reference.GetValue().VarType()) << target->Name().toUtf8();
+        EXPECT_TRUE(VarEquals(target->GetValue(), reference.GetValue())) << target->Name().toUtf8();
+      }
+    }
+  }
+}
+
 TEST(Statements, WithStoresTheObjectInItsHiddenVariable) {
   Program p;
   TvxVariable* obj = AddVar(p.main, u"obj", fvtVariant, Variant(1234));
