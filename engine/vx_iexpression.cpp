@@ -394,7 +394,11 @@ TvxExpression::TError TvxExpression::Finalize() {
 void TvxExpression::ComputeDepth() {
   int depth = 0;
   if (FNode) {
-    TvxWorkStack<std::pair<TvxExpressionNode*, int>> stack(std::pair<TvxExpressionNode*, int>{FNode, 1});
+    struct Frame {
+      TvxExpressionNode* node;
+      int depth;
+    };
+    TvxWorkStack<Frame> stack(Frame{FNode, 1});
     while (!stack.empty()) {
       auto [n, d] = stack.back();
       stack.pop_back();

@@ -9,12 +9,15 @@
 
 #include <array>
 #include <cstddef>
+#include <type_traits>
 #include <vector>
 
 namespace vx {
 
 template <class T, std::size_t N = 32>
 class TvxWorkStack {
+  static_assert(std::is_trivially_default_constructible_v<T> && std::is_trivially_destructible_v<T>);
+
 public:
   TvxWorkStack() = default;
   explicit TvxWorkStack(const T& First) { push_back(First); }
@@ -35,7 +38,9 @@ public:
   }
 
 private:
-  std::array<T, N> FInline{};
+  // Left unset: an entry is read only after it is pushed, and clearing the
+  // whole array would cost more than a short walk.
+  std::array<T, N> FInline;
   std::vector<T> FMore;
   std::size_t FSize = 0;
 };
