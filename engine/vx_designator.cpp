@@ -391,6 +391,12 @@ void TvxArrayDesignator::ClassifyDirect() {
     FIndexParam = helper->Params(0);
     if (FIndexExpr) FDirect = 1;
   }
+  FIndexRoot = FDirect == 1 ? FIndexExpr->TypedRoot() : nullptr;
+  FIndexDepth = FDirect == 1 ? FIndexExpr->TypedDepth() : 1;
+  FIndexVar = nullptr;
+  if (FIndexRoot && FIndexRoot->Num() == TvxExpressionNode::NumKind::Leaf &&
+      FIndexRoot->Leaf() == TvxExpressionNode::LeafKind::Var)
+    FIndexVar = static_cast<TvxDesignatorNode*>(FIndexRoot)->Var();
 }
 
 // Inlined into the element read and write: the hot path of a[i].
@@ -434,7 +440,7 @@ void TvxArrayDesignator::ClassifyDirect() {
 
 // The generic write stores a value that is not an array as it is.
 bool TvxArrayDesignator::StoreNum(const TvxNum& Value) {
-  Variant* slot = TypedSlot();
+  Variant* slot = TypedSlot<true>();
   if (!slot) return false;
   vxStoreNum(*slot, Value);
   return true;

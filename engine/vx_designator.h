@@ -194,8 +194,10 @@ public:
   // it over first.
   bool StoreNum(const TvxNum& Value);
   // The element's slot for the typed paths, or nullptr (inline, in
-  // vx_designator_elem.h).
-  inline Variant* TypedSlot();
+  // vx_designator_elem.h). A slot to write (Write) is in an array that no
+  // other value shares.
+  template <bool Write>
+  [[gnu::always_inline]] inline Variant* TypedSlot();
 
 private:
   TvxCustomHelper* PrepareHelper();
@@ -204,6 +206,11 @@ private:
   std::uint8_t FDirect = 0;  // 0 not yet known, 1 a single index into a plain element helper, 2 neither
   TvxCustomExpression* FIndexExpr = nullptr;  // with FDirect 1: the index and the helper's parameter
   TvxParamItem* FIndexParam = nullptr;
+  // With FDirect 1: the index's typed root and its depth, and the variable it
+  // reads when it is a lone variable (nullptr otherwise).
+  TvxExpressionNode* FIndexRoot = nullptr;
+  int FIndexDepth = 1;
+  TvxCustomVariable* FIndexVar = nullptr;
 };
 
 // A path that is one call of a script procedure (the builder's choice for

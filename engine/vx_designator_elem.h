@@ -10,24 +10,41 @@
 namespace vx {
 
 // The index must be typed and side-effect free as a whole: the typed path
-// computes it, and only a plain Integer result is taken.
+// computes it, and only a plain Integer result is taken. A lone variable as
+// the index (the common a[i]) is read in its storage here.
+template <bool Write>
 [[gnu::always_inline]] inline Variant* TvxArrayDesignator::TypedSlot() {
   if (FDirect != 1) [[unlikely]] {
     if (FDirect != 0) return nullptr;
     ClassifyDirect();
     if (FDirect != 1) return nullptr;
   }
-  TvxExpressionNode* root = FIndexExpr->TypedRoot();
-  if (!root || FIndexParam->OnSetVarValue || FIndexParam->IsReadOnly()) return nullptr;
-  TvxNum ix;
-  if (!vxTryNumGuarded(root, FIndexExpr->TypedDepth(), ix) || ix.Type != varInteger) return nullptr;
+  TvxParamItem* param = FIndexParam;
+  if (param->OnSetVarValue || param->IsReadOnly()) return nullptr;
+  std::int32_t ix;
+  if (TvxCustomVariable* v = FIndexVar) {
+    if (v->OnGetVarValue) return nullptr;
+    const Variant& x = v->PValue();
+    if (x.VarType() != varInteger) return nullptr;
+    ix = x.RawInteger();
+  } else {
+    if (!FIndexRoot) return nullptr;
+    TvxNum n;
+    if (!vxTryNumGuarded(FIndexRoot, FIndexDepth, n) || n.Type != varInteger) return nullptr;
+    ix = n.I;
+  }
   Variant& array = FRefItem->PValue();
-  if (!array.IsArray() || array.IsByRef()) return nullptr;
-  TVarArray* a = const_cast<TVarArray*>(array.ArrayData());
-  if (a->refs != 1 || a->ElementType != varVariant || a->Bounds.size() != 1) return nullptr;
+  // An array held by value (not by reference).
+  if ((array.VarType() & (varArray | varByRef)) != varArray) return nullptr;
+  TVarArray* a = const_cast<TVarArray*>(array.RawArray());
+  // A write edits the array in place, which only its one holder may do.
+  if constexpr (Write) {
+    if (a->refs != 1) return nullptr;
+  }
+  if (a->ElementType != varVariant || a->Bounds.size() != 1) return nullptr;
   const TVarArrayBound& b = a->Bounds[0];
-  if (ix.I < b.LowBound || ix.I > b.HighBound) return nullptr;
-  return &a->Items[static_cast<std::size_t>(ix.I - b.LowBound)];
+  if (ix < b.LowBound || ix > b.HighBound) return nullptr;
+  return &a->Items[static_cast<std::size_t>(ix - b.LowBound)];
 }
 
 }  // namespace vx

@@ -397,7 +397,7 @@ int ShapeOf(TvxExpressionNode* n) {
 
 [[gnu::always_inline]] inline bool ElemFn(TvxExpressionNode* n, TvxNum& out) {
   const Variant* slot =
-      static_cast<TvxArrayDesignator*>(static_cast<TvxDesignatorNode*>(n)->Designator())->TypedSlot();
+      static_cast<TvxArrayDesignator*>(static_cast<TvxDesignatorNode*>(n)->Designator())->TypedSlot<false>();
   return slot && vxNumOfValue(*slot, out);
 }
 

@@ -149,6 +149,7 @@ void TvxAssignmentStmt::SetDesignator(TvxDesignator* Value) {
   FVar = nullptr;
   FFast = TFast::None;
   FRun = nullptr;
+  FInline = TInline::None;
   FExec = &ExecVirtual;
 }
 
@@ -157,6 +158,7 @@ void TvxAssignmentStmt::SetExpression(TvxCustomExpression* Value) {
   FExpr = nullptr;
   FFast = TFast::None;
   FRun = nullptr;
+  FInline = TInline::None;
   FExec = &ExecVirtual;
 }
 
@@ -208,13 +210,14 @@ void TvxAssignmentStmt::Optimize() {
     FFast = CallArithOf(FExprTree) ? TFast::CallArith : TFast::Tree;
   }
   FExec = &ExecVirtual;
+  FInline = TInline::None;
   switch (FFast) {
-    case TFast::StoreNum: SetRun<&RunStoreNum>(); break;
+    case TFast::StoreNum: SetRun<&RunStoreNum>(); FInline = TInline::Num; break;
     case TFast::StoreNumDeep: SetRun<&RunStoreNumDeep>(); break;
     case TFast::CopyVar:
-    case TFast::CopyConst: SetRun<&RunCopy>(); break;
-    case TFast::StoreElem: SetRun<&RunStoreElem>(); break;
-    case TFast::StoreElemLeaf: SetRun<&RunStoreElemLeaf>(); break;
+    case TFast::CopyConst: SetRun<&RunCopy>(); FInline = TInline::Copy; break;
+    case TFast::StoreElem: SetRun<&RunStoreElem>(); FInline = TInline::Elem; break;
+    case TFast::StoreElemLeaf: SetRun<&RunStoreElemLeaf>(); FInline = TInline::ElemLeaf; break;
     case TFast::Tree: SetRun<&RunTree>(); break;
     case TFast::CallArith:
       if (FExprTree->ClassType() == TPlusNode::StaticClass())
@@ -227,10 +230,13 @@ void TvxAssignmentStmt::Optimize() {
     case TFast::CompoundNum:
     case TFast::CompoundLeaf: {
       const bool leaf = FFast == TFast::CompoundLeaf;
-      if (ClassType() == TvxAssignPlusStmt::StaticClass())
+      if (ClassType() == TvxAssignPlusStmt::StaticClass()) {
         leaf ? SetRun<&RunCompoundLeaf<TVarOp::Add>>() : SetRun<&RunCompoundTyped<TVarOp::Add>>();
-      else if (ClassType() == TvxAssignMinusStmt::StaticClass())
+        if (leaf) FInline = TInline::LeafAdd;
+      } else if (ClassType() == TvxAssignMinusStmt::StaticClass()) {
         leaf ? SetRun<&RunCompoundLeaf<TVarOp::Subtract>>() : SetRun<&RunCompoundTyped<TVarOp::Subtract>>();
+        if (leaf) FInline = TInline::LeafSub;
+      }
       else if (ClassType() == TvxAssignMulStmt::StaticClass())
         leaf ? SetRun<&RunCompoundLeaf<TVarOp::Multiply>>() : SetRun<&RunCompoundTyped<TVarOp::Multiply>>();
       else if (ClassType() == TvxAssignDivStmt::StaticClass())
@@ -241,66 +247,11 @@ void TvxAssignmentStmt::Optimize() {
   }
 }
 
-// The typed path of an assignment to a plain variable: the value computed on
-// raw numbers and stored when the typed write would store it as it is.
-template <bool Deep>
-[[gnu::always_inline]] inline bool TvxAssignmentStmt::StoreTyped() {
-  TvxCustomVariable* v = FVar;
-  if (v->OnSetVarValue || v->IsReadOnly()) return false;
-  TvxNum r;
-  if constexpr (Deep) {
-    if (!vxTryNumTree(FExprNum, FExprDepth, r)) return false;
-  } else {
-    r = FExprNum->NumFunc()(FExprNum);
-  }
-  if (!(FStoreAsIs >> r.Type & 1) || r.Type == varEmpty) return false;
-  vxStoreNum(v->PValue(), r);
-  return true;
-}
-
-namespace {
-[[gnu::noinline]] void ReplaceValue(Variant& Target, const Variant& Value) { Target = Value; }
-
-}  // namespace
-
-// A typed leaf's value where it is stored: its constant, or its variable's
-// storage when no read hook is in the way (else nullptr).
-[[gnu::always_inline]] inline const Variant* TvxAssignmentStmt::LeafValue() const {
-  if (FLeafConst) return FLeafConst;
-  return FLeafVar->OnGetVarValue ? nullptr : &FLeafVar->PValue();
-}
 
 // The value of the whole expression's tree, under its depth.
 [[gnu::always_inline]] inline Variant TvxAssignmentStmt::TreeValue() const {
   TvxDepthGuard guard(FExprTreeDepth);
   return vxNodeValue(FExprTree);
-}
-
-// A plain variable into a plain variable, neither with a hook: a value of a
-// kind the target stores as it is is copied bit for bit.
-[[gnu::always_inline]] inline bool TvxAssignmentStmt::CopyPlain() {
-  TvxCustomVariable* v = FVar;
-  TvxCustomVariable* e = FExpr;
-  if ((FFast == TFast::CopyVar && e->OnGetVarValue) || v->OnSetVarValue || v->IsReadOnly()) return false;
-  const Variant& src = e->PValue();
-  const TVarType t = src.VarType();
-  if (t >= 32 || !(FStoreAsIs >> t & 1)) return false;
-  // The value has no counted payload; one the target holds is released out
-  // of line.
-  Variant& dst = v->PValue();
-  if (Variant::IsPlainSmallKind(dst.VarType())) [[likely]]
-    dst = src;
-  else
-    ReplaceValue(dst, src);
-  return true;
-}
-
-// A typed value into an element of a declared array (the element path says
-// when it cannot take it as the generic write would).
-[[gnu::always_inline]] inline bool TvxAssignmentStmt::StoreElement() {
-  TvxNum r;
-  if (!vxTryNumGuarded(FExprNum, FExprDepth, r)) return false;
-  return static_cast<TvxArrayDesignator*>(FVar)->StoreNum(r);
 }
 
 // Each fast way is a function of its own that calls nothing but the typed
@@ -327,14 +278,8 @@ void TvxAssignmentStmt::RunTree(TvxAssignmentStmt* S) { Write(S->FVar, true, S->
 // A constant or a plain variable into an element: a value of a kind without a
 // counted payload goes in as it is, as the generic element write stores it.
 void TvxAssignmentStmt::RunStoreElemLeaf(TvxAssignmentStmt* S) {
-  const Variant* e = S->LeafValue();
-  if (e && Variant::IsPlainSmallKind(e->VarType())) {
-    if (Variant* slot = static_cast<TvxArrayDesignator*>(S->FVar)->TypedSlot()) [[likely]] {
-      *slot = *e;
-      return;
-    }
-  }
-  S->AssignGeneric();
+  if (!S->StoreElemLeafFast()) [[unlikely]]
+    S->AssignGeneric();
 }
 
 void TvxAssignmentStmt::RunStoreElem(TvxAssignmentStmt* S) {
@@ -348,24 +293,10 @@ void TvxAssignmentStmt::RunCompoundTyped(TvxAssignmentStmt* S) {
     S->ExecuteCompound(Op);
 }
 
-// x := x op c or x := x op y, Integers in place; anything else goes on to
-// CompoundLeafSlow.
 template <TVarOp Op>
 void TvxAssignmentStmt::RunCompoundLeaf(TvxAssignmentStmt* S) {
-  TvxCustomVariable* v = S->FVar;
-  if constexpr (Op != TVarOp::Divide) {
-    const Variant* e = S->LeafValue();
-    if (e && !v->OnGetVarValue && !v->OnSetVarValue && !v->IsReadOnly() && (S->FStoreAsIs >> varInteger & 1)) {
-      Variant& target = v->PValue();
-      std::int32_t i;
-      if (target.VarType() == varInteger && e->VarType() == varInteger &&
-          vxIntOp<Op>(target.RawInteger(), e->RawInteger(), i)) [[likely]] {
-        target.SetRawInteger(i);
-        return;
-      }
-    }
-  }
-  S->CompoundLeafSlow(Op);
+  if (!S->CompoundLeafFast<Op>()) [[unlikely]]
+    S->CompoundLeafSlow(Op);
 }
 
 [[gnu::noinline]] void TvxAssignmentStmt::CompoundLeafSlow(TVarOp Op) {

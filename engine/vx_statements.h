@@ -31,6 +31,17 @@ class TvxScript;
 class TvxExpressionNode;
 struct TvxNum;
 
+// A loop body's shape (TvxStatement::FastBody): this bit when an if is among
+// its statements.
+inline constexpr int tvxBodyIfs = 0x10;
+
+// A loop's body shape, worked out on the loop's first run and again whenever
+// the body has another number of statements.
+struct TvxBodyShape {
+  int Shape = -1;
+  std::size_t Count = ~std::size_t{0};
+};
+
 class TvxStatement : public TvxItemList {
   VX_CLASS(TvxStatement, TvxItemList)
 
@@ -57,6 +68,17 @@ public:
   }
   template <bool Going>
   [[gnu::always_inline]] inline void RunHeld(TvxStatement* Only);
+  // RunHeld for a list whose statements all have a fast way (FastBody),
+  // those run in place, with the loop's next step when Test is 1; true when
+  // every one went its fast way (inline, in vx_statements_run.h).
+  // Items and Count are the list's, LastPos its last statement's position;
+  // the list has an if among its statements (Ifs) and Fixed statements (0:
+  // any number).
+  template <bool Going, bool Ifs, int Fixed>
+  [[gnu::always_inline]] inline bool RunFastBody(TObject* const* Items, std::size_t Count, int Test,
+                                                 const String* LastPos);
+  inline int FastBody() const noexcept;
+  inline int BodyShape(TvxBodyShape& Cache) const noexcept;
 
   TvxScript* Program() const noexcept { return FProgram; }
   const String& SourcePos() const noexcept { return FSourcePos; }
@@ -115,6 +137,7 @@ protected:
 // has one.
 class TvxAssignmentStmt : public TvxStatement {
   VX_CLASS(TvxAssignmentStmt, TvxStatement)
+  friend class TvxStatement;
 
 public:
   using TvxStatement::TvxStatement;
@@ -188,9 +211,14 @@ protected:
   bool AppendInPlace(Variant& V, Variant& E);
   // The fast paths (true when done).
   template <bool Deep>
-  inline bool StoreTyped();
+  [[gnu::always_inline]] inline bool StoreTyped();
   inline bool CopyPlain();
   inline bool StoreElement();
+  inline bool StoreElemLeafFast();
+  template <TVarOp Op>
+  [[gnu::always_inline]] inline bool CompoundLeafFast();
+  // The fast way in place for the commonest kinds, else false (nothing done).
+  inline bool RunFastInline();
   template <TVarOp Op>
   inline bool CompoundTyped();
   bool CompoundNum(TVarOp Op, Variant& Target, const TvxNum& Value);
@@ -207,6 +235,10 @@ protected:
   bool FVarText = false;  // FVar is a text variable (TvxStringVariable of kind String)
   TFast FFast = TFast::None;
   TRun FRun = nullptr;
+  // The fast ways a loop's body runs in place (RunFastInline); None for the
+  // others, which it calls through FExec.
+  enum class TInline : std::uint8_t { None, ElemLeaf, Elem, Num, Copy, LeafAdd, LeafSub };
+  TInline FInline = TInline::None;
   // Bit t is set for each kind t of value below 32 without a counted payload
   // that FVar, a plain variable, stores as it is (its typed write would
   // convert nothing).
@@ -272,8 +304,14 @@ public:
   void SetCondition(TvxCustomExpression* Value) { FCondition.reset(Value); }
   TvxStatement* ElseStmt() const noexcept { return FElseStmt.get(); }
 
+  // In a loop's fast body: the condition on the typed path, 1 true, 0 false,
+  // -1 not known there (inline, in vx_statements_run.h).
+  inline int TestFast();
+
 private:
-  // Execute as a list calls it (FExec), without the virtual call.
+  friend class TvxStatement;
+  // Execute as a list calls it (FExec), without the virtual call; a loop's
+  // fast body knows an if by it.
   static void ExecIf(TvxStatement* S);
   std::unique_ptr<TvxCustomExpression> FCondition;
   std::unique_ptr<TvxStatement> FElseStmt;
@@ -331,6 +369,7 @@ public:
 
 private:
   std::unique_ptr<TvxCustomExpression> FCondition;
+  TvxBodyShape FShape;
   bool FInverseCondition = false;
 };
 
@@ -347,6 +386,7 @@ public:
 
 private:
   std::unique_ptr<TvxCustomExpression> FCondition;
+  TvxBodyShape FShape;
 };
 
 // «for v := a to b» / «downto»: bounds evaluated once as 32-bit integers, the
@@ -370,7 +410,11 @@ public:
   void SetVariable(TvxCustomVariable* Value) noexcept { FVariable = Value; }  // not owned
 
 private:
+  template <bool Fast, bool Ifs, int Fixed>
+  [[gnu::always_inline]] inline void Count(std::int32_t a, std::int32_t b, std::int32_t delta);
+
   std::unique_ptr<TvxCustomExpression> FBeginValue;
+  TvxBodyShape FShape;
   bool FDown = false;
   std::unique_ptr<TvxCustomExpression> FEndValue;
   TvxCustomVariable* FVariable = nullptr;

@@ -36,10 +36,24 @@ void TvxWhileStmt::Execute() {
   const TvxDepthGuard body = HoldBody();
   // The condition may have terminated the script (a call in it): the body
   // looks at the flag.
-  while (IsTrue(cond)) {
-    RunHeld<false>(only);
-    if (!LoopGoesOn()) break;
-  }
+  const TvxIntTest test(cond);
+  auto holds = [&] {
+    const int t = test.Value();
+    return t >= 0 ? t != 0 : IsTrue(cond);
+  };
+  TObject* const* items = FItems.data();
+  const std::size_t n = FItems.size();
+  const String* last = n ? &Items(static_cast<int>(n) - 1)->SourcePos() : nullptr;
+  vxForBodyShape(BodyShape(FShape), [&]<bool Fast, bool Ifs, int Fixed>() {
+    while (holds()) {
+      if constexpr (Fast) {
+        if (RunFastBody<false, Ifs, Fixed>(items, n, 1, last)) continue;
+      } else {
+        RunHeld<false>(only);
+      }
+      if (!LoopGoesOn()) break;
+    }
+  });
   EndLoop();
 }
 
@@ -51,12 +65,56 @@ void TvxRepeatStmt::Execute() {
   TvxCustomExpression* cond = FCondition.get();
   TvxStatement* only = OnlyChild();
   const TvxDepthGuard body = HoldBody();
-  for (;;) {
-    RunHeld<false>(only);
-    if (!LoopGoesOn()) break;
-    if (IsTrue(cond) != FInverseCondition) break;
-  }
+  const TvxIntTest test(cond);
+  auto holds = [&] {
+    const int t = test.Value();
+    return t >= 0 ? t != 0 : IsTrue(cond);
+  };
+  TObject* const* items = FItems.data();
+  const std::size_t n = FItems.size();
+  const String* last = n ? &Items(static_cast<int>(n) - 1)->SourcePos() : nullptr;
+  vxForBodyShape(BodyShape(FShape), [&]<bool Fast, bool Ifs, int Fixed>() {
+    for (;;) {
+      if constexpr (Fast) {
+        if (!RunFastBody<false, Ifs, Fixed>(items, n, 1, last) && !LoopGoesOn()) break;
+      } else {
+        RunHeld<false>(only);
+        if (!LoopGoesOn()) break;
+      }
+      if (holds() != FInverseCondition) break;
+    }
+  });
   EndLoop();
+}
+
+// The iterations from A to B, the body's unit held by the caller.
+template <bool Fast, bool Ifs, int Fixed>
+[[gnu::always_inline]] inline void TvxForStmt::Count(std::int32_t a, std::int32_t b, std::int32_t delta) {
+  Variant& stored = FVariable->PValue();
+  TvxStatement* only = OnlyChild();
+  TObject* const* items = FItems.data();
+  const std::size_t n = FItems.size();
+  const String* last = n ? &static_cast<TvxStatement*>(items[n - 1])->SourcePos() : nullptr;
+  for (std::int32_t i = a;; i += delta) {
+    // The body may have stored another kind in the counter.
+    if (stored.VarType() == varInteger)
+      stored.SetRawInteger(i);
+    else
+      stored = Variant(i);
+    if constexpr (Fast) {
+      if (RunFastBody<true, Ifs, Fixed>(items, n, i != b, last)) {
+        if (i == b) break;
+        continue;
+      }
+    } else {
+      RunHeld<true>(only);
+    }
+    if (FProgram->AnyRunFlag()) [[unlikely]] {
+      if (LoopShouldStop() || i == b || !NextIteration()) break;
+    } else if (i == b || !LoopGoesOn()) {
+      break;
+    }
+  }
 }
 
 // The bounds are evaluated once, as 32-bit integers, and fix the number of
@@ -76,22 +134,8 @@ void TvxForStmt::Execute() {
   if (Terminated()) return;
   if (FDown ? a >= b : b >= a) {
     const std::int32_t delta = FDown ? -1 : 1;
-    Variant& stored = FVariable->PValue();
-    TvxStatement* only = OnlyChild();
     const TvxDepthGuard body = HoldBody();
-    for (std::int32_t i = a;; i += delta) {
-      // The body may have stored another kind in the counter.
-      if (stored.VarType() == varInteger)
-        stored.SetRawInteger(i);
-      else
-        stored = Variant(i);
-      RunHeld<true>(only);
-      if (FProgram->AnyRunFlag()) [[unlikely]] {
-        if (LoopShouldStop() || i == b || !NextIteration()) break;
-      } else if (i == b || !LoopGoesOn()) {
-        break;
-      }
-    }
+    vxForBodyShape(BodyShape(FShape), [&]<bool Fast, bool Ifs, int Fixed>() { Count<Fast, Ifs, Fixed>(a, b, delta); });
   }
   EndLoop();
 }

@@ -6,6 +6,7 @@
 // place and only a poll or a hook leaves the line.
 #pragma once
 
+#include "engine/vx_designator_elem.h"
 #include "engine/vx_iexpression.h"
 #include "engine/vx_rundepth.h"
 #include "engine/vx_script.h"
@@ -119,5 +120,299 @@ inline bool TvxStatement::NextIteration() {
   RunLineSlow();
   return !prog->FTerminated;
 }
+
+
+// --- The assignments' fast ways ----------------------------------------------------------
+//
+// Inline here so that a loop's body runs them in place (RunFastBody); each
+// gives up (false, nothing changed) whenever the generic path could do
+// anything else.
+
+namespace stmt_detail {
+[[gnu::noinline]] inline void ReplaceValue(Variant& Target, const Variant& Value) { Target = Value; }
+}  // namespace stmt_detail
+
+// The typed path of an assignment to a plain variable: the value computed on
+// raw numbers and stored when the typed write would store it as it is.
+template <bool Deep>
+[[gnu::always_inline]] inline bool TvxAssignmentStmt::StoreTyped() {
+  TvxCustomVariable* v = FVar;
+  if (v->OnSetVarValue || v->IsReadOnly()) return false;
+  TvxNum r;
+  if constexpr (Deep) {
+    if (!vxTryNumTree(FExprNum, FExprDepth, r)) return false;
+  } else {
+    r = FExprNum->NumFunc()(FExprNum);
+  }
+  if (!(FStoreAsIs >> r.Type & 1) || r.Type == varEmpty) return false;
+  vxStoreNum(v->PValue(), r);
+  return true;
+}
+
+// A typed leaf's value where it is stored: its constant, or its variable's
+// storage when no read hook is in the way (else nullptr).
+[[gnu::always_inline]] inline const Variant* TvxAssignmentStmt::LeafValue() const {
+  if (FLeafConst) return FLeafConst;
+  return FLeafVar->OnGetVarValue ? nullptr : &FLeafVar->PValue();
+}
+
+// A plain variable into a plain variable, neither with a hook: a value of a
+// kind the target stores as it is is copied bit for bit.
+[[gnu::always_inline]] inline bool TvxAssignmentStmt::CopyPlain() {
+  TvxCustomVariable* v = FVar;
+  TvxCustomVariable* e = FExpr;
+  if ((FFast == TFast::CopyVar && e->OnGetVarValue) || v->OnSetVarValue || v->IsReadOnly()) return false;
+  const Variant& src = e->PValue();
+  const TVarType t = src.VarType();
+  if (t >= 32 || !(FStoreAsIs >> t & 1)) return false;
+  // The value has no counted payload; one the target holds is released out
+  // of line.
+  Variant& dst = v->PValue();
+  if (Variant::IsPlainSmallKind(dst.VarType())) [[likely]]
+    dst = src;
+  else
+    stmt_detail::ReplaceValue(dst, src);
+  return true;
+}
+
+// A typed value into an element of a declared array (the element path says
+// when it cannot take it as the generic write would).
+[[gnu::always_inline]] inline bool TvxAssignmentStmt::StoreElement() {
+  TvxNum r;
+  if (!vxTryNumGuarded(FExprNum, FExprDepth, r)) return false;
+  return static_cast<TvxArrayDesignator*>(FVar)->StoreNum(r);
+}
+
+// A constant or a plain variable into an element: a value of a kind without
+// a counted payload goes in as it is, as the generic element write stores it
+// (over an element of such a kind bit for bit, over any other out of line).
+[[gnu::always_inline]] inline bool TvxAssignmentStmt::StoreElemLeafFast() {
+  const Variant* e = LeafValue();
+  if (!e || !Variant::IsPlainSmallKind(e->VarType())) return false;
+  Variant* slot = static_cast<TvxArrayDesignator*>(FVar)->TypedSlot<true>();
+  if (!slot) return false;
+  if (Variant::IsPlainSmallKind(slot->VarType())) [[likely]]
+    slot->AssignPlain(*e);
+  else
+    stmt_detail::ReplaceValue(*slot, *e);
+  return true;
+}
+
+// x := x op c or x := x op y, Integers in place (anything else is
+// CompoundLeafSlow's).
+template <TVarOp Op>
+[[gnu::always_inline]] inline bool TvxAssignmentStmt::CompoundLeafFast() {
+  if constexpr (Op == TVarOp::Divide) {
+    return false;
+  } else {
+    TvxCustomVariable* v = FVar;
+    const Variant* e = LeafValue();
+    if (!e || v->OnGetVarValue || v->OnSetVarValue || v->IsReadOnly() || !(FStoreAsIs >> varInteger & 1))
+      return false;
+    Variant& target = v->PValue();
+    std::int32_t i;
+    if (target.VarType() != varInteger || e->VarType() != varInteger ||
+        !vxIntOp<Op>(target.RawInteger(), e->RawInteger(), i))
+      return false;
+    target.SetRawInteger(i);
+    return true;
+  }
+}
+
+// The commonest fast ways in place (false: nothing done, for every other way too).
+[[gnu::always_inline]] inline bool TvxAssignmentStmt::RunFastInline() {
+  switch (FInline) {
+    case TInline::ElemLeaf: return StoreElemLeafFast();
+    case TInline::Elem: return StoreElement();
+    case TInline::Num: return StoreTyped<false>();
+    case TInline::Copy: return CopyPlain();
+    case TInline::LeafAdd: return CompoundLeafFast<TVarOp::Add>();
+    case TInline::LeafSub: return CompoundLeafFast<TVarOp::Subtract>();
+    default: return false;
+  }
+}
+
+// An if's typed condition, in a loop's fast body: 1 true, 0 false, -1 when
+// the typed path gives up (nothing done; the condition has no side effect,
+// so the statement may then run as the list runs it and compute it again).
+[[gnu::always_inline]] inline int TvxIfStmt::TestFast() {
+  TvxCustomExpression* cond = FCondition.get();
+  TvxExpressionNode* root = cond ? cond->TypedRoot() : nullptr;
+  if (!root) return -1;
+  TvxNum r;
+  if (root->Num() == TvxExpressionNode::NumKind::Elem) {
+    // An element read as its typed function reads it, without the call.
+    const Variant* slot =
+        static_cast<TvxArrayDesignator*>(static_cast<TvxDesignatorNode*>(root)->Designator())->TypedSlot<false>();
+    if (!slot || !vxNumOfValue(*slot, r)) return -1;
+  } else if (!vxTryNumGuarded(root, cond->TypedDepth(), r)) {
+    return -1;
+  }
+  if (r.Type != varBoolean) return -1;
+  return r.B ? 1 : 0;
+}
+
+// One run of a FastBody list (its N statements Items) as RunHeld runs it,
+// and then, when Test is 1, the step the loop takes before its next test
+// (LoopGoesOn). While no run flag is set, no hook is to be called and the
+// countdown has the steps, the steps of the whole body are taken at once and
+// each statement goes its fast way in place; a fast way raises nothing, sets
+// no flag and calls nothing, so nothing else can tell. True then: the caller
+// goes on to its next test without a step of its own. At the first statement
+// whose fast way gives up, the steps of it and of those after it are given
+// back and they run as the list runs them; false then (and whenever the list
+// ran as RunHeld): the caller goes on with LoopGoesOn.
+template <bool Going, bool Ifs, int Fixed>
+[[gnu::always_inline]] inline bool TvxStatement::RunFastBody(TObject* const* Items, std::size_t Count, int Test,
+                                                             const String* LastPos) {
+  const std::size_t n = Fixed ? static_cast<std::size_t>(Fixed) : Count;
+  TvxScript* prog = FProgram;
+  if (!prog->AnyRunFlag()) [[likely]] {
+    const int steps = static_cast<int>(n) + Test;
+    if ((runstep::Countdown -= steps) > 0 && prog->FRunLineNone) [[likely]] {
+      if (!prog->FErrorPos.empty()) prog->FErrorPos.clear();
+      std::size_t k = 0;
+      for (; k < n; ++k) {
+        auto* child = static_cast<TvxStatement*>(Items[k]);
+        if (!Ifs || child->FExec != &TvxIfStmt::ExecIf) {
+          if (!static_cast<TvxAssignmentStmt*>(child)->RunFastInline()) break;
+          continue;
+        }
+        auto* branch = static_cast<TvxIfStmt*>(child);
+        const int t = branch->TestFast();
+        if (t < 0) break;
+        TvxStatement* part = t ? branch : branch->FElseStmt.get();
+        // A false condition without an else part is the whole if.
+        if (!t && part->FItems.empty()) continue;
+        // The branch runs as the if runs it (its line step is taken); the
+        // statements after it as the list runs them.
+        runstep::Countdown += steps - static_cast<int>(k) - 1;
+        prog->FLastSourcePos = &child->FSourcePos;
+        try {
+          part->RunBody();
+        } catch (...) {
+          ChildFailed(prog);
+        }
+        if (prog->AnyRunFlag()) return false;
+        for (++k; k < n; ++k) {
+          RunChild(prog, static_cast<TvxStatement*>(Items[k]));
+          if (prog->AnyRunFlag()) return false;
+        }
+        return false;
+      }
+      if (k == n) [[likely]] {
+        // Where the list would have left it.
+        prog->FLastSourcePos = LastPos;
+        return true;
+      }
+      runstep::Countdown += steps - static_cast<int>(k);
+      for (; k < n; ++k) {
+        RunChild(prog, static_cast<TvxStatement*>(Items[k]));
+        if (prog->AnyRunFlag()) return false;
+      }
+      return false;
+    }
+    runstep::Countdown += steps;
+  }
+  RunHeld<Going>(OnlyChild());
+  return false;
+}
+
+// Every statement an assignment with a fast way the body runs in place (only
+// assignments set another FExec but the if), or an if with a typed
+// condition: the shape the loops are made for (tvxBodyIfs when an if is
+// among them, and the number of statements up to three), else -1.
+inline int TvxStatement::FastBody() const noexcept {
+  if (FItems.empty()) return -1;
+  int ifs = 0;
+  for (TObject* o : FItems) {
+    auto* s = static_cast<const TvxStatement*>(o);
+    if (s->FExec == &TvxIfStmt::ExecIf) {
+      auto* i = static_cast<const TvxIfStmt*>(s);
+      if (!i->Condition() || !i->Condition()->TypedRoot()) return -1;
+      ifs = tvxBodyIfs;
+    } else if (s->FExec == &ExecVirtual ||
+               static_cast<const TvxAssignmentStmt*>(s)->FInline == TvxAssignmentStmt::TInline::None) {
+      // Its fast way, if any, is not one the body runs in place.
+      return -1;
+    }
+  }
+  return ifs | (FItems.size() <= 3 ? static_cast<int>(FItems.size()) : 0);
+}
+
+inline int TvxStatement::BodyShape(TvxBodyShape& Cache) const noexcept {
+  if (Cache.Count != FItems.size()) [[unlikely]] {
+    Cache.Shape = FastBody();
+    Cache.Count = FItems.size();
+  }
+  return Cache.Shape;
+}
+
+// Calls Run.template operator()<Fast, Ifs, Fixed>() for the body shape Shape
+// (FastBody): the loop made for it.
+template <class F>
+[[gnu::always_inline]] inline void vxForBodyShape(int Shape, F&& Run) {
+  switch (Shape) {
+    case tvxBodyIfs | 1: Run.template operator()<true, true, 1>(); break;
+    case tvxBodyIfs | 2:
+    case tvxBodyIfs | 3:
+    case tvxBodyIfs: Run.template operator()<true, true, 0>(); break;
+    case 1: Run.template operator()<true, false, 1>(); break;
+    case 2: Run.template operator()<true, false, 2>(); break;
+    case 3: Run.template operator()<true, false, 3>(); break;
+    case 0: Run.template operator()<true, false, 0>(); break;
+    default: Run.template operator()<false, false, 0>(); break;
+  }
+}
+
+// A loop's condition computed in place when it is a typed comparison of two
+// Integer leaves (a variable or a constant each), as its typed function
+// computes it; Value is -1 whenever that function would give up, and for
+// any other condition.
+class TvxIntTest {
+public:
+  explicit TvxIntTest(TvxCustomExpression* Cond) {
+    using NK = TvxExpressionNode::NumKind;
+    TvxExpressionNode* r = Cond ? Cond->TypedRoot() : nullptr;
+    if (!r || r->Num() < NK::Less || r->Num() > NK::NonEq) return;
+    auto* op = static_cast<TvxOperatorNode*>(r);
+    for (int side = 0; side < 2; ++side) {
+      TvxExpressionNode* c = side == 0 ? r->Left() : r->Right();
+      if (!c || c->Num() != NK::Leaf || c->Typ() != fvtInt) return;
+      if (c->Leaf() == TvxExpressionNode::LeafKind::Const)
+        FConst[side] = op->OperandConst(side);
+      else
+        FVar[side] = op->OperandVar(side);
+      if (!FConst[side] && !FVar[side]) return;
+    }
+    // Bit 0: true when less, bit 1: when equal, bit 2: when greater.
+    switch (r->Num()) {
+      case NK::Less: FMask = 1; break;
+      case NK::Great: FMask = 4; break;
+      case NK::LessEq: FMask = 3; break;
+      case NK::GreatEq: FMask = 6; break;
+      case NK::Eq: FMask = 2; break;
+      default: FMask = 5; break;  // NonEq
+    }
+  }
+  [[gnu::always_inline]] int Value() const {
+    if (!FMask) return -1;
+    const Variant* a = Operand(0);
+    const Variant* b = Operand(1);
+    if (!a || !b || a->VarType() != varInteger || b->VarType() != varInteger) return -1;
+    const std::int32_t x = a->RawInteger(), y = b->RawInteger();
+    const unsigned order = x < y ? 0u : (x == y ? 1u : 2u);
+    return static_cast<int>(FMask >> order & 1u);
+  }
+
+private:
+  [[gnu::always_inline]] const Variant* Operand(int Side) const {
+    if (TvxCustomVariable* v = FVar[Side]) return v->OnGetVarValue ? nullptr : &v->PValue();
+    return FConst[Side];
+  }
+  unsigned FMask = 0;  // 0: not such a condition
+  const Variant* FConst[2] = {nullptr, nullptr};
+  TvxCustomVariable* FVar[2] = {nullptr, nullptr};
+};
 
 }  // namespace vx

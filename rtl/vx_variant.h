@@ -270,6 +270,12 @@ public:
   void SetRawInteger(std::int32_t v) noexcept { FPayload.i64 = v; }
   void SetRawDouble(double v) noexcept { FPayload.d = v; }
   void SetRawBoolean(bool v) noexcept { FPayload.i64 = v ? 1 : 0; }
+  // A value of a plain kind over one of a plain kind (both IsPlainSmallKind):
+  // bit for bit, nothing referenced or released.
+  void AssignPlain(const Variant& o) noexcept {
+    FType = o.FType;
+    FPayload = o.FPayload;
+  }
   // Follows a by-reference value to its target (itself when not by reference).
   const Variant& Deref() const noexcept { return IsByRef() ? *FPayload.ref : *this; }
 
@@ -297,6 +303,8 @@ public:
     const Variant& v = Deref();
     return v.IsArray() ? v.FPayload.arr : nullptr;
   }
+  // The storage of a value that holds an array itself (IsArray, not by reference).
+  const TVarArray* RawArray() const noexcept { return FPayload.arr; }
   // Makes the array storage unique and returns it (for in-place edits).
   TVarArray* MutableArray();
   // Sets the high bound of the last dimension; elements that still fit keep

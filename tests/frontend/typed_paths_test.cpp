@@ -5,6 +5,7 @@
 // so positions in the body are alike in both programs.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "builder_fixture.h"
@@ -24,6 +25,11 @@ protected:
       err = "error " + Script.ErrorPos().toUtf8() + ": " + e.Message().toUtf8();
     }
     return Joined(Out) + (err.empty() ? "" : "|" + err);
+  }
+  // A variable's value as text, "null" for Null.
+  std::string Shown(const char16_t* Name) {
+    const Variant v = Script.GetVariables(Name);
+    return v.IsNull() ? "null" : v.AsString().toUtf8();
   }
 };
 
@@ -442,6 +448,207 @@ TEST_F(TypedPaths, TerminateInsideLoops) {
     // The counter shows that no further iteration ran.
     EXPECT_EQ(Script.Find(u"i")->PValue().AsInteger(), counters[k]) << sources[k];
   }
+}
+
+// Loop bodies whose statements all have fast ways run them in place. Each
+// program runs once with typed variables and once with Variants (the generic
+// path throughout); both must print the same, stop with the same error at
+// the same position and leave the same counters. The cases: an element index
+// outside the bounds at either end, on a write and on a read, in a while and
+// a for body; an index that is a Variant (a number, a real, a text); values
+// of another kind into Boolean, Integer and Double arrays; an array of
+// another element kind, a shared one, one of two dimensions; an if among the
+// statements with break, continue, an else part and an error in its branch
+// or after it.
+TEST_F(TypedPaths, ElementsInLoopBodies) {
+  struct Case {
+    const char* Body;
+    const char* Printed;  // output, error, then the counters n and i
+  } cases[] = {
+      {"i := 0; n := 0; while i <= 4 do begin a[i] := 7; n := n + 1; i := i + 1 end",
+       "|error 3:41: Variant or safe array index out of bounds|n=4 i=4"},
+      {"n := 0; for i := -1 to 2 do begin a[i] := i; n := n + 1 end",
+       "|error 3:37: Variant or safe array index out of bounds|n=0 i=-1"},
+      {"for i := 0 to 3 do f[i] := i mod 2 = 0; n := 0; for i := 0 to 4 do if f[i] then n := n + 1 else n := n + 2",
+       "|error 3:70: Variant or safe array index out of bounds|n=6 i=4"},
+      {"for i := 0 to 3 do a[i] := i + 1; i := 3; n := 0; while i >= -1 do begin n := n + a[i]; i := i - 1 end",
+       "|error 3:76: Variant or safe array index out of bounds|n=10 i=-1"},
+      {"n := 0; v := 0; for i := 0 to 3 do begin v := i; a[v] := i * 2 end; v := '2'; a[v] := 5; Print(a[3]); Print(a[2])",
+       "6|5|n=0 i=3"},
+      {"n := 0; v := 1.6; for i := 0 to 1 do a[v] := i; Print(a[2])", "1|n=0 i=1"},
+      {"n := 0; v := 'yes'; for i := 0 to 1 do begin f[i] := v; a[i] := Null end; Print(f[1]); Print(VarType(f[1])); "
+       "Print(VarType(a[0]))",
+       "yes|258|1|n=0 i=1"},
+      {"n := 0; w := 5000000000; for i := 0 to 1 do a[i] := w; Print(VarType(a[1])); Print(a[1])", "20|5000000000|n=0 i=1"},
+      {"n := 0; for i := 0 to 1 do begin d[i] := i; d[i + 2] := 7 end; Print(VarType(d[1])); Print(VarType(d[3]))",
+       "3|3|n=0 i=1"},
+      {"n := 0; for i := 0 to 3 do begin v := i; f[i] := v end; Print(VarType(f[1]))", "3|n=0 i=3"},
+      {"n := 0; a := VarArrayCreate([0, 3], 5); for i := 0 to 3 do a[i] := i; Print(VarType(a[2])); Print(a[2] / 4)",
+       "5|0.5|n=0 i=3"},
+      {"n := 0; for i := 0 to 3 do a[i] := i; b := a; for i := 0 to 3 do a[i] := 10 + i; Print(a[2]); Print(b[2])",
+       "12|2|n=0 i=3"},
+      {"n := 0; for i := 0 to 1 do for j := 0 to 1 do m[i, j] := i * 2 + j; Print(m[1, 0])", "2|n=0 i=1"},
+      {"n := 0; for i := 0 to 9 do begin n := n + 1; if i = 3 then break end", "n=4 i=3"},
+      {"i := 0; n := 0; while i < 6 do begin i := i + 1; if i mod 2 = 0 then continue; n := n + i end", "n=9 i=6"},
+      {"n := 5; for i := 0 to 3 do if i = 2 then n := n div (i - 2)", "|error 3:44: Division by zero|n=5 i=2"},
+      {"n := 0; for i := 0 to 3 do begin if i = 9 then n := 1; n := 10 div (2 - i) end",
+       "|error 3:58: Division by zero|n=10 i=2"},
+      {"for i := 0 to 3 do if i mod 2 = 0 then a[i] := 1 else a[i] := 2; n := a[0] * 10 + a[1]", "n=12 i=3"},
+      {"for i := 0 to 3 do f[i] := i < 2; i := 0; n := 0; while i < 4 do begin if f[i] then n := n + 10; "
+       "i := i + 1 end",
+       "n=20 i=4"},
+      {"i := 0; repeat a[i] := i; i := i + 1 until i > 3; n := a[3]", "n=3 i=4"},
+  };
+  const std::string decl =
+      "var a, b: array[0..3] of Integer; f: array[0..3] of Boolean; d: array[0..3] of Double; "
+      "m: array[0..1, 0..1] of Integer; i, j, n: Integer; w: Int64; v: Variant";
+  for (const Case& c : cases) {
+    auto outcome = [&](const std::string& d) {
+      Out.clear();
+      std::string r = Outcome(d + ";\nbegin\n  " + c.Body + "\nend.");
+      if (r.rfind("compile", 0) == 0) return r;
+      return r + (r.empty() ? "" : "|") + "n=" + Shown(u"n") + " i=" + Shown(u"i");
+    };
+    const std::string typed = outcome(decl);
+    EXPECT_EQ(typed, c.Printed) << c.Body;
+    EXPECT_EQ(typed, outcome(Untyped(decl))) << c.Body;
+  }
+}
+
+// Read and write hooks on the array variable and a read hook on the index
+// variable, in a loop body of element writes and reads: the same calls and
+// the same values as on the generic path.
+TEST_F(TypedPaths, HooksInLoopBodies) {
+  const std::string source =
+      "var a: array[0..3] of Integer; i, n: Integer;\nbegin\n  n := 0;\n"
+      "  for i := 0 to 3 do begin a[i] := 5 + i; n := n + a[i] end;\n  Print(a[3]); Print(n)\nend.";
+  for (bool indexHook : {false, true}) {
+    std::string outcome[2];
+    int calls[2][3] = {};
+    for (int typed = 0; typed < 2; ++typed) {
+      ASSERT_TRUE(Compile(typed ? source : Untyped(source))) << Error();
+      int* count = calls[typed];
+      TvxCustomVariable* a = Script.Find(u"a");
+      a->OnGetVarValue = [count](const String&, TvxVarType, const Variant& v) {
+        ++count[0];
+        return v;
+      };
+      a->OnSetVarValue = [count](const String&, TvxVarType, const Variant&, Variant&, bool&) { ++count[1]; };
+      // Every read of the index gives 3.
+      if (indexHook)
+        Script.Find(u"i")->OnGetVarValue = [count](const String&, TvxVarType, const Variant&) {
+          ++count[2];
+          return Variant(std::int32_t{3});
+        };
+      try {
+        Script.Execute();
+        outcome[typed] = Joined(Out);
+      } catch (const Exception& e) {
+        outcome[typed] = "error " + Script.ErrorPos().toUtf8() + ": " + e.Message().toUtf8();
+      }
+    }
+    EXPECT_EQ(outcome[1], indexHook ? "8|32" : "8|26") << indexHook;
+    EXPECT_EQ(outcome[1], outcome[0]) << indexHook;
+    for (int k = 0; k < 3; ++k) EXPECT_EQ(calls[1][k], calls[0][k]) << indexHook << " hook " << k;
+    // Three reads of the index in each of the four iterations.
+    EXPECT_EQ(calls[1][2], indexHook ? 12 : 0);
+  }
+}
+
+// A loop body of element writes, an if with a branch, compound assignments
+// (one onto a real, whose fast way gives up every time, so that the
+// statements after it run as the list runs them) and a for body of an if:
+// the line hook sees the same statements in the same order as on the
+// generic path; a Terminate from the hook at any of its calls, and a step
+// limit of any size, leave the same state (and the limit the same error
+// position).
+TEST_F(TypedPaths, RunControlInLoopBodies) {
+  const std::string source =
+      "var a: array[0..5] of Integer; i, n: Integer; x: Double;\nbegin\n  i := 0; n := 0; x := 0;\n"
+      "  while i < 6 do begin\n    a[i] := i;\n    x := x + i;\n    if a[i] > 2 then n := n + a[i];\n"
+      "    i := i + 1\n  end;\n  for i := 0 to 5 do if a[i] = 4 then n := n + 100;\n  Print(n); Print(x)\nend.";
+  auto state = [&] { return Joined(Out) + " n=" + Shown(u"n") + " i=" + Shown(u"i") + " x=" + Shown(u"x"); };
+  std::string lines[2];
+  for (int typed = 0; typed < 2; ++typed) {
+    ASSERT_TRUE(Compile(typed ? source : Untyped(source))) << Error();
+    Script.OnRunLine = [&](TvxScript*, const String&, const String& pos) { lines[typed] += pos.toUtf8() + " "; };
+    Script.Execute();
+    Script.OnRunLine = nullptr;
+    EXPECT_EQ(state(), "112|15 n=112 i=5 x=15") << typed;
+  }
+  EXPECT_EQ(lines[1], lines[0]);
+  const int total = static_cast<int>(std::count(lines[1].begin(), lines[1].end(), ' '));
+  EXPECT_GT(total, 40);
+  // From the fourth step on: the first three give the variables their values
+  // (unassigned, an Integer and a Variant differ).
+  for (int stopAt = 4; stopAt <= total; ++stopAt) {
+    std::string end[2];
+    for (int typed = 0; typed < 2; ++typed) {
+      ASSERT_TRUE(Compile(typed ? source : Untyped(source))) << Error();
+      int calls = 0;
+      Script.OnRunLine = [&](TvxScript*, const String&, const String&) {
+        if (++calls == stopAt) Script.Terminate();
+      };
+      Script.Execute();
+      Script.OnRunLine = nullptr;
+      end[typed] = state() + " calls=" + std::to_string(calls);
+    }
+    EXPECT_EQ(end[1], end[0]) << "terminated at call " << stopAt;
+  }
+  for (int limit = 4; limit <= total + 20; ++limit) {
+    std::string end[2];
+    for (int typed = 0; typed < 2; ++typed) {
+      ASSERT_TRUE(Compile(typed ? source : Untyped(source))) << Error();
+      Script.SetStepLimit(static_cast<std::uint64_t>(limit));
+      std::string err;
+      try {
+        Script.Execute();
+      } catch (const Exception& e) {
+        err = " error " + Script.ErrorPos().toUtf8() + ": " + e.Message().toUtf8();
+      }
+      Script.SetStepLimit(0);
+      end[typed] = state() + err;
+    }
+    EXPECT_EQ(end[1], end[0]) << "limit " << limit;
+  }
+}
+
+// A host function in a loop's condition sees, in the call stack, the
+// position the list left: the loop's own before the first test, then the
+// last statement of the body, whether the body went its fast ways or not.
+TEST_F(TypedPaths, CallStackFromALoopCondition) {
+  const std::string source =
+      "var a: array[0..3] of Integer; i: Integer;\nbegin\n  i := 0;\n  while Below(i, 3) do begin\n"
+      "    a[i] := i;\n    i := i + 1\n  end\nend.";
+  std::string seen[2];
+  for (int typed = 0; typed < 2; ++typed) {
+    Script.Clear();
+    AddPrint();
+    std::string& where = seen[typed];
+    Script.AddMethod(u"function Below(i, n: Integer): Boolean",
+                     TvxCallMethodNewEvent([this, &where](TObject*, const TClass*, const String&, TvxMethodHelper* h) {
+                       where += Script.CallStack().back().SourcePos.toUtf8() + " ";
+                       return Variant(h->GetVParam(0).AsInteger() < h->GetVParam(1).AsInteger());
+                     }));
+    Script.Lines()->SetText(Src(typed ? source : Untyped(source)));
+    ASSERT_TRUE(Script.Compile()) << Error();
+    Script.Execute();
+  }
+  EXPECT_EQ(seen[1], "4:3 6:5 6:5 6:5 ");
+  EXPECT_EQ(seen[1], seen[0]);
+}
+
+// The sieve of Eratosthenes over a Boolean array: the count of primes below
+// a thousand, with typed and with Variant counters.
+TEST_F(TypedPaths, Sieve) {
+  const std::string source =
+      "const N = 1000;\nvar flags: array[0..1000] of Boolean; i, j, count: Integer;\nbegin\n"
+      "  for i := 2 to N do flags[i] := True;\n  count := 0;\n"
+      "  for i := 2 to N do\n    if flags[i] then begin\n      count := count + 1;\n      j := i + i;\n"
+      "      while j <= N do begin\n        flags[j] := False;\n        j := j + i\n      end\n    end;\n"
+      "  Print(count)\nend.";
+  EXPECT_EQ(Outcome(source), "168");
+  EXPECT_EQ(Outcome(Untyped(source)), "168");
 }
 
 }  // namespace
