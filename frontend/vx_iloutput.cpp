@@ -52,9 +52,11 @@ void TvxILOutput::Wrap(Mark At, const String& Name, const Positions& Pos) {
   item->SetTextAndPositions(String(), Pos.Line, Pos.Column, Pos.Has1, Pos.Line1, Pos.Column1);
   TvxXMLItem* wrapped = item.get();
   Enclose(At, std::move(item));
-  if (FPackRoutines && IsRoutine(Name))
+  if (FPackRoutines && IsRoutine(Name)) {
+    if (!FTexts) FTexts = std::make_shared<TvxXMLTextPool>();
     for (TvxXMLItem* c : wrapped->Children())
-      if (!SameAsciiText(c->Name().view(), u"parameters")) c->PackChildren();
+      if (!SameAsciiText(c->Name().view(), u"parameters")) c->PackChildren(FTexts);
+  }
 }
 
 void TvxILOutput::Wrap(Mark At, const String& Name, String Attrs) {

@@ -27,6 +27,7 @@ namespace vx {
 
 class TvxXMLItem;
 class TvxXMLArena;
+class TvxXMLTextPool;
 
 class TvxILOutput {
 public:
@@ -83,6 +84,7 @@ private:
   std::vector<TvxXMLItem*> FItems;  // the top-level elements, owned
   TvxXMLArena* FArena = nullptr;
   bool FPackRoutines = false;
+  std::shared_ptr<TvxXMLTextPool> FTexts;  // the texts of the packed routines
 
   std::unique_ptr<TvxXMLItem> NewItem();
   // Moves everything after At into Item, which takes their place.

@@ -261,12 +261,12 @@ TvxXMLItem* TvxXMLArena::NewItem() {
 // ---------------------------------------------------------------- tree
 
 // The descendants in document order, each as a flags byte, its name and text
-// as indexes into Texts, its positions (or where pos and pos1 stand in its
+// as their numbers in Texts, its positions (or where pos and pos1 stand in its
 // text) and its number of children; numbers are unsigned LEB128, positions
 // zigzagged first.
 struct TvxXMLPacked {
   std::vector<std::uint8_t> Bytes;
-  std::vector<String> Texts;  // names and attribute texts, mostly each once
+  std::shared_ptr<TvxXMLTextPool> Texts;  // names and attribute texts
   std::vector<void*> Data;    // the data that are set, in element order
   std::size_t Count = 0;      // the packed element's own children
 };
@@ -516,44 +516,36 @@ inline std::int32_t getSigned(const std::uint8_t*& P) noexcept {
   return static_cast<std::int32_t>((u >> 1) ^ (0u - (u & 1)));
 }
 
-// The index of a text in Texts: the names and the shared values of a tree
-// repeat, and a text met a moment ago (the same buffer) is found by its
-// address in a small direct-mapped table. A text that is not there is added
-// again, so Texts may hold a text twice.
-class TextIndex {
-public:
-  explicit TextIndex(std::vector<String>& Texts) : FTexts(Texts) {}
-  std::size_t Of(const String& Text) {
-    const char16_t* key = Text.data();
-    Slot& slot = FSlots[(reinterpret_cast<std::uintptr_t>(key) >> 4) * 0x9E3779B97F4A7C15ull >> (64 - kBits)];
-    if (slot.Key == key) return slot.Index;
-    slot.Key = key;
-    slot.Index = static_cast<std::uint32_t>(FTexts.size());
-    FTexts.push_back(Text);
-    return slot.Index;
-  }
-
-private:
-  static constexpr int kBits = 8;
-  struct Slot {
-    const char16_t* Key = nullptr;
-    std::uint32_t Index = 0;
-  };
-  std::vector<String>& FTexts;
-  Slot FSlots[std::size_t{1} << kBits];
-};
-
 }  // namespace
+
+std::uint32_t TvxXMLTextPool::Take(const String& Text, std::size_t At) {
+  const auto index = static_cast<std::uint32_t>(FTexts.size());
+  FTexts.push_back(Text);
+  FSlots[At] = {Text.data(), index};
+  if (FTexts.size() * 2 > FSlots.size()) {
+    std::vector<Slot> grown(FSlots.size() * 2);
+    const std::size_t mask = grown.size() - 1;
+    for (const Slot& slot : FSlots) {
+      if (!slot.Key) continue;
+      std::size_t i = Hash(slot.Key) & mask;
+      while (grown[i].Key) i = (i + 1) & mask;
+      grown[i] = slot;
+    }
+    FSlots.swap(grown);
+  }
+  return index;
+}
 
 // Lines are written as the difference from the line before (most elements
 // stand on the line of the one before them), columns as they are.
-void TvxXMLItem::PackChildren() {
+void TvxXMLItem::PackChildren(std::shared_ptr<TvxXMLTextPool> Pool) {
   Unpacked();
   if (FItems.empty()) return;
   auto packed = std::make_unique<TvxXMLPacked>();
   std::vector<std::uint8_t>& bytes = packed->Bytes;
-  TextIndex texts(packed->Texts);
-  packed->Texts.reserve(32);
+  if (!Pool) Pool = std::make_shared<TvxXMLTextPool>();
+  TvxXMLTextPool& texts = *Pool;
+  packed->Texts = std::move(Pool);
   packed->Count = FItems.size();
   bytes.resize(FItems.size() * 16 + kPackMaxRecord);
   std::size_t size = 0;
@@ -570,10 +562,10 @@ void TvxXMLItem::PackChildren() {
     std::uint8_t* const start = bytes.data() + size;
     std::uint8_t* p = start + 1;
     std::uint8_t flags = 0;
-    p = putNumber(p, texts.Of(x->FName));
+    p = putNumber(p, texts.IndexOf(x->FName));
     if (!x->FText.empty()) {
       flags |= kPackText;
-      p = putNumber(p, texts.Of(x->FText));
+      p = putNumber(p, texts.IndexOf(x->FText));
     }
     if (x->FPosAt == kNumbers) {
       flags |= kPackNumbers;
@@ -608,7 +600,6 @@ void TvxXMLItem::PackChildren() {
   }
   bytes.resize(size);
   bytes.shrink_to_fit();
-  packed->Texts.shrink_to_fit();
   FPacked = packed.release();
 }
 
@@ -619,7 +610,7 @@ void TvxXMLItem::Unpack() const {
   TvxXMLArena* arena = InArena() ? static_cast<TvxXMLArena::Chunk*>(HeaderOf(const_cast<TvxXMLItem*>(this)))->Arena
                                  : nullptr;
   const std::uint8_t* p = packed->Bytes.data();
-  const String* texts = packed->Texts.data();
+  const TvxXMLTextPool& texts = *packed->Texts;
   std::size_t data = 0;
   std::int32_t line = 0;
   struct Open {
@@ -642,8 +633,8 @@ void TvxXMLItem::Unpack() const {
     x->FParent = parent;
     parent->FItems.push_back(x);
     const std::uint8_t flags = *p++;
-    x->FName = texts[getNumber(p)];
-    if (flags & kPackText) x->FText = texts[getNumber(p)];
+    x->FName = texts.At(static_cast<std::uint32_t>(getNumber(p)));
+    if (flags & kPackText) x->FText = texts.At(static_cast<std::uint32_t>(getNumber(p)));
     if (flags & kPackNumbers) {
       x->FPosAt = kNumbers;
       line = static_cast<std::int32_t>(static_cast<std::uint32_t>(line) + static_cast<std::uint32_t>(getSigned(p)));

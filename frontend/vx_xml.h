@@ -17,6 +17,7 @@
 #include <array>
 #include <cstdint>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -88,6 +89,40 @@ public:
 
 private:
   TvxXMLArena* FArena = nullptr;
+};
+
+// Texts that the packed children of several elements share (see
+// TvxXMLItem::PackChildren): the names and values of one routine mostly
+// repeat in the next, so the packed forms of a program's routines hold
+// numbers standing for texts of one pool. A packed element keeps its pool.
+class TvxXMLTextPool {
+public:
+  // The number of Text in the pool, which takes it when it is not there. A
+  // text is found by its buffer: an equal text in a buffer of its own is
+  // taken again.
+  std::uint32_t IndexOf(const String& Text) {
+    const char16_t* key = Text.data();
+    std::size_t mask = FSlots.size() - 1;
+    for (std::size_t i = Hash(key) & mask;; i = (i + 1) & mask) {
+      if (FSlots[i].Key == key) return FSlots[i].Index;
+      if (!FSlots[i].Key) return Take(Text, i);
+    }
+  }
+  const String& At(std::uint32_t Index) const noexcept { return FTexts[Index]; }
+  std::size_t Size() const noexcept { return FTexts.size(); }
+
+private:
+  struct Slot {
+    const char16_t* Key = nullptr;
+    std::uint32_t Index = 0;
+  };
+  std::vector<String> FTexts;
+  std::vector<Slot> FSlots = std::vector<Slot>(64);  // a power of two, at most half full
+
+  static std::size_t Hash(const char16_t* Key) noexcept {
+    return static_cast<std::size_t>((reinterpret_cast<std::uintptr_t>(Key) >> 3) * 0x9E3779B97F4A7C15ull >> 32);
+  }
+  std::uint32_t Take(const String& Text, std::size_t Slot);
 };
 
 // The deepest element nesting the reader accepts (the root is level 1).
@@ -224,8 +259,9 @@ public:
   // Items, Children, Find, a copy, the writer, ...) first makes them elements
   // again, each as it was: name, attribute text, positions given as numbers,
   // data. For an element made by new or by an arena, as every child in a
-  // tree is: that is where its children are made again.
-  void PackChildren();
+  // tree is: that is where its children are made again. Their texts go to
+  // Pool (a pool of their own when none is given).
+  void PackChildren(std::shared_ptr<TvxXMLTextPool> Pool = nullptr);
   bool ChildrenPacked() const noexcept { return FPacked != nullptr; }
   // Clears this item, then copies Item's name, attribute text, data and a deep
   // copy of its descendants (nothing more when Item is nil). Item may be this

@@ -1089,3 +1089,35 @@ TEST(XmlPack, EveryAccessSeesTheChildren) {
   root.Clear();
   EXPECT_EQ(root.Count(), 0);
 }
+
+// Elements packed into one pool share its texts; each keeps the pool, so
+// either one unpacks after the other (and the pool's first owner) went.
+TEST(XmlPack, ElementsShareATextPool) {
+  auto pool = std::make_shared<TvxXMLTextPool>();
+  const String name = u"leaf", value = u"shared";
+  auto make = [&] {
+    auto x = std::make_unique<TvxXMLItem>();
+    x->SetName(u"p");
+    for (int i = 0; i < 3; ++i) {
+      TvxXMLItem* c = x->Add();
+      c->SetName(name);
+      c->SetValueAndPosition(value, i + 1, 2);
+    }
+    return x;
+  };
+  auto a = make();
+  auto b = make();
+  // (A picture makes the attribute texts: it is taken of a tree of its own.)
+  const std::string expected = dump(make().get());
+  a->PackChildren(pool);
+  // The children's one name and one value (the packed element's own name
+  // stays with it).
+  EXPECT_EQ(pool->Size(), 2u);
+  // The same texts again add nothing; a value in a buffer of its own does.
+  b->Items(2)->SetValueAndPosition(String(u"shared"), 3, 2);
+  b->PackChildren(pool);
+  EXPECT_EQ(pool->Size(), 3u);
+  pool.reset();
+  a.reset();
+  EXPECT_EQ(dump(b.get()), expected);
+}
