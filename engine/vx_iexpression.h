@@ -214,6 +214,12 @@ private:
   bool FDirect;
 };
 
+// The typed functions of «v - c» and «v + c» on Integers (v a variable, c a
+// constant, the operands read through the operator's FOperand): the commonest
+// arguments of a recursion, which the call computes in place as these do.
+extern const TvxExpressionNode::NumFn vxIntVarMinusConst;
+extern const TvxExpressionNode::NumFn vxIntVarPlusConst;
+
 // A typed leaf's value: its constant, or its variable's storage unless a read
 // hook is set.
 [[gnu::always_inline]] inline bool vxLeafNum(TvxExpressionNode* Leaf, TvxNum& Out) {

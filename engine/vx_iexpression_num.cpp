@@ -381,6 +381,13 @@ TvxExpressionNode::NumFn PickInt(int l, int r) {
   return table[l][r];
 }
 
+}  // namespace
+
+const TvxExpressionNode::NumFn vxIntVarMinusConst = Entry<IntFn<NK::Sub, sVar, sConst>>;
+const TvxExpressionNode::NumFn vxIntVarPlusConst = Entry<IntFn<NK::Add, sVar, sConst>>;
+
+namespace {
+
 template <NK K>
 TvxExpressionNode::NumFn PickBinary(int l, int r) {
   static constexpr TvxExpressionNode::NumFn table[3][3] = {

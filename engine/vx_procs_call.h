@@ -134,6 +134,32 @@ template <bool Nested>
   }
 }
 
+// An argument on the typed path; «v - c» and «v + c» on Integers in place, as
+// their typed function computes them (it gives up on a read hook, another
+// kind of value or an overflow, and so does this).
+[[gnu::always_inline]] inline bool ArgumentNum(TvxCustomExpression* E, TvxNum& R) {
+  TvxExpressionNode* root = E ? E->TypedRoot() : nullptr;
+  if (!root) return false;
+  const TvxExpressionNode::NumFn fn = root->NumFunc();
+  const bool minus = fn == vxIntVarMinusConst;
+  if (minus || fn == vxIntVarPlusConst) {
+    auto* op = static_cast<TvxOperatorNode*>(root);
+    TvxCustomVariable* v = op->OperandVar(0);
+    const Variant* c = op->OperandConst(1);
+    if (v->OnGetVarValue) return false;
+    const Variant& x = v->PValue();
+    if (x.VarType() != varInteger || c->VarType() != varInteger) return false;
+    std::int32_t out;
+    if (minus ? __builtin_sub_overflow(x.RawInteger(), c->RawInteger(), &out)
+              : __builtin_add_overflow(x.RawInteger(), c->RawInteger(), &out))
+      return false;
+    R.Type = varInteger;
+    R.I = out;
+    return true;
+  }
+  return vxTryNumGuarded(root, E->TypedDepth(), R);
+}
+
 // The save and restore would read and write every local plainly and give the
 // nested call the outer call's values with the arguments in the parameters.
 // An activation gives the same: the arguments are computed first, while the
@@ -154,10 +180,8 @@ template <bool Nested>
   const std::uint32_t* paramSlots = FParamSlots.data();
   const std::size_t argCount = FParamSlots.size();
   for (std::size_t i = 0; i < argCount; ++i) {
-    auto* e = static_cast<TvxCustomExpression*>(args[i]);
-    TvxExpressionNode* root = e ? e->TypedRoot() : nullptr;
     TvxNum r;
-    if (!root || !vxTryNumGuarded(root, e->TypedDepth(), r)) [[unlikely]]
+    if (!ArgumentNum(static_cast<TvxCustomExpression*>(args[i]), r)) [[unlikely]]
       return false;
     vxStoreNum(slots[paramSlots[i]].FValue, r);
   }

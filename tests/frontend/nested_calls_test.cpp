@@ -221,6 +221,19 @@ end;
 begin
   Print(F(3))
 end.)"},
+    {"arguments adding or subtracting a constant, from a parameter and from a global", "P", u"x", false, R"(
+var g: Integer;
+procedure P(d: Integer);
+var {local} x: Integer;
+begin
+  x := d * 10;
+  if d > 3 then P(d - 3) else if d > 0 then P(d - 1) else if g < 3 then begin g := g + 1; P(g + 0) end;
+  Print(x)
+end;
+begin
+  g := 0;
+  P(5)
+end.)"},
 };
 
 TEST_F(NestedCalls, ActivationsMatchTheSaveAndRestore) {
@@ -250,6 +263,7 @@ TEST_F(NestedCalls, ActivationsAreTakenAndGiveTheRightValues) {
       {9, 2, "0|11|22"},
       {10, 2, "0|0|0|1|0|0|2|0"},
       {11, 3, "26"},
+      {12, 12, "0|10|20|30|0|10|20|0|10|0|10|20|50"},
   };
   for (const Expect& e : expects) {
     const Case& c = kCases[e.Case];
