@@ -219,6 +219,10 @@ private:
 // arguments of a recursion, which the call computes in place as these do.
 extern const TvxExpressionNode::NumFn vxIntVarMinusConst;
 extern const TvxExpressionNode::NumFn vxIntVarPlusConst;
+// The typed functions of «v < c», «v > c», «v <= c», «v >= c», «v = c» and
+// «v <> c» on Integers, in that order (NumKind Less to NonEq): the commonest
+// conditions of a recursion's if, which it computes in place as these do.
+extern const TvxExpressionNode::NumFn vxIntVarConstCompare[6];
 
 // A typed leaf's value: its constant, or its variable's storage unless a read
 // hook is set.

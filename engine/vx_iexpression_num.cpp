@@ -385,6 +385,10 @@ TvxExpressionNode::NumFn PickInt(int l, int r) {
 
 const TvxExpressionNode::NumFn vxIntVarMinusConst = Entry<IntFn<NK::Sub, sVar, sConst>>;
 const TvxExpressionNode::NumFn vxIntVarPlusConst = Entry<IntFn<NK::Add, sVar, sConst>>;
+const TvxExpressionNode::NumFn vxIntVarConstCompare[6] = {
+    Entry<IntFn<NK::Less, sVar, sConst>>,    Entry<IntFn<NK::Great, sVar, sConst>>,
+    Entry<IntFn<NK::LessEq, sVar, sConst>>,  Entry<IntFn<NK::GreatEq, sVar, sConst>>,
+    Entry<IntFn<NK::Eq, sVar, sConst>>,      Entry<IntFn<NK::NonEq, sVar, sConst>>};
 
 namespace {
 

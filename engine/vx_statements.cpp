@@ -480,10 +480,41 @@ void TvxIfStmt::ExecIf(TvxStatement* S) {
     s->RunLineSlow();
     if (prog->FTerminated) return;
   }
-  if (s->IsTrue(s->FCondition.get()))
+  if (s->Holds())
     s->RunBody();
   else
     s->FElseStmt->RunBody();
+}
+
+// IsTrue; a comparison of an Integer variable with an Integer constant in
+// place, as its typed function computes it (it gives up on a read hook or
+// another kind of value, and so does this).
+[[gnu::always_inline]] inline bool TvxIfStmt::Holds() {
+  TvxCustomExpression* cond = FCondition.get();
+  TvxExpressionNode* root = cond->TypedRoot();
+  if (root) {
+    const unsigned k = static_cast<unsigned>(root->Num()) - static_cast<unsigned>(TvxExpressionNode::NumKind::Less);
+    if (k < 6 && root->NumFunc() == vxIntVarConstCompare[k]) {
+      auto* op = static_cast<TvxOperatorNode*>(root);
+      TvxCustomVariable* v = op->OperandVar(0);
+      const Variant* c = op->OperandConst(1);
+      if (!v->OnGetVarValue) {
+        const Variant& x = v->PValue();
+        if (x.VarType() == varInteger && c->VarType() == varInteger) [[likely]] {
+          const std::int32_t a = x.RawInteger(), b = c->RawInteger();
+          switch (k) {
+            case 0: return a < b;
+            case 1: return a > b;
+            case 2: return a <= b;
+            case 3: return a >= b;
+            case 4: return a == b;
+            default: return a != b;
+          }
+        }
+      }
+    }
+  }
+  return IsTrue(cond);
 }
 
 TvxCaseSelector::~TvxCaseSelector() = default;

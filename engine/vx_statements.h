@@ -313,6 +313,7 @@ private:
   // Execute as a list calls it (FExec), without the virtual call; a loop's
   // fast body knows an if by it.
   static void ExecIf(TvxStatement* S);
+  inline bool Holds();
   std::unique_ptr<TvxCustomExpression> FCondition;
   std::unique_ptr<TvxStatement> FElseStmt;
 };

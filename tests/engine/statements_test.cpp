@@ -464,6 +464,48 @@ TEST(Statements, TerminateAtAnIfStopsBeforeItsCondition) {
   }
 }
 
+// An if comparing an Integer variable with an Integer constant takes the
+// branch the comparison's value gives: for every comparison and a value
+// below, at and above the constant; through the variable's read hook when it
+// has one (which answers 9); and for a value of another kind the variable
+// holds (a real, which the typed comparison leaves to the generic one).
+TEST(Statements, IfComparingAVariableWithAConstant) {
+  struct Cmp {
+    const char* op;
+    bool (*holds)(double, double);
+  } cmps[] = {{"<", [](double a, double b) { return a < b; }},  {">", [](double a, double b) { return a > b; }},
+              {"<=", [](double a, double b) { return a <= b; }}, {">=", [](double a, double b) { return a >= b; }},
+              {"=", [](double a, double b) { return a == b; }},  {"<>", [](double a, double b) { return a != b; }}};
+  enum Value { Below, At, Above, Hooked, Real };
+  for (const Cmp& c : cmps) {
+    for (Value value : {Below, At, Above, Hooked, Real}) {
+      Program p;
+      TvxVariable* x = AddVar(p.main, u"x", fvtInt, Variant(0));
+      TvxVariable* taken = AddVar(p.main, u"taken", fvtInt, Variant(0));
+      TvxIfStmt* s = If(p.Root(), {x, c.op, 2});
+      Assign(s, taken, {1}, 2);
+      Assign(s->ElseStmt(), taken, {2}, 3);
+      double seen = 0;
+      switch (value) {
+        case Below: seen = 1; break;
+        case At: seen = 2; break;
+        case Above: seen = 3; break;
+        case Hooked:
+          seen = 9;
+          x->OnGetVarValue = [](const String&, TvxVarType, const Variant&) { return Variant(9); };
+          break;
+        case Real: seen = 2.5; break;
+      }
+      if (value == Real)
+        x->PValue() = Variant(2.5);
+      else if (value != Hooked)
+        x->PValue() = Variant(static_cast<int>(seen));
+      p.main.Execute();
+      EXPECT_EQ(Int(taken), c.holds(seen, 2) ? 1 : 2) << c.op << " " << seen;
+    }
+  }
+}
+
 // A loop with an empty body still reaches the hook before every test, so a
 // handler can end it: while, repeat, for (over the whole integer range), the
 // for with a step of 0 and the C-style for.
