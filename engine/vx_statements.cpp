@@ -326,14 +326,20 @@ void TvxAssignmentStmt::Execute() {
 template <TvxAssignmentStmt::TRun Run>
 void TvxAssignmentStmt::ExecFast(TvxStatement* S) {
   auto* a = static_cast<TvxAssignmentStmt*>(S);
-  TvxScript* prog = a->FProgram;
-  if (--runstep::Countdown > 0 && prog->FRunLineNone) [[likely]] {
+  if (--runstep::Countdown > 0 && a->FProgram->FRunLineNone) [[likely]] {
     Run(a);
     return;
   }
-  a->RunLineSlow();
-  if (prog->FTerminated) return;
-  Run(a);
+  ExecAfterLine<Run>(a);
+}
+
+// ExecFast's way through the hook or a poll, apart, so that the usual way
+// keeps nothing across its call of Run.
+template <TvxAssignmentStmt::TRun Run>
+[[gnu::noinline]] void TvxAssignmentStmt::ExecAfterLine(TvxAssignmentStmt* A) {
+  A->RunLineSlow();
+  if (A->FProgram->FTerminated) return;
+  Run(A);
 }
 
 [[gnu::noinline]] void TvxAssignmentStmt::AssignGeneric() {

@@ -190,6 +190,8 @@ protected:
   template <TRun Run>
   static void ExecFast(TvxStatement* S);
   template <TRun Run>
+  static void ExecAfterLine(TvxAssignmentStmt* A);
+  template <TRun Run>
   void SetRun() noexcept {
     FRun = Run;
     FExec = &ExecFast<Run>;
