@@ -121,8 +121,8 @@ public:
   // Builds ILScript into the script object. A build error becomes Result: its
   // message, the last position stored and the unit being built; nothing is
   // raised but errors that are not Exceptions.
-  // The build consumes the IL: a routine's element is emptied once its body
-  // is built.
+  // The build consumes the IL: a routine's element, and each statement of
+  // the main block, is emptied once it is built.
   void ParseILScript();
   // The attribute pos of an IL element.
   String PropPos(const TvxXMLItem* xi);

@@ -149,14 +149,7 @@ void TvxILParser::DoProgram(TvxXMLItem* xi, TvxScript* Prog) {
       c->Clear();
       // An element of the translation's arena would keep its chunk from going
       // back to the heap: an empty copy made on the heap takes its place.
-      if (c->InArena()) {
-        auto* empty = new TvxXMLItem();
-        empty->SetName(c->Name());
-        empty->SetText(c->Text());
-        empty->SetData(c->Data());
-        xi->InsertItem(static_cast<int>(i), empty);
-        delete c;
-      }
+      if (c->InArena()) xi->ReplaceByShell(static_cast<int>(i));
     }
   }
 }

@@ -21,8 +21,19 @@ namespace vx {
 namespace {
 
 // The elements of a list that are statements (or declarations), built in order.
+// Nothing reads a statement's IL once it is built: when the build consumes the
+// IL, each statement of the main program goes then, at any depth, but for an
+// empty copy (a routine's go with the routine).
 void BuildChildren(TvxILParser& P, TvxXMLItem* xi, std::size_t From, TvxScript* Prog, TvxStatement* List) {
-  for (std::size_t i = From; i < xi->Children().size(); ++i) P.DoStmt((*xi)[i], Prog, List);
+  const bool release = P.FReleaseBuilt && P.FProgRoot && !P.FProgRoot->Parent();
+  for (std::size_t i = From; i < xi->Children().size(); ++i) {
+    TvxXMLItem* c = (*xi)[i];
+    P.DoStmt(c, Prog, List);
+    if (release) {
+      c->Clear();
+      if (c->InArena()) xi->ReplaceByShell(static_cast<int>(i));
+    }
+  }
 }
 
 // The child at Index; a missing one is malformed IL.

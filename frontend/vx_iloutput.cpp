@@ -111,10 +111,56 @@ std::vector<String> TvxILOutput::LeafAttrsAfter(Mark At) const {
   return r;
 }
 
+namespace {
+
+// Whether Item has more than Limit descendants.
+bool Larger(const TvxXMLItem* Item, std::size_t Limit) {
+  std::vector<const TvxXMLItem*> work{Item};
+  std::size_t count = 0;
+  while (!work.empty()) {
+    const TvxXMLItem* x = work.back();
+    work.pop_back();
+    count += x->Children().size();
+    if (count > Limit) return true;
+    for (const TvxXMLItem* c : x->Children())
+      if (!c->Children().empty()) work.push_back(c);
+  }
+  return false;
+}
+
+}  // namespace
+
+// A statement of moderate size is packed whole; a larger one (a block, a
+// branch holding many statements) keeps its own children as elements and
+// packs each of them in turn, so that building one statement makes elements
+// of little more than that statement.
+void TvxILOutput::PackStatements(TvxXMLItem* List) {
+  constexpr std::size_t kWhole = 256;
+  std::vector<TvxXMLItem*> work{List};
+  while (!work.empty()) {
+    TvxXMLItem* x = work.back();
+    work.pop_back();
+    for (TvxXMLItem* c : x->Children()) {
+      if (c->Children().empty() || IsRoutine(c->Name())) continue;
+      if (Larger(c, kWhole))
+        work.push_back(c);
+      else
+        c->PackChildren(FTexts);
+    }
+  }
+}
+
 void TvxILOutput::Build(TvxXMLItem* Program) {
   Program->ReserveChildren(Program->Count() + static_cast<int>(FItems.size()) + 1);
   for (TvxXMLItem* item : FItems) Program->AddItem(item);
   FItems.clear();
+  // The main block is packed statement by statement: the builder's first pass
+  // reads only the names of the block's elements and the routines that stand
+  // among them, and the builder frees each statement once it is built.
+  if (!FPackRoutines) return;
+  if (!FTexts) FTexts = std::make_shared<TvxXMLTextPool>();
+  for (TvxXMLItem* item : Program->Children())
+    if (SameAsciiText(item->Name().view(), u"compoundstmt")) PackStatements(item);
 }
 
 }  // namespace vx

@@ -87,6 +87,8 @@ private:
   std::shared_ptr<TvxXMLTextPool> FTexts;  // the texts of the packed routines
 
   std::unique_ptr<TvxXMLItem> NewItem();
+  // Packs the statements under List (see Build).
+  void PackStatements(TvxXMLItem* List);
   // Moves everything after At into Item, which takes their place.
   void Enclose(Mark At, std::unique_ptr<TvxXMLItem> Item);
 };

@@ -427,6 +427,18 @@ TvxXMLItem* TvxXMLItem::Items(int Index) const {
   return FItems[static_cast<std::size_t>(Index)];
 }
 
+void TvxXMLItem::ReplaceByShell(int Index) {
+  TvxXMLItem* old = Items(Index);
+  auto* shell = new TvxXMLItem;
+  shell->FName = old->FName;
+  shell->CopyTextOf(*old);
+  shell->FData = old->FData;
+  shell->FParent = this;
+  FItems[static_cast<std::size_t>(Index)] = shell;
+  old->FParent = nullptr;
+  delete old;
+}
+
 void TvxXMLItem::SetParent(TvxXMLItem* Value) {
   Detach();
   FParent = Value;

@@ -263,6 +263,11 @@ public:
   // Pool (a pool of their own when none is given).
   void PackChildren(std::shared_ptr<TvxXMLTextPool> Pool = nullptr);
   bool ChildrenPacked() const noexcept { return FPacked != nullptr; }
+  // Destroys the child at Index and puts in its place a copy made on the heap
+  // of its name, attribute text and data, without children: for a reader
+  // done with an element made in an arena, which would keep the arena's chunk
+  // from going. An index outside 0..Count-1 raises EListError.
+  void ReplaceByShell(int Index);
   // Clears this item, then copies Item's name, attribute text, data and a deep
   // copy of its descendants (nothing more when Item is nil). Item may be this
   // item or one of its descendants.

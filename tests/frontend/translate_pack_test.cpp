@@ -125,6 +125,22 @@ TEST(PackRoutines, TranslatesAndBuildsAsKeepingEveryElement) {
   Tally tally;
   for (const char* s : sources)
     for (const String& v : Variants(Crlf(s))) ExpectAlike(v, String(), s, tally);
+  // A main block large enough to be packed statement by statement, inside
+  // branches and blocks, with a routine among its statements and errors at
+  // its start, in its middle and at its end.
+  std::string big = "var t: Integer;\nbegin\n  if t = 0 then begin\n";
+  for (int i = 0; i < 120; ++i) {
+    big += "    t := t + " + std::to_string(i) + " * (t mod 3);\n";
+    if (i == 60) big += "    procedure Among; begin t := 1 end;\n    begin Among; t := -t end;\n";
+  }
+  big += "  end else t := 2;\n  ShowMessage(IntToStr(t))\nend.";
+  const std::string broken[] = {
+      big,
+      std::string(big).replace(big.find("t := t + 0"), 1, "u"),
+      std::string(big).replace(big.find("t := t + 70"), 1, "u"),
+      std::string(big).replace(big.find("IntToStr(t)"), 8, "NoSuchFn"),
+  };
+  for (const std::string& b : broken) ExpectAlike(Crlf(b), String(), "large main block", tally);
 
   int files = 0;
   const std::filesystem::path root(VX_SCRIPT_TESTS_DIR);
