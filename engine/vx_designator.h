@@ -118,6 +118,10 @@ public:
   const TvxLateBindingSource* LateBindingXmlSource() const noexcept { return FLateBindingXmlSource.get(); }
   // The saved intermediate form of a path to resolve at run time (owned).
   void SetLateBindingXmlSource(std::unique_ptr<TvxLateBindingSource> Source);
+  // Gives the saved form up (to the designator that borrows this one's steps).
+  std::unique_ptr<TvxLateBindingSource> ReleaseLateBindingXmlSource() noexcept {
+    return std::move(FLateBindingXmlSource);
+  }
 
   // The parameter this designator names alone (one step, no arguments), or
   // nullptr: such a path is read and written in the parameter's storage.

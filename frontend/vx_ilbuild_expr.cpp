@@ -26,27 +26,37 @@
 
 namespace vx {
 
-TvxDesignator* vxSpecialiseDesignator(TvxDesignator* D) {
-  TvxDesignator* s = nullptr;
+namespace {
+
+// The specialised class D's contents belong in (empty, for D to take them
+// over), or nullptr when D's own class is the one.
+TvxDesignator* NewSpecialised(const TvxDesignator* D) {
   switch (D->Kind()) {
-    case dkVariable:
-      s = new TvxVariableDesignator(D->Program());
-      break;
-    case dkStringArray:
-      s = new TvxStringDesignator(D->Program());
-      break;
-    case dkArray:
-      s = new TvxArrayDesignator(D->Program());
-      break;
+    case dkVariable: return new TvxVariableDesignator(D->Program());
+    case dkStringArray: return new TvxStringDesignator(D->Program());
+    case dkArray: return new TvxArrayDesignator(D->Program());
     default:
-      if (TvxCallDesignator::Fits(D))
-        s = new TvxCallDesignator(D->Program());
-      else if (TvxMethodCallDesignator::Fits(D))
-        s = new TvxMethodCallDesignator(D->Program());
-      else
-        return D;
-      break;
+      if (TvxCallDesignator::Fits(D)) return new TvxCallDesignator(D->Program());
+      if (TvxMethodCallDesignator::Fits(D)) return new TvxMethodCallDesignator(D->Program());
+      return nullptr;
   }
+}
+
+// A designator built in place, moved to the heap: into its specialised class
+// (Specialise) or a plain one, with its saved form, if any.
+TvxDesignator* Detached(TvxDesignator& D, bool Specialise) {
+  TvxDesignator* s = Specialise ? NewSpecialised(&D) : nullptr;
+  if (!s) s = new TvxDesignator(D.Program());
+  s->Borrow(&D);
+  if (D.LateBindingXmlSource()) s->SetLateBindingXmlSource(D.ReleaseLateBindingXmlSource());
+  return s;
+}
+
+}  // namespace
+
+TvxDesignator* vxSpecialiseDesignator(TvxDesignator* D) {
+  TvxDesignator* s = NewSpecialised(D);
+  if (!s) return D;
   s->Borrow(D);
   delete D;
   return s;
@@ -286,7 +296,10 @@ TvxSetExpression* TvxILParser::DoSet(TvxXMLItem* xi, TvxScript* Prog) {
 // holds now); each expr becomes an argument or index of the last step.
 TvxDesignator* TvxILParser::DoDesignator(TvxXMLItem* xi, TvxScript* Prog, TvxEmitOp EmitOp) {
   TvxBuildDepth depth(*this);
-  auto d = std::make_unique<TvxDesignator>(Prog);
+  // The path is built in place and moved, once complete, into a designator of
+  // the class it turns out to need.
+  TvxDesignator path(Prog);
+  TvxDesignator* d = &path;
   const std::size_t n = xi->Children().size();
   for (std::size_t i = 0; i < n; ++i) {
     TvxXMLItem* c = (*xi)[i];
@@ -315,8 +328,8 @@ TvxDesignator* TvxILParser::DoDesignator(TvxXMLItem* xi, TvxScript* Prog, TvxEmi
     d->Add(item);
 
     if (d->Count() == 1) {
-      const WithLookup with = FindInWithList(*this, d.get(), xi, Prog, text);
-      if (with == WithLookup::Late) return d.release();
+      const WithLookup with = FindInWithList(*this, d, xi, Prog, text);
+      if (with == WithLookup::Late) return Detached(path, false);
       if (with == WithLookup::None) item->FRef = FindVar(Prog, text);
       if (EmitOp == emCreate) {
         auto* cls = vxAs<TvxClassVariable>(d->Items(d->Count() - 1)->FRef);
@@ -343,15 +356,15 @@ TvxDesignator* TvxILParser::DoDesignator(TvxXMLItem* xi, TvxScript* Prog, TvxEmi
         d->DeleteLast();
         d->Finalize();
         d->SetLateBindingXmlSource(CopyOf(xi));
-        return d.release();
+        return Detached(path, false);
       }
       if (held.IsString()) {
         kind = fvtString;
       } else if (held.VarType() == varDispatch) {
         d->DeleteLast();
-        CreateOLEHelpers(*this, d.get(), xi, i, Prog);
+        CreateOLEHelpers(*this, d, xi, i, Prog);
         d->Finalize();
-        return d.release();
+        return Detached(path, false);
       } else if (held.IsArray()) {
         if (text != u"[") vxBuildFail(SIndexRequired);
         item->FRef = FindVar(Prog, u"__ArrayHelper");
@@ -404,7 +417,7 @@ TvxDesignator* TvxILParser::DoDesignator(TvxXMLItem* xi, TvxScript* Prog, TvxEmi
         d->SetTyp(fvtVariant);
         d->SetTypeName(String());
         d->SetLateBindingXmlSource(CopyOf(xi));
-        return d.release();
+        return Detached(path, false);
       }
       if (auto* owner = vxAs<TComponent>(LiveObject(held)))
         if (TComponent* component = owner->FindComponent(text)) item->FRef = cls->AddComponent(component);
@@ -428,7 +441,7 @@ TvxDesignator* TvxILParser::DoDesignator(TvxXMLItem* xi, TvxScript* Prog, TvxEmi
     d->Add(new TvxDesignatorItem(free, FErrorPos));
   }
   d->Finalize();
-  std::unique_ptr<TvxDesignator> result(vxSpecialiseDesignator(d.release()));
+  std::unique_ptr<TvxDesignator> result(Detached(path, true));
   CheckArguments(*this, result.get());
   return result.release();
 }
