@@ -5,6 +5,7 @@
 // the case-blind comparison of element names.
 #pragma once
 
+#include <cstring>
 #include <string_view>
 
 #include "frontend/vx_iilparser.h"
@@ -25,10 +26,15 @@ namespace vx {
 // Most tests fail on the length or match exactly (the translator writes names
 // as the builder spells them), so those are decided inline.
 bool vxSameAsciiText(std::u16string_view A, std::u16string_view B) noexcept;
+// (The exact match compares bytes: with the name a literal of known length
+// that is a few loads, where comparing characters one by one is a loop.)
 inline bool vxNameIs(const TvxXMLItem* xi, std::u16string_view Name) noexcept {
   const std::u16string_view n = xi->Name().view();
   if (n.size() != Name.size()) return false;
-  return n == Name || vxSameAsciiText(n, Name);
+  if (std::memcmp(n.data(), Name.data(), Name.size() * sizeof(char16_t)) == 0) return true;
+  // First characters that differ in more than the case bit differ in any case.
+  if (!Name.empty() && ((n[0] ^ Name[0]) & ~0x20) != 0) return false;
+  return vxSameAsciiText(n, Name);
 }
 
 // A finalised designator of the kind variable, string element or array

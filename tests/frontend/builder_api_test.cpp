@@ -1,6 +1,9 @@
 // The script object's compile-and-run interface on compiled scripts: Run,
-// Evaluate, CallFunction, run-time error positions, unending recursion.
+// Evaluate, CallFunction, run-time error positions, unending recursion; how
+// the builder matches element names.
 #include "tests/frontend/builder_fixture.h"
+// (after the fixture: the builder's header needs the engine's types first)
+#include "frontend/vx_ilbuild.h"
 
 namespace vxtest {
 namespace {
@@ -158,6 +161,30 @@ TEST_F(BuilderApi, EvaluateCallingARunningProcedureKeepsTheLineHook) {
   Script.Execute();
   Script.OnRunLine = nullptr;
   EXPECT_EQ(lines, (std::vector<std::string>{"2:7", "1:44", "1:56"}));
+}
+
+// Element names match in any ASCII case and in nothing else: letters that
+// differ only in case match; other characters a case bit apart, and letters
+// beyond ASCII, do not.
+TEST(BuilderNames, ElementNamesMatchInAnyAsciiCase) {
+  struct Case {
+    const char16_t* element;
+    const char16_t* asked;
+    bool same;
+  };
+  const Case cases[] = {
+      {u"expr", u"expr", true},   {u"EXPR", u"expr", true},   {u"eXpR", u"expr", true},
+      {u"dsgn", u"expr", false},  {u"exps", u"expr", false},  {u"expr", u"exp", false},
+      {u"ex", u"expr", false},    {u"", u"", true},           {u"", u"op", false},
+      {u"@p", u"`p", false},      {u"[x", u"{x", false},      {u"_a", u"\x7f" u"a", false},
+      {u"o@", u"o`", false},      {u"\u00c9t", u"\u00e9t", false}, {u"Op", u"op", true},
+      {u"numbeR", u"number", true}, {u"string", u"number", false}, {u"set", u"new", false},
+  };
+  for (const Case& c : cases) {
+    TvxXMLItem item;
+    item.SetName(String(c.element));
+    EXPECT_EQ(vxNameIs(&item, c.asked), c.same) << String(c.element).toUtf8() << " / " << String(c.asked).toUtf8();
+  }
 }
 
 }  // namespace
