@@ -271,12 +271,17 @@ namespace {
 // Azeri); anything else is upper-cased into Made.
 constexpr std::size_t kShortKey = 64;
 std::u16string_view LookUpKey(std::u16string_view Name, char16_t (&Buffer)[kShortKey], String& Made) {
-  if (Name.size() <= kShortKey && std::all_of(Name.begin(), Name.end(), [](char16_t c) { return c < 128; })) {
-    const char* locale = vxCaseLocale();
-    if ((locale[0] != 't' || locale[1] != 'r') && (locale[0] != 'a' || locale[1] != 'z')) {
-      for (std::size_t i = 0; i < Name.size(); ++i)
-        Buffer[i] = Name[i] >= u'a' && Name[i] <= u'z' ? static_cast<char16_t>(Name[i] - 32) : Name[i];
-      return {Buffer, Name.size()};
+  if (Name.size() <= kShortKey) {
+    // One pass upper-cases into Buffer and notes whether anything was beyond ASCII.
+    char16_t seen = 0;
+    for (std::size_t i = 0; i < Name.size(); ++i) {
+      const char16_t c = Name[i];
+      seen |= c;
+      Buffer[i] = c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - 32) : c;
+    }
+    if (seen < 128) {
+      const char* locale = vxCaseLocale();
+      if ((locale[0] != 't' || locale[1] != 'r') && (locale[0] != 'a' || locale[1] != 'z')) return {Buffer, Name.size()};
     }
   }
   Made = AnsiUpperCase(Name);
