@@ -107,9 +107,50 @@ TvxSetNode::~TvxSetNode() { delete FSetExpression; }
 
 // --- Building ----------------------------------------------------------------------------
 
+namespace {
+
+// The sentinel root an expression is built under lives until Finalize; the
+// thread keeps a few spare ones for the expressions that follow, so that a
+// program's thousands of expressions do not each make and free one. The
+// table is trivially destructible (usable while the thread ends); the spare
+// nodes go when the thread's objects do, and no more are kept after that.
+struct TSpareSentinels {
+  static constexpr int Capacity = 16;
+  TvxExpressionNode* Nodes[Capacity];
+  int Count;  // -1: the thread is ending
+};
+thread_local TSpareSentinels tSpare;
+
+struct TSpareSentinelsRelease {
+  ~TSpareSentinelsRelease() {
+    while (tSpare.Count > 0) delete tSpare.Nodes[--tSpare.Count];
+    tSpare.Count = -1;
+  }
+};
+
+TvxExpressionNode* TakeSentinel() {
+  if (tSpare.Count > 0) return tSpare.Nodes[--tSpare.Count];
+  return new TNoneNode();
+}
+
+// Node is a sentinel without children or parent.
+void GiveSentinel(TvxExpressionNode* Node) {
+  if (tSpare.Count < 0 || tSpare.Count == TSpareSentinels::Capacity) {
+    delete Node;
+    return;
+  }
+  if (tSpare.Count == 0) {
+    static thread_local TSpareSentinelsRelease release;  // made once per thread, on first use
+    (void)release;
+  }
+  tSpare.Nodes[tSpare.Count++] = Node;
+}
+
+}  // namespace
+
 TvxExpression::TvxExpression(TvxScript* AScript)
     : TvxCustomExpression(String(), fvtVariant, String()), FScript(AScript) {
-  FNode = FCurNode = new TNoneNode();
+  FNode = FCurNode = TakeSentinel();
   FIsReadOnly = true;  // until Finalize finds a designator at the root
 }
 
@@ -328,7 +369,10 @@ TvxExpression::TError TvxExpression::Finalize() {
     FNode->RemoveNode(top);
     top->FParent = nullptr;
   }
-  delete FNode;
+  if (FNode->ClassType() == TNoneNode::StaticClass() && !FNode->FRight && !FNode->FParent)
+    GiveSentinel(FNode);
+  else
+    delete FNode;
   FNode = FCurNode = top;
 
   TError error;

@@ -2,6 +2,7 @@
 // operators, short-circuit, membership, class tests, the assignment rewrite,
 // deep trees.
 #include <memory>
+#include <vector>
 
 #include "exec_fixture.h"
 #include "rtl/vx_classes.h"
@@ -349,6 +350,49 @@ TEST(Expression, MalformedItemsRaise) {
     bad.AddConst(Variant(1));
     EXPECT_THROW(bad.AddOperator(text), Exception) << String(text).toUtf8();
   }
+}
+
+// Expressions built side by side, finished in any order, or dropped before
+// they are finished each keep their own tree: more of them at once than the
+// thread keeps spare roots for, and again after those were reused.
+TEST(Expression, ExpressionsBuiltSideBySideKeepTheirOwnTrees) {
+  TvxScript s;
+  for (int round = 0; round < 3; ++round) {
+    std::vector<std::unique_ptr<TvxExpression>> open;
+    for (int k = 0; k < 40; ++k) {
+      open.push_back(std::make_unique<TvxExpression>(&s));
+      open.back()->AddConst(Variant(k));
+      open.back()->AddOperator(k % 2 ? u"*" : u"+");
+    }
+    // Every third one is dropped unfinished; the others finish from the last.
+    for (int k = 39; k >= 0; --k) {
+      if (k % 3 == 0) {
+        open[static_cast<size_t>(k)].reset();
+        continue;
+      }
+      TvxExpression& e = *open[static_cast<size_t>(k)];
+      e.AddConst(Variant(10));
+      EXPECT_FALSE(e.Finalize()) << k;
+      ASSERT_NE(e.Root(), nullptr);
+      EXPECT_EQ(e.Root()->Parent(), nullptr);
+      EXPECT_EQ(e.GetValue().AsInteger(), k % 2 ? k * 10 : k + 10) << k;
+      // A fresh expression takes a root given back just now.
+      std::unique_ptr<TvxExpression> next(E(&s, {"(", k, "-", 1, ")", "*", 2}));
+      EXPECT_EQ(next->GetValue().AsInteger(), (k - 1) * 2) << k;
+    }
+    for (int k = 0; k < 40; ++k) {
+      if (!open[static_cast<size_t>(k)]) continue;
+      EXPECT_EQ(open[static_cast<size_t>(k)]->GetValue().AsInteger(), k % 2 ? k * 10 : k + 10) << k;
+    }
+  }
+  // An operand alone, and nothing at all.
+  TvxExpression lone(&s);
+  lone.AddConst(Variant(5));
+  EXPECT_FALSE(lone.Finalize());
+  EXPECT_EQ(lone.GetValue().AsInteger(), 5);
+  TvxExpression empty(&s);
+  EXPECT_FALSE(empty.Finalize());
+  EXPECT_EQ(empty.Root(), nullptr);
 }
 
 // Each operator text, in any case, makes its own node: binary ones between two
