@@ -40,7 +40,7 @@ class TvxDesignatorItem : public TvxItemList {
   VX_CLASS(TvxDesignatorItem, TvxItemList)
 
 public:
-  explicit TvxDesignatorItem(TvxCustomVariable* ARef = nullptr, const String& ASourcePos = String())
+  explicit TvxDesignatorItem(TvxCustomVariable* ARef = nullptr, const TvxSourcePos& ASourcePos = TvxSourcePos())
       : FRef(ARef), FSourcePos(ASourcePos) {}
 
   void Add(TvxCustomExpression* Argument) { TvxItemList::Add(Argument); }
@@ -50,7 +50,7 @@ public:
   bool FFlag = false;
   // The item this step invokes (not owned).
   TvxCustomVariable* FRef;
-  String FSourcePos;
+  TvxSourcePos FSourcePos;
 
 private:
   friend class TvxDesignator;

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "engine/vx_hook.h"
+#include "engine/vx_sourcepos.h"
 #include "rtl/vx_object.h"
 #include "rtl/vx_string.h"
 #include "rtl/vx_variant.h"
@@ -117,8 +118,11 @@ public:
   void SetNeedResult(bool Value) noexcept { FNeedResult = Value; }
   TvxCustomVariable* RefItem() const noexcept { return FRefItem; }
   void SetRefItem(TvxCustomVariable* Value) noexcept { FRefItem = Value; }
-  const String& SourcePos() const noexcept { return FSourcePos; }
-  void SetSourcePos(const String& Value) { FSourcePos = Value; }
+  // The declaration's position as its text ("12:5"), made when asked for.
+  String SourcePos() const { return FSourcePos.Text(); }
+  void SetSourcePos(const String& Value) { FSourcePos = TvxSourcePos(Value); }
+  const TvxSourcePos& Position() const noexcept { return FSourcePos; }
+  void SetSourcePos(const TvxSourcePos& Value) { FSourcePos = Value; }
   const String& SourceUnit() const noexcept { return FSourceUnit; }
   void SetSourceUnit(const String& Value) { FSourceUnit = Value; }
   TvxAddedBy AddedBy() const noexcept { return FAddedBy; }
@@ -139,7 +143,7 @@ protected:
   TvxVarType FTyp;
   String FName;
   TvxCustomVariable* FRefItem = nullptr;
-  String FSourcePos;
+  TvxSourcePos FSourcePos;
   String FSourceUnit;
   String FTypeName;
   String FUppercaseName;

@@ -606,9 +606,9 @@ bool LineOfPos(std::u16string_view Pos, int& Line) {
 
 }  // namespace
 
-void TvxScript::AddCodeLine(const String& UnitName, const String& APos) {
-  int line;
-  if (!LineOfPos(APos.view(), line)) return;
+void TvxScript::AddCodeLine(const String& UnitName, const TvxSourcePos& APos) {
+  int line, column;
+  if (!APos.LineColumn(line, column) && !LineOfPos(APos.Text().view(), line)) return;
   // Statements arrive unit by unit: the last unit's set serves most of them.
   if (!FLastLines || FLastLinesUnit != UnitName) {
     FLastLines = &FUnitLines[AnsiUpperCase(UnitName.view())];

@@ -61,7 +61,7 @@ private:
 // the call, so keeping it costs two pointer writes per call.
 struct TvxCallFrame {
   TvxProcVariable* Proc;     // the procedure running
-  const String* CallerPos;   // the position of the statement that made the call (nullptr: not known)
+  const TvxSourcePos* CallerPos;   // the position of the statement that made the call (nullptr: not known)
   TvxCallFrame* Caller;      // the call this one was made from; nullptr for a call from the main program
 };
 
@@ -203,7 +203,8 @@ public:
   // Calls the first OnRunLine handler along the parent chain.
   void RunLine(const String& UnitName, const String& SourcePos);
   // Records that the line of APos (the text before its first colon) carries a statement.
-  void AddCodeLine(const String& UnitName, const String& APos);
+  void AddCodeLine(const String& UnitName, const TvxSourcePos& APos);
+  void AddCodeLine(const String& UnitName, const String& APos) { AddCodeLine(UnitName, TvxSourcePos(APos)); }
   bool IsExecutableLine(int LineN, const String& UnitName) const;
 
   // --- Properties -----------------------------------------------------------------------
@@ -354,8 +355,8 @@ public:
   // The position of the statement most recently started here: a pointer to
   // that statement's position text (storing a pointer costs nothing per
   // statement, copying the text a reference count). Clear resets it.
-  const String* FLastSourcePos = nullptr;
-  String LastSourcePos() const { return FLastSourcePos ? *FLastSourcePos : String(); }
+  const TvxSourcePos* FLastSourcePos = nullptr;
+  String LastSourcePos() const { return FLastSourcePos ? FLastSourcePos->Text() : String(); }
   String FProgName;
   bool FEvaluteRiseError = false;
 

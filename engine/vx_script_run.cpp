@@ -46,12 +46,12 @@ void TvxScript::Terminate() {
 
 std::vector<TvxCallStackEntry> TvxScript::CallStack() const {
   std::vector<TvxCallStackEntry> stack;
-  const String* pos = FProgRunning ? FProgRunning->FLastSourcePos : FLastSourcePos;
+  const TvxSourcePos* pos = FProgRunning ? FProgRunning->FLastSourcePos : FLastSourcePos;
   for (const TvxCallFrame* f = FCallTop; f; f = f->Caller) {
-    stack.push_back({f->Proc->Name(), pos ? *pos : String()});
+    stack.push_back({f->Proc->Name(), pos ? pos->Text() : String()});
     pos = f->CallerPos;
   }
-  stack.push_back({String(), pos ? *pos : String()});
+  stack.push_back({String(), pos ? pos->Text() : String()});
   return stack;
 }
 

@@ -33,7 +33,7 @@ namespace vx {
 
 // --- The statement list ------------------------------------------------------------------
 
-TvxStatement::TvxStatement(TvxScript* AProgram, const String& ASourcePos, const String& AUnitName)
+TvxStatement::TvxStatement(TvxScript* AProgram, const TvxSourcePos& ASourcePos, const String& AUnitName)
     : FProgram(AProgram), FSourcePos(ASourcePos), FUnitName(AUnitName) {}
 
 TvxStatement* TvxStatement::Items(int Index) const {
@@ -85,11 +85,11 @@ void TvxStatement::RunLineSlow() {
     return;
   }
   if (!prog->FRunLineResolved) {
-    prog->RunLine(FUnitName, FSourcePos);
+    prog->RunLine(FUnitName, FSourcePos.Text());
     return;
   }
   TvxScript* target = prog->FRunLineTarget;
-  if (target && target->OnRunLine) target->OnRunLine(prog, FUnitName, FSourcePos);
+  if (target && target->OnRunLine) target->OnRunLine(prog, FUnitName, FSourcePos.Text());
 }
 
 Variant TvxStatement::Evaluate(TvxCustomVariable* Expr) {
@@ -461,7 +461,7 @@ void TvxCallStmt::Execute() {
 
 // --- If and case -------------------------------------------------------------------------
 
-TvxIfStmt::TvxIfStmt(TvxScript* AProgram, const String& ASourcePos, const String& AUnitName)
+TvxIfStmt::TvxIfStmt(TvxScript* AProgram, const TvxSourcePos& ASourcePos, const String& AUnitName)
     : TvxStatement(AProgram, ASourcePos, AUnitName), FElseStmt(new TvxStatement(AProgram, ASourcePos, AUnitName)) {
   FExec = &ExecIf;
 }
@@ -525,7 +525,7 @@ void TvxIfStmt::ExecIf(TvxStatement* S) {
 
 TvxCaseSelector::~TvxCaseSelector() = default;
 
-TvxCaseStmt::TvxCaseStmt(TvxScript* AProgram, const String& ASourcePos, const String& AUnitName)
+TvxCaseStmt::TvxCaseStmt(TvxScript* AProgram, const TvxSourcePos& ASourcePos, const String& AUnitName)
     : TvxStatement(AProgram, ASourcePos, AUnitName), FElseStmt(new TvxStatement(AProgram, ASourcePos, AUnitName)) {}
 
 TvxCaseStmt::~TvxCaseStmt() = default;
@@ -555,7 +555,7 @@ void TvxCaseStmt::Execute() {
 
 // --- Try ---------------------------------------------------------------------------------
 
-TvxTryStmt::TvxTryStmt(TvxScript* AProgram, const String& ASourcePos, const String& AUnitName)
+TvxTryStmt::TvxTryStmt(TvxScript* AProgram, const TvxSourcePos& ASourcePos, const String& AUnitName)
     : TvxStatement(AProgram, ASourcePos, AUnitName), FExceptStmt(new TvxStatement(AProgram, ASourcePos, AUnitName)) {}
 
 TvxTryStmt::~TvxTryStmt() = default;
@@ -603,7 +603,7 @@ void TvxTryStmt::ExecuteFinally() {
     passing = std::current_exception();
   }
   String errorPos;
-  const String* lastPos = nullptr;
+  const TvxSourcePos* lastPos = nullptr;
   if (passing) {
     errorPos = prog->FErrorPos;
     lastPos = prog->FLastSourcePos;

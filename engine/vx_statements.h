@@ -46,7 +46,7 @@ class TvxStatement : public TvxItemList {
   VX_CLASS(TvxStatement, TvxItemList)
 
 public:
-  TvxStatement(TvxScript* AProgram, const String& ASourcePos, const String& AUnitName);
+  TvxStatement(TvxScript* AProgram, const TvxSourcePos& ASourcePos, const String& AUnitName);
 
   // A plain statement runs its children as a list.
   virtual void Execute();
@@ -76,12 +76,14 @@ public:
   // any number).
   template <bool Going, bool Ifs, int Fixed>
   [[gnu::always_inline]] inline bool RunFastBody(TObject* const* Items, std::size_t Count, int Test,
-                                                 const String* LastPos);
+                                                 const TvxSourcePos* LastPos);
   inline int FastBody() const noexcept;
   inline int BodyShape(TvxBodyShape& Cache) const noexcept;
 
   TvxScript* Program() const noexcept { return FProgram; }
-  const String& SourcePos() const noexcept { return FSourcePos; }
+  // The statement's position as its text, made when asked for.
+  String SourcePos() const { return FSourcePos.Text(); }
+  const TvxSourcePos& Position() const noexcept { return FSourcePos; }
   const String& UnitName() const noexcept { return FUnitName; }
 
 protected:
@@ -128,7 +130,7 @@ protected:
   TExec FExec = &ExecVirtual;
 
   TvxScript* FProgram;
-  String FSourcePos;
+  TvxSourcePos FSourcePos;
   String FUnitName;
 };
 
@@ -298,7 +300,7 @@ class TvxIfStmt : public TvxStatement {
   VX_CLASS(TvxIfStmt, TvxStatement)
 
 public:
-  TvxIfStmt(TvxScript* AProgram, const String& ASourcePos, const String& AUnitName);
+  TvxIfStmt(TvxScript* AProgram, const TvxSourcePos& ASourcePos, const String& AUnitName);
   ~TvxIfStmt() override;
   void Execute() override;
 
@@ -342,7 +344,7 @@ class TvxCaseStmt : public TvxStatement {
   VX_CLASS(TvxCaseStmt, TvxStatement)
 
 public:
-  TvxCaseStmt(TvxScript* AProgram, const String& ASourcePos, const String& AUnitName);
+  TvxCaseStmt(TvxScript* AProgram, const TvxSourcePos& ASourcePos, const String& AUnitName);
   ~TvxCaseStmt() override;
   void Execute() override;
 
@@ -453,7 +455,7 @@ class TvxCppForStmt : public TvxStatement {
   VX_CLASS(TvxCppForStmt, TvxStatement)
 
 public:
-  TvxCppForStmt(TvxScript* AProgram, const String& ASourcePos, const String& AUnitName);
+  TvxCppForStmt(TvxScript* AProgram, const TvxSourcePos& ASourcePos, const String& AUnitName);
   ~TvxCppForStmt() override;
   void Execute() override;
 
@@ -473,7 +475,7 @@ class TvxTryStmt : public TvxStatement {
   VX_CLASS(TvxTryStmt, TvxStatement)
 
 public:
-  TvxTryStmt(TvxScript* AProgram, const String& ASourcePos, const String& AUnitName);
+  TvxTryStmt(TvxScript* AProgram, const TvxSourcePos& ASourcePos, const String& AUnitName);
   ~TvxTryStmt() override;
   void Execute() override;
 

@@ -43,7 +43,7 @@ void TvxWhileStmt::Execute() {
   };
   TObject* const* items = FItems.data();
   const std::size_t n = FItems.size();
-  const String* last = n ? &Items(static_cast<int>(n) - 1)->SourcePos() : nullptr;
+  const TvxSourcePos* last = n ? &Items(static_cast<int>(n) - 1)->Position() : nullptr;
   vxForBodyShape(BodyShape(FShape), [&]<bool Fast, bool Ifs, int Fixed>() {
     while (holds()) {
       if constexpr (Fast) {
@@ -72,7 +72,7 @@ void TvxRepeatStmt::Execute() {
   };
   TObject* const* items = FItems.data();
   const std::size_t n = FItems.size();
-  const String* last = n ? &Items(static_cast<int>(n) - 1)->SourcePos() : nullptr;
+  const TvxSourcePos* last = n ? &Items(static_cast<int>(n) - 1)->Position() : nullptr;
   vxForBodyShape(BodyShape(FShape), [&]<bool Fast, bool Ifs, int Fixed>() {
     for (;;) {
       if constexpr (Fast) {
@@ -94,7 +94,7 @@ template <bool Fast, bool Ifs, int Fixed>
   TvxStatement* only = OnlyChild();
   TObject* const* items = FItems.data();
   const std::size_t n = FItems.size();
-  const String* last = n ? &static_cast<TvxStatement*>(items[n - 1])->SourcePos() : nullptr;
+  const TvxSourcePos* last = n ? &static_cast<TvxStatement*>(items[n - 1])->Position() : nullptr;
   for (std::int32_t i = a;; i += delta) {
     // The body may have stored another kind in the counter.
     if (stored.VarType() == varInteger)
@@ -174,7 +174,7 @@ void TvxVbForStmt::Execute() {
   EndLoop();
 }
 
-TvxCppForStmt::TvxCppForStmt(TvxScript* AProgram, const String& ASourcePos, const String& AUnitName)
+TvxCppForStmt::TvxCppForStmt(TvxScript* AProgram, const TvxSourcePos& ASourcePos, const String& AUnitName)
     : TvxStatement(AProgram, ASourcePos, AUnitName),
       FFirstStmt(new TvxStatement(AProgram, ASourcePos, AUnitName)),
       FSecondStmt(new TvxStatement(AProgram, ASourcePos, AUnitName)) {}

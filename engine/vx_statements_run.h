@@ -264,7 +264,7 @@ template <TVarOp Op>
 // ran as RunHeld): the caller goes on with LoopGoesOn.
 template <bool Going, bool Ifs, int Fixed>
 [[gnu::always_inline]] inline bool TvxStatement::RunFastBody(TObject* const* Items, std::size_t Count, int Test,
-                                                             const String* LastPos) {
+                                                             const TvxSourcePos* LastPos) {
   const std::size_t n = Fixed ? static_cast<std::size_t>(Fixed) : Count;
   TvxScript* prog = FProgram;
   if (!prog->AnyRunFlag()) [[likely]] {

@@ -22,6 +22,7 @@
 
 #include "engine/vx_compiler.h"
 #include "engine/vx_iconst.h"
+#include "engine/vx_sourcepos.h"
 #include "frontend/vx_iparser.h"
 #include "frontend/vx_xml.h"
 #include "rtl/vx_classes.h"
@@ -125,9 +126,7 @@ public:
   // the main block, is emptied once it is built.
   void ParseILScript();
   // The attribute pos of an IL element.
-  String PropPos(const TvxXMLItem* xi);
-  // The same text, shared with the position ErrorPos stored when that is it.
-  String ItemPos(const TvxXMLItem* xi);
+  TvxSourcePos PropPos(const TvxXMLItem* xi);
   // Stores xi's position: a build error raised next is reported there.
   void ErrorPos(const TvxXMLItem* xi);
 
@@ -194,12 +193,7 @@ public:
 
   // ---- State --------------------------------------------------------------
   // Shared by both phases; the builder reads and writes these directly.
-  String FErrorPos;                          // position of the IL node the builder last located
-  // The text last made of a position given as numbers (see PositionText).
-  String FNumberPos;
-  int FNumberLine = 0, FNumberColumn = 0;
-  // The text of a position given as numbers, shared while it stays the same.
-  const String& PositionText(int Line, int Column);
+  TvxSourcePos FErrorPos;                    // position of the IL node the builder last located
   TvxXMLArenaRef FArena;                     // the memory of the elements translation writes
   std::unique_ptr<TvxXMLDocument> FILScript;
   String FLangName;

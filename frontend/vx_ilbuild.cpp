@@ -37,66 +37,19 @@ bool vxSameAsciiText(std::u16string_view A, std::u16string_view B) noexcept {
   return true;
 }
 
-const String& TvxILParser::PositionText(int Line, int Column) {
-  if (FNumberPos.empty() || Line != FNumberLine || Column != FNumberColumn) {
-    char16_t buf[24];
-    char16_t* const end = buf + 24;
-    char16_t* p = end;
-    // Two digits a step.
-    static constexpr char kPairs[] =
-        "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-        "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-        "8081828384858687888990919293949596979899";
-    auto put = [&](int v) {
-      const bool negative = v < 0;
-      auto u = negative ? 0u - static_cast<unsigned>(v) : static_cast<unsigned>(v);
-      while (u >= 100) {
-        const unsigned k = (u % 100) * 2;
-        u /= 100;
-        *--p = static_cast<char16_t>(kPairs[k + 1]);
-        *--p = static_cast<char16_t>(kPairs[k]);
-      }
-      if (u >= 10) {
-        *--p = static_cast<char16_t>(kPairs[u * 2 + 1]);
-        *--p = static_cast<char16_t>(kPairs[u * 2]);
-      } else {
-        *--p = static_cast<char16_t>(u'0' + u);
-      }
-      if (negative) *--p = u'-';
-    };
-    put(Column);
-    *--p = u':';
-    put(Line);
-    FNumberPos = String(std::u16string_view(p, static_cast<std::size_t>(end - p)));
-    FNumberLine = Line;
-    FNumberColumn = Column;
-  }
-  return FNumberPos;
-}
-
-String TvxILParser::PropPos(const TvxXMLItem* xi) {
+TvxSourcePos TvxILParser::PropPos(const TvxXMLItem* xi) {
   int line, column;
-  if (xi->PositionOf(false, line, column)) return PositionText(line, column);
-  return xi->GetProp(u"pos");
-}
-
-String TvxILParser::ItemPos(const TvxXMLItem* xi) {
-  int line, column;
-  if (xi->PositionOf(false, line, column)) return PositionText(line, column);
-  // Mostly the element ErrorPos located last: its text is shared, not made again.
-  std::u16string_view raw;
-  if (xi->PropView(u"pos", raw) && raw.find(u'&') == std::u16string_view::npos && FErrorPos.view() == raw)
-    return FErrorPos;
-  return PropPos(xi);
+  if (xi->PositionOf(false, line, column)) return TvxSourcePos::Of(line, column);
+  return TvxSourcePos(xi->GetProp(u"pos"));
 }
 
 // Called for nearly every element built, often for one whose position the last
 // call stored already (an element and the routine that builds it both locate
-// it): an unchanged position keeps its text.
+// it).
 void TvxILParser::ErrorPos(const TvxXMLItem* xi) {
   int line, column;
   if (xi->PositionOf(false, line, column)) {
-    FErrorPos = PositionText(line, column);
+    FErrorPos = TvxSourcePos::Of(line, column);
     return;
   }
   std::u16string_view raw;
@@ -105,10 +58,10 @@ void TvxILParser::ErrorPos(const TvxXMLItem* xi) {
     return;
   }
   if (raw.find(u'&') != std::u16string_view::npos) {
-    FErrorPos = XMLToStr(String(raw));
+    FErrorPos = TvxSourcePos(XMLToStr(String(raw)));
     return;
   }
-  if (FErrorPos.view() != raw) FErrorPos = String(raw);
+  FErrorPos = TvxSourcePos::FromText(raw);
 }
 
 void TvxILParser::ParseILScript() {
@@ -129,7 +82,7 @@ void TvxILParser::ParseILScript() {
   } catch (const Exception& e) {
     // A message is what makes a compile fail: an error without one still must.
     FResult.ErrorMsg = e.Message().empty() ? e.ClassName() : e.Message();
-    FResult.ErrorPos = FErrorPos;
+    FResult.ErrorPos = FErrorPos.Text();
     FResult.ErrorUnit = FUnitName;
   }
 }

@@ -197,7 +197,7 @@ void TvxILParser::DoVar(TvxXMLItem* xi, TvxScript* Prog, TvxStatement* Statement
 TvxCustomVariable* TvxILParser::CreateVar(TvxXMLItem* xi, TvxScript* Prog, const String& Name,
                                           TvxStatement* Statement, bool CreateParam, bool IsVarParam) {
   String typeName = u"Variant";
-  const String sourcePos = FErrorPos;
+  const TvxSourcePos sourcePos = FErrorPos;
   bool cOrder = false;
   const int typeAt = xi->Find(u"type");
   if (typeAt >= 0) {
@@ -295,7 +295,7 @@ void TvxILParser::DoConst(TvxXMLItem* xi, TvxScript* Prog) {
   TvxXMLItem* nameEl = xi->Items(0);
   ErrorPos(nameEl);
   const String name = nameEl->GetProp(u"text");
-  const String sourcePos = FErrorPos;
+  const TvxSourcePos sourcePos = FErrorPos;
   CheckIdent(Prog, name);
   std::unique_ptr<TvxExpression> e(DoExpression(xi->Items(1), Prog));
   auto c = std::make_unique<TvxVariable>(name, e->Typ(), e->TypeName());

@@ -200,7 +200,7 @@ WithLookup FindInWithList(TvxILParser& P, TvxDesignator* D, TvxXMLItem* xi, TvxS
       auto* node = new TvxXMLItem();
       node->SetName(u"node");
       node->SetProp(u"text", var->Name());
-      node->SetProp(u"pos", first->FSourcePos);
+      node->SetProp(u"pos", first->FSourcePos.Text());
       copy->Item.InsertItem(0, node);
       D->SetLateBindingXmlSource(std::move(copy));
       return WithLookup::Late;
@@ -258,7 +258,7 @@ void CheckArguments(TvxILParser& P, TvxDesignator* D) {
     }
     for (int k = 0; k < params; ++k) {
       TvxCustomExpression* arg = step->Items(k);
-      if (!arg->SourcePos().empty()) P.FErrorPos = arg->SourcePos();
+      if (!arg->Position().empty()) P.FErrorPos = arg->Position();
       P.CheckTypeCompatibility(ref->Params(k), arg);
     }
   }

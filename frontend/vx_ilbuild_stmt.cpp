@@ -41,13 +41,13 @@ TvxXMLItem* Child(TvxXMLItem* xi, std::size_t Index) { return xi->Items(static_c
 
 template <class T>
 std::unique_ptr<T> NewStmt(TvxILParser& P, TvxXMLItem* xi, TvxScript* Prog) {
-  return std::make_unique<T>(Prog, P.ItemPos(xi), P.FUnitName);
+  return std::make_unique<T>(Prog, P.PropPos(xi), P.FUnitName);
 }
 
 // Appends the finished statement and records its line.
 template <class T>
 void Append(TvxILParser& P, TvxStatement* List, std::unique_ptr<T> Stmt) {
-  const String pos = Stmt->SourcePos();
+  const TvxSourcePos pos = Stmt->Position();
   List->Add(Stmt.release());
   P.FProgram->AddCodeLine(P.FUnitName, pos);
 }
@@ -285,7 +285,7 @@ void TvxILParser::DoExit(TvxXMLItem* xi, TvxScript* Prog, TvxStatement* Statemen
 // «return value» is «Result := value» followed by an exit.
 void TvxILParser::DoReturn(TvxXMLItem* xi, TvxScript* Prog, TvxStatement* Statement) {
   if (xi->Count() == 1) {
-    const String pos = PropPos(Child(xi, 0));
+    const String pos = PropPos(Child(xi, 0)).Text();
     auto* target = new TvxXMLItem();
     target->SetName(u"dsgn");
     target->SetProp(u"pos", pos);

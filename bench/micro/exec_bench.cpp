@@ -37,8 +37,8 @@ void Assign(TvxStatement* list, TvxCustomVariable* target, TvxExpression* e) {
   TvxScript* prog = list->Program();
   TvxDesignator* d = VarD(prog, target);
   String mod = e->Optimize(d);
-  TvxAssignmentStmt* s = mod == u"+" ? new TvxAssignPlusStmt(prog, u"1:1", String())
-                                     : new TvxAssignmentStmt(prog, u"1:1", String());
+  TvxAssignmentStmt* s = mod == u"+" ? new TvxAssignPlusStmt(prog, TvxSourcePos::Of(1, 1), String())
+                                     : new TvxAssignmentStmt(prog, TvxSourcePos::Of(1, 1), String());
   list->Add(s);
   s->SetDesignator(d);
   s->SetExpression(e);
@@ -68,7 +68,7 @@ void BM_WhileSum(benchmark::State& state) {
   n->SetValue(Variant(kLoop));
   Assign(p.Statement(), s, Bin(&p, nullptr, 0, u"+", nullptr, 0));
   Assign(p.Statement(), i, Bin(&p, nullptr, 0, u"+", nullptr, 0));
-  auto* w = new TvxWhileStmt(&p, u"3:1", String());
+  auto* w = new TvxWhileStmt(&p, TvxSourcePos::Of(3, 1), String());
   p.Statement()->Add(w);
   w->SetCondition(Bin(&p, i, 0, u"<", n, 0));
   Assign(w, s, Bin(&p, s, 0, u"+", i, 0));
@@ -85,7 +85,7 @@ void BM_ForSum(benchmark::State& state) {
   TvxVariable* s = Var(p, u"s", fvtInt);
   TvxVariable* i = Var(p, u"i", fvtInt);
   Assign(p.Statement(), s, Bin(&p, nullptr, 0, u"+", nullptr, 0));
-  auto* f = new TvxForStmt(&p, u"2:1", String());
+  auto* f = new TvxForStmt(&p, TvxSourcePos::Of(2, 1), String());
   p.Statement()->Add(f);
   f->SetVariable(i);
   f->SetBeginValue(Bin(&p, nullptr, 1, u"*", nullptr, 1));
@@ -107,7 +107,7 @@ void BM_Fib(benchmark::State& state) {
   p.Add(u"fib", fib);
   TvxScript* l = fib->Prog();
   TvxCustomVariable* result = l->Find(u"Result");
-  auto* iff = new TvxIfStmt(l, u"2:1", String());
+  auto* iff = new TvxIfStmt(l, TvxSourcePos::Of(2, 1), String());
   l->Statement()->Add(iff);
   iff->SetCondition(Bin(l, n, 0, u"<", nullptr, 2));
   Assign(iff, result, Bin(l, n, 0, u"+", nullptr, 0));
@@ -155,7 +155,7 @@ void BM_StringChars(benchmark::State& state) {
   auto* helper = new TvxCustomHelper(u"__StringHelper", fvtChar, String());
   helper->Add(new TvxParamItem(String(), fvtInt, String(), false, false));
   p.Add(u"__StringHelper", helper);
-  auto* f = new TvxForStmt(&p, u"1:1", String());
+  auto* f = new TvxForStmt(&p, TvxSourcePos::Of(1, 1), String());
   p.Statement()->Add(f);
   f->SetVariable(i);
   f->SetBeginValue(Bin(&p, nullptr, 1, u"*", nullptr, 1));

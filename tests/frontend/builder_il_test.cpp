@@ -190,6 +190,34 @@ TEST_F(BuilderIL, ErrorsOfOtherDialectForms) {
   }
 }
 
+// Positions come back exactly as the IL writes them, also those not written
+// as plain line:column numbers: at a build error and at a run-time error.
+TEST_F(BuilderIL, PositionsKeepTheirText) {
+  struct Case {
+    const char* pos;     // as written in the IL
+    const char* reported;
+  } cases[] = {
+      {"12:5", "12:5"}, {"70000:40000", "70000:40000"}, {"007:3", "007:3"}, {"-2:4", "-2:4"},
+      {"2:x", "2:x"},   {"99999999999:1", "99999999999:1"}, {"4:5&#38;6", "4:5&6"}, {"3&#58;9", "3:9"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pos);
+    const std::string p = c.pos;
+    EXPECT_FALSE(Load("<program><compoundstmt pos=\"1:1\"><callstmt pos=\"" + p + "\"><dsgn pos=\"" + p +
+                      "\"><node text=\"Missing\" pos=\"" + p + "\"/></dsgn></callstmt></compoundstmt></program>"));
+    EXPECT_EQ(Script.ErrorMsg().toUtf8(), "Undeclared identifier: 'Missing'");
+    EXPECT_EQ(Script.ErrorPos().toUtf8(), c.reported);
+
+    ASSERT_TRUE(Load("<program><compoundstmt pos=\"1:1\"><callstmt pos=\"" + p +
+                     "\"><dsgn pos=\"1:1\"><node text=\"Print\" pos=\"1:1\"/><expr pos=\"1:7\"><number "
+                     "text=\"1\" pos=\"1:7\"/><op text=\"div\" pos=\"1:9\"/><number text=\"0\" "
+                     "pos=\"1:13\"/></expr></dsgn></callstmt></compoundstmt></program>"))
+        << Error();
+    EXPECT_THROW(Script.Execute(), Exception);
+    EXPECT_EQ(Script.ErrorPos().toUtf8(), c.reported);
+  }
+}
+
 // Deeply nested IL is refused with an ordinary error when it is built, before
 // anything could recurse through it at run time or when it is destroyed.
 TEST_F(BuilderIL, NestingBeyondTheLimitIsRefused) {
