@@ -75,7 +75,7 @@ private:
   // A call of a script procedure with an argument for every parameter, all
   // passed by value into plain parameters.
   bool FValueArgs = false;
-  std::vector<TvxParamItem*> FParams;
+  TvxPtrVector<TvxParamItem*> FParams;
   int FParamCount = 0;  // FParams.size(), to compare with the item's Count()
 };
 

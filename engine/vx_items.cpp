@@ -21,7 +21,7 @@ void TvxItemList::Remove(TObject* Item) {
 
 void TvxItemList::Clear() {
   // Elements go from the front; the list reads as empty while they are destroyed.
-  std::vector<TObject*> items;
+  TvxPtrVector<TObject*> items;
   items.swap(FItems);
   for (TObject* item : items) delete item;
 }

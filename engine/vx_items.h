@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "engine/vx_hook.h"
+#include "engine/vx_ptrvector.h"
 #include "engine/vx_sourcepos.h"
 #include "rtl/vx_object.h"
 #include "rtl/vx_string.h"
@@ -75,7 +76,7 @@ public:
   virtual void Clear();
 
 protected:
-  std::vector<TObject*> FItems;
+  TvxPtrVector<TObject*> FItems;
 };
 
 class TvxParamItem;
