@@ -49,7 +49,7 @@ TvxMethodHelper::TvxMethodHelper(TvxCustomVariable* Parsed, const String& Syntax
   std::unique_ptr<TvxCustomVariable> shell(Parsed);
   FIsReadOnly = true;
   FIsMacro = shell->IsMacro();
-  FDescription = FName;
+  FDescription = Name();
   while (shell->Count() > 0) {
     TvxParamItem* p = shell->Params(0);
     shell->Remove(p);
@@ -66,8 +66,8 @@ TvxMethodHelper::~TvxMethodHelper() {
 
 void TvxMethodHelper::SetIndexMethod(bool Value) {
   FIndexMethod = Value;
-  FGetName = Value ? FUppercaseName + u".GET" : FUppercaseName;
-  FSetName = FUppercaseName + u".SET";
+  FGetName = Value ? UppercaseName() + u".GET" : UppercaseName();
+  FSetName = UppercaseName() + u".SET";
   FDispatchCache = TDispatchCache();
 }
 

@@ -77,7 +77,7 @@ void TvxPropertyHelper::SetParentValue(const Variant& Value) {
 const TPropInfo* TvxPropertyHelper::PublishedInfo(TObject* Instance) {
   const TClass* cls = Instance->ClassType();
   if (cls != FInfoClass) {
-    FInfo = GetPropInfo(cls, FName.view());
+    FInfo = GetPropInfo(cls, Name().view());
     FInfoClass = cls;
   }
   return FInfo;
@@ -141,9 +141,9 @@ Variant TvxPropertyHelper::GetValue() {
     if (FIsPublished && instance)
       result = ReadPublished(instance);
     else if (OnGetValue)
-      result = OnGetValue(instance, FClassRef, FUppercaseName);
+      result = OnGetValue(instance, FClassRef, UppercaseName());
     else if (OnGetValueNew)
-      result = OnGetValueNew(instance, FClassRef, FUppercaseName, this);
+      result = OnGetValueNew(instance, FClassRef, UppercaseName(), this);
     // A Boolean property reads as "differs from 0". A missing value stays Null
     // rather than reading as True.
     if (FTyp == fvtBool && !result.IsNull() && result.VarType() != varBoolean)
@@ -165,9 +165,9 @@ void TvxPropertyHelper::SetValue(const Variant& Value) {
       if (!instance) throw EInvalidPointer(String(SInvalidObjectRef));
       WritePublished(instance, Value);
     } else if (OnSetValue) {
-      OnSetValue(instance, FClassRef, FUppercaseName, Value);
+      OnSetValue(instance, FClassRef, UppercaseName(), Value);
     } else if (OnSetValueNew) {
-      OnSetValueNew(instance, FClassRef, FUppercaseName, Value, this);
+      OnSetValueNew(instance, FClassRef, UppercaseName(), Value, this);
     }
   } catch (...) {
     Diagnostic("Got exception in TvxPropertyHelper.SetValue");
@@ -179,12 +179,12 @@ void TvxPropertyHelper::SetValue(const Variant& Value) {
 
 Variant TvxComponentHelper::GetValue() {
   if (auto* owner = vxAs<TComponent>(vxValueToObject(FParentValue)))
-    if (TComponent* c = owner->FindComponent(FName)) return Variant(c->Handle());
+    if (TComponent* c = owner->FindComponent(Name())) return Variant(c->Handle());
   return FParentValue;
 }
 
 void TvxComponentHelper::SetValue(const Variant&) {
-  throw Exception(vxFormatMessage(SComponentAssignError, FName.view()));
+  throw Exception(vxFormatMessage(SComponentAssignError, Name().view()));
 }
 
 // --- TvxEventHelper ----------------------------------------------------------------------
@@ -199,8 +199,8 @@ void TvxEventHelper::SetValue(const Variant& Value) {
   }
   TObject* instance = vxValueToObject(FParentValue);
   if (!instance) return;
-  const TPropInfo* prop = GetPropInfo(instance, FName.view());
-  if (!prop) throw EPropertyError(FmtMsg(SUnknownProperty, {FName}));
+  const TPropInfo* prop = GetPropInfo(instance, Name().view());
+  if (!prop) throw EPropertyError(FmtMsg(SUnknownProperty, {Name()}));
 
   TMethod handler;
   String name = Value.AsString();
@@ -209,7 +209,7 @@ void TvxEventHelper::SetValue(const Variant& Value) {
     if (!proc || !vxIsScriptProcedure(proc) || !FEvent) throw Exception(String(SEventError));
     TvxCustomEvent* adapter = FEvent(instance, proc);
     FProgram->Add(String(), adapter);
-    adapter->SetPropName(FName);
+    adapter->SetPropName(Name());
     handler = adapter->GetMethod();
   }
   SetMethodProp(instance, prop, handler);

@@ -36,7 +36,7 @@ Variant TvxOLEHelper::DispatchInvoke(const Variant* Args, int ArgCount, std::uin
 
   // An unknown name is not checked here: it fails the invocation below.
   TDispId id = vxDispIdUnknown;
-  disp->GetIDsOfNames(&FName, 1, vxThreadLocale(), &id);
+  disp->GetIDsOfNames(&Name(), 1, vxThreadLocale(), &id);
 
   // Arguments go into the block last first.
   std::array<Variant, MaxArgs> block;
@@ -63,7 +63,7 @@ Variant TvxOLEHelper::DispatchInvoke(const Variant* Args, int ArgCount, std::uin
   THResult status = disp->Invoke(id, 0, Flags, params, resultPtr, &excep, nullptr);
   if (vxSucceeded(status)) return result;
 
-  String msg = String(SOleError) + HexStatus(status) + u": " + FName + u": " + vxStatusMessage(status);
+  String msg = String(SOleError) + HexStatus(status) + u": " + Name() + u": " + vxStatusMessage(status);
   if (!excep.Source.empty()) msg += String(SOleErrorSource) + excep.Source;
   if (!excep.Description.empty()) msg += String(SOleErrorDescription) + excep.Description;
   if (!excep.HelpFile.empty()) msg += String(SOleErrorHelpFile) + excep.HelpFile;

@@ -42,7 +42,23 @@ String NameInUpperCase(const String& Name) {
 }  // namespace
 
 TvxCustomVariable::TvxCustomVariable(const String& AName, TvxVarType ATyp, const String& ATypeName)
-    : FTyp(ATyp), FName(AName), FTypeName(ATypeName), FUppercaseName(NameInUpperCase(AName)) {}
+    : FTyp(ATyp), FTypeName(ATypeName) {
+  if (!AName.empty()) {
+    TvxItemDetails& d = Details();
+    d.Name = AName;
+    d.UppercaseName = NameInUpperCase(AName);
+  }
+}
+
+const String& TvxCustomVariable::NoText() noexcept {
+  static const String empty;
+  return empty;
+}
+
+TvxItemDetails& TvxCustomVariable::Details() {
+  if (!FDetails) FDetails = std::make_unique<TvxItemDetails>();
+  return *FDetails;
+}
 
 TvxParamItem* TvxCustomVariable::Params(int Index) const {
   if (Index < 0 || Index >= Count())
@@ -76,7 +92,7 @@ int TvxCustomVariable::GetNumberOfRequiredParams() const {
 
 void TvxCustomVariable::CallWriteHook(const Variant& Old) {
   bool accept = true;
-  OnSetVarValue(FName, FTyp, Old, PValue(), accept);
+  OnSetVarValue(Name(), FTyp, Old, PValue(), accept);
   if (!accept) PValue() = Old;
 }
 
@@ -97,7 +113,7 @@ void TvxCustomVariable::SetValue(const Variant& Value) {
 
 Variant TvxVariable::GetValue() {
   if (!OnGetVarValue) return PValue();
-  Variant r = OnGetVarValue(FName, FTyp, PValue());
+  Variant r = OnGetVarValue(Name(), FTyp, PValue());
   if (r.IsNull()) return PValue();  // a read hook cannot make a variable read as Null
   return r;
 }
@@ -130,7 +146,7 @@ void TvxVariable::SetValue(const Variant& Value) {
 
 Variant TvxStringVariable::GetValue() {
   if (!OnGetVarValue) return Variant(FStr);
-  Variant r = OnGetVarValue(FName, FTyp, Variant(FStr));
+  Variant r = OnGetVarValue(Name(), FTyp, Variant(FStr));
   if (r.IsNull()) return Variant(FStr);
   return r;
 }
@@ -147,7 +163,7 @@ void TvxStringVariable::SetValue(const Variant& Value) {
   FStr = text;
   bool accept = true;
   Variant newValue(text);
-  OnSetVarValue(FName, FTyp, Variant(old), newValue, accept);
+  OnSetVarValue(Name(), FTyp, Variant(old), newValue, accept);
   if (!accept) FStr = std::move(old);
 }
 

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "engine/vx_hook.h"
@@ -81,6 +82,15 @@ protected:
 
 class TvxParamItem;
 
+// What a named or registered item has and an expression node, a designator or
+// a step of one never has: held apart, made when one of them is first given.
+struct TvxItemDetails {
+  String Name;
+  String UppercaseName;
+  String SourceUnit;
+  TvxAddedBy AddedBy = vxAddedByNone;
+};
+
 // The item base class.
 class TvxCustomVariable : public TvxItemList {
   VX_CLASS(TvxCustomVariable, TvxItemList)
@@ -96,8 +106,8 @@ public:
   // The number of parameters that are not optional.
   int GetNumberOfRequiredParams() const;
 
-  const String& Name() const noexcept { return FName; }
-  const String& UppercaseName() const noexcept { return FUppercaseName; }
+  const String& Name() const noexcept { return FDetails ? FDetails->Name : NoText(); }
+  const String& UppercaseName() const noexcept { return FDetails ? FDetails->UppercaseName : NoText(); }
   TvxVarType Typ() const noexcept { return FTyp; }
   void SetTyp(TvxVarType Value) noexcept { FTyp = Value; }
   const String& TypeName() const noexcept { return FTypeName; }
@@ -124,10 +134,14 @@ public:
   void SetSourcePos(const String& Value) { FSourcePos = TvxSourcePos(Value); }
   const TvxSourcePos& Position() const noexcept { return FSourcePos; }
   void SetSourcePos(const TvxSourcePos& Value) { FSourcePos = Value; }
-  const String& SourceUnit() const noexcept { return FSourceUnit; }
-  void SetSourceUnit(const String& Value) { FSourceUnit = Value; }
-  TvxAddedBy AddedBy() const noexcept { return FAddedBy; }
-  void SetAddedBy(TvxAddedBy Value) noexcept { FAddedBy = Value; }
+  const String& SourceUnit() const noexcept { return FDetails ? FDetails->SourceUnit : NoText(); }
+  void SetSourceUnit(const String& Value) {
+    if (FDetails || !Value.empty()) Details().SourceUnit = Value;
+  }
+  TvxAddedBy AddedBy() const noexcept { return FDetails ? FDetails->AddedBy : vxAddedByNone; }
+  void SetAddedBy(TvxAddedBy Value) {
+    if (FDetails || Value != vxAddedByNone) Details().AddedBy = Value;
+  }
 
   TvxGetVariableValueHook OnGetVarValue;
   TvxSetVariableValueHook OnSetVarValue;
@@ -136,18 +150,19 @@ protected:
   // Calls the write hook; restores Old when the hook refuses.
   void CallWriteHook(const Variant& Old);
 
+  // The empty text the accessors give for an item without details.
+  static const String& NoText() noexcept;
+  TvxItemDetails& Details();
+
   // The small fields sit together: a program holds many items.
-  TvxAddedBy FAddedBy = vxAddedByNone;
   bool FIsMacro = false;
   bool FIsReadOnly = false;
   bool FNeedResult = true;
   TvxVarType FTyp;
-  String FName;
+  std::unique_ptr<TvxItemDetails> FDetails;  // name, unit, registrar; none for a nameless item
   TvxCustomVariable* FRefItem = nullptr;
   TvxSourcePos FSourcePos;
-  String FSourceUnit;
   String FTypeName;
-  String FUppercaseName;
   Variant FValue = Variant::Null();
   // Where the value lives: FValue, unless a procedure's nested call has given
   // the item a slot of its own activation (TvxProcVariable moves it there and back).

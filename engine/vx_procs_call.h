@@ -106,8 +106,8 @@ template <bool Nested>
     main->FProgRunning = local;
   local->ClearRunFlags();
   local->FIsRunning = true;
-  if (!wasExecuting || !local->FProgName.sharesWith(FName)) [[unlikely]]
-    local->FProgName = FName;
+  if (!wasExecuting || !local->FProgName.sharesWith(Name())) [[unlikely]]
+    local->FProgName = Name();
   if (!wasExecuting) local->ResolveRunLine();
   // The body is the scope's root list (a plain list): one statement runs in place.
   local->Statement()->RunBody<true>();

@@ -206,3 +206,24 @@ TEST(Items, ClassRecordsFollowTheEngineHierarchy) {
   VX_EXPECT_AGREE(TvxRTTIModule);
 #undef VX_EXPECT_AGREE
 }
+
+// Name, unit and registrar read back as given, for named and nameless items
+// alike, also when set back to nothing.
+TEST(Items, NameUnitAndRegistrarReadBack) {
+  for (const char16_t* name : {u"", u"x", u"Экран"}) {
+    SCOPED_TRACE(String(name).toUtf8());
+    TvxVariable v(name, fvtInt, String());
+    EXPECT_EQ(v.Name(), name);
+    EXPECT_EQ(v.SourceUnit(), u"");
+    EXPECT_EQ(v.AddedBy(), vxAddedByNone);
+    v.SetSourceUnit(u"Unit1");
+    v.SetAddedBy(vxAddedByLibrary);
+    EXPECT_EQ(v.SourceUnit(), u"Unit1");
+    EXPECT_EQ(v.AddedBy(), vxAddedByLibrary);
+    v.SetSourceUnit(String());
+    v.SetAddedBy(vxAddedByNone);
+    EXPECT_EQ(v.SourceUnit(), u"");
+    EXPECT_EQ(v.AddedBy(), vxAddedByNone);
+    EXPECT_EQ(v.Name(), name);
+  }
+}
