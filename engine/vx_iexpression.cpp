@@ -468,18 +468,20 @@ TvxCustomVariable* LoneVariable(TvxExpressionNode* n) {
 }  // namespace
 
 String TvxExpression::Optimize(TvxDesignator* Designator) {
-  String modificator(u" ");
+  // The answers, made once per thread (texts are counted without atomics).
+  static thread_local const String kNone(u" "), kPlus(u"+"), kMinus(u"-"), kMul(u"*"), kDiv(u"/");
+  const String& modificator = kNone;
   auto* root = vxAs<TvxOperatorNode>(FNode);
   if (!vxAs<TvxVariableDesignator>(Designator) || !root) return modificator;
   // A dedicated concatenation joins a text with anything; the compound
   // assignment adds by the value model, so that node stays as it is.
   if (vxAs<TStrCatNode>(root)) return modificator;
-  const char16_t* sign;
+  const String* sign;
   switch (root->FOp) {
-    case opPlus: sign = u"+"; break;
-    case opMinus: sign = u"-"; break;
-    case opMul: sign = u"*"; break;
-    case opDivFloat: sign = u"/"; break;
+    case opPlus: sign = &kPlus; break;
+    case opMinus: sign = &kMinus; break;
+    case opMul: sign = &kMul; break;
+    case opDivFloat: sign = &kDiv; break;
     default: return modificator;
   }
   TvxCustomVariable* target = Designator->RefItem();
@@ -499,7 +501,7 @@ String TvxExpression::Optimize(TvxDesignator* Designator) {
   FIsReadOnly = !(dn && !dn->Designator()->IsReadOnly());
   ComputeDepth();
   MarkTyped();
-  return String(sign);
+  return *sign;
 }
 
 TvxCustomVariable* TvxExpression::SingleItem() const {

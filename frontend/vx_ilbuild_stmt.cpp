@@ -96,17 +96,19 @@ void TvxILParser::DoCompoundStmt(TvxXMLItem* xi, TvxScript* Prog, TvxStatement* 
 // «x := e», or a compound assignment: written so by the source's dialect, or
 // found by the expression in the form «x := x op e».
 void TvxILParser::DoAssign(TvxXMLItem* xi, TvxScript* Prog, TvxStatement* Statement) {
-  String modificator = u" ";
+  String modificator;  // the one the IL gives, if it gives one
+  bool given = false;
   std::unique_ptr<TvxDesignator> d(DoDesignator(Child(xi, 0), Prog, emNone));
   TvxXMLItem* value = Child(xi, 1);
   if (vxNameIs(value, u"modificator")) {
     modificator = value->GetProp(u"text");
+    given = true;
     value = Child(xi, 2);
   }
   std::unique_ptr<TvxExpression> e(DoExpression(value, Prog));
   if (d->IsReadOnly()) vxBuildFail(SLeftCantAssigned);
   CheckTypeCompatibility(d.get(), e.get());
-  if (modificator == u" ") modificator = e->Optimize(d.get());
+  if (!given || modificator == u" ") modificator = e->Optimize(d.get());
 
   std::unique_ptr<TvxAssignmentStmt> st;
   switch (modificator.empty() ? u' ' : modificator[0]) {
