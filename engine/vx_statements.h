@@ -202,6 +202,7 @@ protected:
   // FExprTree suits RunCallArith.
   static bool CallArithOf(TvxExpressionNode* Root);
   inline const Variant* LeafValue() const;
+  inline bool LeafStored(const Variant*& Value) const;
   inline Variant TreeValue() const;
 
   // The generic paths (out of line, so that the fast ones stay small).

@@ -156,6 +156,17 @@ template <bool Deep>
   return FLeafVar->OnGetVarValue ? nullptr : &FLeafVar->PValue();
 }
 
+// The same as a test: false when a read hook is in the way (Value unset).
+[[gnu::always_inline]] inline bool TvxAssignmentStmt::LeafStored(const Variant*& Value) const {
+  if (FLeafConst) {
+    Value = FLeafConst;
+    return true;
+  }
+  if (FLeafVar->OnGetVarValue) return false;
+  Value = &FLeafVar->PValue();
+  return true;
+}
+
 // A plain variable into a plain variable, neither with a hook: a value of a
 // kind the target stores as it is is copied bit for bit.
 [[gnu::always_inline]] inline bool TvxAssignmentStmt::CopyPlain() {
@@ -187,8 +198,8 @@ template <bool Deep>
 // a counted payload goes in as it is, as the generic element write stores it
 // (over an element of such a kind bit for bit, over any other out of line).
 [[gnu::always_inline]] inline bool TvxAssignmentStmt::StoreElemLeafFast() {
-  const Variant* e = LeafValue();
-  if (!e || !Variant::IsPlainSmallKind(e->VarType())) return false;
+  const Variant* e;
+  if (!LeafStored(e) || !Variant::IsPlainSmallKind(e->VarType())) return false;
   Variant* slot = static_cast<TvxArrayDesignator*>(FVar)->TypedSlot<true>();
   if (!slot) return false;
   if (Variant::IsPlainSmallKind(slot->VarType())) [[likely]]
@@ -206,8 +217,8 @@ template <TVarOp Op>
     return false;
   } else {
     TvxCustomVariable* v = FVar;
-    const Variant* e = LeafValue();
-    if (!e || v->OnGetVarValue || v->OnSetVarValue || v->IsReadOnly() || !(FStoreAsIs >> varInteger & 1))
+    const Variant* e;
+    if (!LeafStored(e) || v->OnGetVarValue || v->OnSetVarValue || v->IsReadOnly() || !(FStoreAsIs >> varInteger & 1))
       return false;
     Variant& target = v->PValue();
     std::int32_t i;
@@ -219,17 +230,20 @@ template <TVarOp Op>
   }
 }
 
-// The commonest fast ways in place (false: nothing done, for every other way too).
+// The commonest fast ways in place (false: nothing done, for every other way
+// too). Tested one after the other, the commonest in loops first: cheaper
+// than a jump through a table.
 [[gnu::always_inline]] inline bool TvxAssignmentStmt::RunFastInline() {
-  switch (FInline) {
-    case TInline::ElemLeaf: return StoreElemLeafFast();
-    case TInline::Elem: return StoreElement();
-    case TInline::Num: return StoreTyped<false>();
-    case TInline::Copy: return CopyPlain();
-    case TInline::LeafAdd: return CompoundLeafFast<TVarOp::Add>();
-    case TInline::LeafSub: return CompoundLeafFast<TVarOp::Subtract>();
-    default: return false;
-  }
+  const TInline k = FInline;
+  if (k == TInline::ElemLeaf) [[likely]]
+    return StoreElemLeafFast();
+  if (k == TInline::LeafAdd) [[likely]]
+    return CompoundLeafFast<TVarOp::Add>();
+  if (k == TInline::Num) return StoreTyped<false>();
+  if (k == TInline::Copy) return CopyPlain();
+  if (k == TInline::Elem) return StoreElement();
+  if (k == TInline::LeafSub) return CompoundLeafFast<TVarOp::Subtract>();
+  return false;
 }
 
 // An if's typed condition, in a loop's fast body: 1 true, 0 false, -1 when
@@ -396,19 +410,24 @@ public:
     }
   }
   [[gnu::always_inline]] int Value() const {
-    if (!FMask) return -1;
-    const Variant* a = Operand(0);
-    const Variant* b = Operand(1);
-    if (!a || !b || a->VarType() != varInteger || b->VarType() != varInteger) return -1;
-    const std::int32_t x = a->RawInteger(), y = b->RawInteger();
+    std::int32_t x, y;
+    if (!FMask || !Operand(0, x) || !Operand(1, y)) return -1;
     const unsigned order = x < y ? 0u : (x == y ? 1u : 2u);
     return static_cast<int>(FMask >> order & 1u);
   }
 
 private:
-  [[gnu::always_inline]] const Variant* Operand(int Side) const {
-    if (TvxCustomVariable* v = FVar[Side]) return v->OnGetVarValue ? nullptr : &v->PValue();
-    return FConst[Side];
+  [[gnu::always_inline]] bool Operand(int Side, std::int32_t& Out) const {
+    const Variant* v;
+    if (TvxCustomVariable* var = FVar[Side]) {
+      if (var->OnGetVarValue) return false;
+      v = &var->PValue();
+    } else {
+      v = FConst[Side];
+    }
+    if (v->VarType() != varInteger) return false;
+    Out = v->RawInteger();
+    return true;
   }
   unsigned FMask = 0;  // 0: not such a condition
   const Variant* FConst[2] = {nullptr, nullptr};
