@@ -29,6 +29,7 @@ namespace vx {
 
 class TvxScript;
 class TvxExpressionNode;
+class TvxIntTest;
 struct TvxNum;
 
 // A loop body's shape (TvxStatement::FastBody): this bit when an if is among
@@ -391,6 +392,10 @@ public:
   void SetCondition(TvxCustomExpression* Value) { FCondition.reset(Value); }
 
 private:
+  template <bool Fast, bool Ifs, int Fixed, bool And>
+  [[gnu::always_inline]] inline void Iterate(const TvxIntTest& Test, TObject* const* Items, std::size_t Count,
+                                             const TvxSourcePos* Last);
+
   std::unique_ptr<TvxCustomExpression> FCondition;
   TvxBodyShape FShape;
 };

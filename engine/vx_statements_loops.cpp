@@ -28,31 +28,42 @@ TvxForStmt::~TvxForStmt() = default;
 TvxVbForStmt::~TvxVbForStmt() = default;
 TvxCppForStmt::~TvxCppForStmt() = default;
 
+// The iterations, for the body's shape (Fast, Ifs, Fixed) and the
+// condition's (And: TvxIntTest::HasAnd).
+template <bool Fast, bool Ifs, int Fixed, bool And>
+void TvxWhileStmt::Iterate(const TvxIntTest& Test, TObject* const* Items, std::size_t Count,
+                           const TvxSourcePos* Last) {
+  TvxCustomExpression* cond = FCondition.get();
+  TvxStatement* only = OnlyChild();
+  for (;;) {
+    const int t = Test.Value<And>();
+    if (!(t >= 0 ? t != 0 : IsTrue(cond))) break;
+    if constexpr (Fast) {
+      if (RunFastBody<false, Ifs, Fixed>(Items, Count, 1, Last)) continue;
+    } else {
+      RunHeld<false>(only);
+    }
+    if (!LoopGoesOn()) break;
+  }
+}
+
 void TvxWhileStmt::Execute() {
   RunLine();
   if (Terminated()) return;
-  TvxCustomExpression* cond = FCondition.get();
-  TvxStatement* only = OnlyChild();
   const TvxDepthGuard body = HoldBody();
   // The condition may have terminated the script (a call in it): the body
   // looks at the flag.
-  const TvxIntTest test(cond);
-  auto holds = [&] {
-    const int t = test.Value();
-    return t >= 0 ? t != 0 : IsTrue(cond);
-  };
+  const TvxIntTest test(FCondition.get(), true);
   TObject* const* items = FItems.data();
   const std::size_t n = FItems.size();
   const TvxSourcePos* last = n ? &Items(static_cast<int>(n) - 1)->Position() : nullptr;
+  // An and beside a comparison has a loop of its own: it would cost every
+  // other loop registers.
   vxForBodyShape(BodyShape(FShape), [&]<bool Fast, bool Ifs, int Fixed>() {
-    while (holds()) {
-      if constexpr (Fast) {
-        if (RunFastBody<false, Ifs, Fixed>(items, n, 1, last)) continue;
-      } else {
-        RunHeld<false>(only);
-      }
-      if (!LoopGoesOn()) break;
-    }
+    if (test.HasAnd())
+      Iterate<Fast, Ifs, Fixed, true>(test, items, n, last);
+    else
+      Iterate<Fast, Ifs, Fixed, false>(test, items, n, last);
   });
   EndLoop();
 }
@@ -65,9 +76,9 @@ void TvxRepeatStmt::Execute() {
   TvxCustomExpression* cond = FCondition.get();
   TvxStatement* only = OnlyChild();
   const TvxDepthGuard body = HoldBody();
-  const TvxIntTest test(cond);
+  const TvxIntTest test(cond, false);
   auto holds = [&] {
-    const int t = test.Value();
+    const int t = test.Value<false>();
     return t >= 0 ? t != 0 : IsTrue(cond);
   };
   TObject* const* items = FItems.data();

@@ -380,14 +380,21 @@ template <class F>
 }
 
 // A loop's condition computed in place when it is a typed comparison of two
-// Integer leaves (a variable or a constant each), as its typed function
-// computes it; Value is -1 whenever that function would give up, and for
-// any other condition.
+// Integer leaves (a variable or a constant each), or such a comparison and
+// another typed operand, as its typed function computes it; Value is -1
+// whenever that function would give up, and for any other condition.
 class TvxIntTest {
 public:
-  explicit TvxIntTest(TvxCustomExpression* Cond) {
+  // With And, «c and e» too (HasAnd then), c such a comparison: e through its
+  // own function when c holds (in a tree shallow enough to need no depth
+  // reserved).
+  TvxIntTest(TvxCustomExpression* Cond, bool And) {
     using NK = TvxExpressionNode::NumKind;
     TvxExpressionNode* r = Cond ? Cond->TypedRoot() : nullptr;
+    if (And && r && r->Num() == NK::And && Cond->TypedDepth() <= vxUnguardedTypedDepth) {
+      FRight = r->Right();
+      r = r->Left();
+    }
     if (!r || r->Num() < NK::Less || r->Num() > NK::NonEq) return;
     auto* op = static_cast<TvxOperatorNode*>(r);
     for (int side = 0; side < 2; ++side) {
@@ -409,11 +416,21 @@ public:
       default: FMask = 5; break;  // NonEq
     }
   }
+  bool HasAnd() const noexcept { return FRight != nullptr; }
+  // And as HasAnd says.
+  template <bool And>
   [[gnu::always_inline]] int Value() const {
     std::int32_t x, y;
     if (!FMask || !Operand(0, x) || !Operand(1, y)) return -1;
     const unsigned order = x < y ? 0u : (x == y ? 1u : 2u);
-    return static_cast<int>(FMask >> order & 1u);
+    const int c = static_cast<int>(FMask >> order & 1u);
+    if constexpr (And) {
+      // A false left operand decides.
+      if (!c) return 0;
+      const TvxNum r = FRight->NumFunc()(FRight);
+      return r.Type == varBoolean ? r.B : -1;
+    }
+    return c;
   }
 
 private:
@@ -430,6 +447,7 @@ private:
     return true;
   }
   unsigned FMask = 0;  // 0: not such a condition
+  TvxExpressionNode* FRight = nullptr;  // an and's right operand
   const Variant* FConst[2] = {nullptr, nullptr};
   TvxCustomVariable* FVar[2] = {nullptr, nullptr};
 };

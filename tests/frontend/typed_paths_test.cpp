@@ -638,6 +638,36 @@ TEST_F(TypedPaths, CallStackFromALoopCondition) {
   EXPECT_EQ(seen[1], seen[0]);
 }
 
+// A while condition «c and e» with c a comparison of Integers is computed in
+// place: a false c decides, else e does; e giving no Boolean on raw numbers
+// (an element outside the bounds, a real that overflows) sends the whole
+// condition to the generic path, with its error at the loop.
+TEST_F(TypedPaths, AndConditionsOfLoops) {
+  struct Case {
+    const char* Body;
+    const char* Printed;
+  } cases[] = {
+      {"i := 0; x := 0; while (i < 5) and (x * x < 10.0) do begin i := i + 1; x := x + 1 end; Print(i); Print(x)",
+       "4|4"},
+      {"i := 0; x := 0; while (i < 3) and (x < 10.0) do begin i := i + 1; x := x + 1 end; Print(i); Print(x)",
+       "3|3"},
+      {"i := 0; a[0] := 1; a[1] := 2; while (i < 9) and (a[i] > 0) do i := i + 1; Print(i)", "2"},
+      {"i := 0; a[0] := 1; a[1] := 2; a[2] := 3; a[3] := 4; while (i < 9) and (a[i] > 0) do i := i + 1; Print(i)",
+       "|error 3:55: Variant or safe array index out of bounds"},
+      {"i := 0; x := 1e308; while (i < 2) and (x * 10 > 0) do i := i + 1; Print(i)",
+       "|error 3:23: Floating point overflow"},
+      {"i := 5; x := 1e308; while (i < 2) and (x * 10 > 0) do i := i + 1; Print(i)", "5"},
+      {"i := 0; p := True; while (i <> 4) and p do begin i := i + 1; p := i < 3 end; Print(i)", "3"},
+  };
+  const std::string decl = "var a: array[0..3] of Integer; i: Integer; x: Double; p: Boolean";
+  for (const Case& c : cases) {
+    auto source = [&](const std::string& d) { return d + ";\nbegin\n  " + c.Body + "\nend."; };
+    const std::string typed = Outcome(source(decl));
+    EXPECT_EQ(typed, c.Printed) << c.Body;
+    EXPECT_EQ(typed, Outcome(source(Untyped(decl)))) << c.Body;
+  }
+}
+
 // The sieve of Eratosthenes over a Boolean array: the count of primes below
 // a thousand, with typed and with Variant counters.
 TEST_F(TypedPaths, Sieve) {
