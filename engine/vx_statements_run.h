@@ -332,10 +332,10 @@ template <bool Going, bool Ifs, int Fixed>
   return false;
 }
 
-// Every statement an assignment with a fast way the body runs in place (only
-// assignments set another FExec but the if), or an if with a typed
-// condition: the shape the loops are made for (tvxBodyIfs when an if is
-// among them, and the number of statements up to three), else -1.
+// Every statement an assignment with a fast way the body runs in place, or
+// an if with a typed condition: the shape the loops are made for
+// (tvxBodyIfs when an if is among them, and the number of statements up to
+// three), else -1.
 inline int TvxStatement::FastBody() const noexcept {
   if (FItems.empty()) return -1;
   int ifs = 0;
@@ -345,11 +345,11 @@ inline int TvxStatement::FastBody() const noexcept {
       auto* i = static_cast<const TvxIfStmt*>(s);
       if (!i->Condition() || !i->Condition()->TypedRoot()) return -1;
       ifs = tvxBodyIfs;
-    } else if (s->FExec == &ExecVirtual ||
-               static_cast<const TvxAssignmentStmt*>(s)->FInline == TvxAssignmentStmt::TInline::None) {
-      // Its fast way, if any, is not one the body runs in place.
-      return -1;
+      continue;
     }
+    // An assignment whose fast way the body runs in place.
+    const TvxAssignmentStmt* a = s->FExec == &ExecVirtual ? nullptr : vxAs<TvxAssignmentStmt>(s);
+    if (!a || a->FInline == TvxAssignmentStmt::TInline::None) return -1;
   }
   return ifs | (FItems.size() <= 3 ? static_cast<int>(FItems.size()) : 0);
 }
