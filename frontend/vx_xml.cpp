@@ -320,7 +320,7 @@ void TvxXMLChildren::swap(TvxXMLChildren& Other) noexcept {
 // Most elements go from Clear's work list, childless and already unhooked:
 // those skip both calls (the child list frees its own memory).
 TvxXMLItem::~TvxXMLItem() {
-  if (!FItems.empty() || FPacked) Clear();
+  if (!FItems.empty() || ChildrenPacked()) Clear();
   if (FParent) Detach();
   if (FDocument) FDocument->FRoot = nullptr;
 }
@@ -338,8 +338,10 @@ void TvxXMLItem::Detach() noexcept {
 // any depth goes without touching the C++ stack. Each child is unhooked from
 // its parent first, so no destructor searches a child list.
 void TvxXMLItem::Clear() {
-  delete FPacked;
-  FPacked = nullptr;
+  if (ChildrenPacked()) {
+    delete Packed();
+    FItems.reset();
+  }
   if (FItems.empty()) {
     FItems.reset();
     return;
@@ -357,7 +359,8 @@ void TvxXMLItem::Clear() {
       else
         work.push_back(c);
     }
-    x->FItems.reset();
+    // (A packed one keeps its list: its packed children go with it.)
+    if (!x->ChildrenPacked()) x->FItems.reset();
     x->FParent = nullptr;
     delete x;
   }
@@ -466,7 +469,7 @@ void TvxXMLItem::Assign(const TvxXMLItem* Item) {
       copy->FData = c->FData;
       copy->FParent = to;
       to->FItems.push_back(copy);
-      if (!c->FItems.empty() || c->FPacked) work.emplace_back(c, copy);
+      if (!c->FItems.empty() || c->ChildrenPacked()) work.emplace_back(c, copy);
     }
   }
   TvxXMLItem text;
@@ -612,12 +615,12 @@ void TvxXMLItem::PackChildren(std::shared_ptr<TvxXMLTextPool> Pool) {
   }
   bytes.resize(size);
   bytes.shrink_to_fit();
-  FPacked = packed.release();
+  FItems.SetSpare(packed.release());
 }
 
 void TvxXMLItem::Unpack() const {
-  const std::unique_ptr<TvxXMLPacked> packed(FPacked);
-  FPacked = nullptr;
+  const std::unique_ptr<TvxXMLPacked> packed(Packed());
+  FItems.reset();
   // The children are made where this element was made.
   TvxXMLArena* arena = InArena() ? static_cast<TvxXMLArena::Chunk*>(HeaderOf(const_cast<TvxXMLItem*>(this)))->Arena
                                  : nullptr;

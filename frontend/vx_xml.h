@@ -204,6 +204,18 @@ public:
   // Exchanges the contents of two lists (the inline room of each stays its own).
   void swap(TvxXMLChildren& Other) noexcept;
 
+  // An empty list's inline room can keep one pointer for the list's owner
+  // (an element keeps its packed children there): SetSpare empties the list
+  // and stores Value (not null), Spare gives it back, or null when the list
+  // holds none. The capacity reads 0 meanwhile; anything that adds to the
+  // list, and reset, forgets the pointer.
+  void SetSpare(void* Value) noexcept {
+    reset();
+    FInline[0] = static_cast<TvxXMLItem*>(Value);
+    FCapacity = 0;
+  }
+  void* Spare() const noexcept { return FCapacity == 0 ? static_cast<void*>(FInline[0]) : nullptr; }
+
 private:
   static constexpr std::uint32_t kInline = 3;
   TvxXMLItem** FData = FInline;
@@ -262,7 +274,7 @@ public:
   // tree is: that is where its children are made again. Their texts go to
   // Pool (a pool of their own when none is given).
   void PackChildren(std::shared_ptr<TvxXMLTextPool> Pool = nullptr);
-  bool ChildrenPacked() const noexcept { return FPacked != nullptr; }
+  bool ChildrenPacked() const noexcept { return FItems.capacity() == 0; }
   // Destroys the child at Index and puts in its place a copy made on the heap
   // of its name, attribute text and data, without children: for a reader
   // done with an element made in an arena, which would keep the arena's chunk
@@ -389,9 +401,9 @@ private:
   // The numbers of pos and pos1 while FPosAt is kNumbers.
   std::int32_t FLine = 0, FColumn = 0, FLine1 = 0, FColumn1 = 0;
   void* FData = nullptr;
-  // Made again from FPacked on the first access while that is set.
+  // While the children are packed, the list is empty and keeps their packed
+  // form as its spare pointer; they are made again on the first access.
   mutable TvxXMLChildren FItems;
-  mutable TvxXMLPacked* FPacked = nullptr;
   String FName;
   TvxXMLItem* FParent = nullptr;
   mutable String FText;
@@ -400,9 +412,10 @@ private:
 
   void Detach() noexcept;
   void Unpacked() const {
-    if (FPacked) Unpack();
+    if (ChildrenPacked()) Unpack();
   }
   void Unpack() const;
+  TvxXMLPacked* Packed() const noexcept { return static_cast<TvxXMLPacked*>(FItems.Spare()); }
   // Puts the positions given as numbers into the text.
   void MakeText() const;
   // Copies what Item's text is made of.

@@ -1121,3 +1121,34 @@ TEST(XmlPack, ElementsShareATextPool) {
   a.reset();
   EXPECT_EQ(dump(b.get()), expected);
 }
+
+// The spare pointer an empty child list keeps for its owner is given back
+// until anything adds to the list or resets it; a list that never held one
+// gives none, whatever its inline room held before.
+TEST(XmlChildren, SparePointerUntilTheListChanges) {
+  TvxXMLItem a, b;
+  int token = 0;
+  const std::vector<std::pair<const char*, std::function<void(TvxXMLChildren&)>>> changes = {
+      {"push_back", [&](TvxXMLChildren& l) { l.push_back(&a); }},
+      {"reserve", [&](TvxXMLChildren& l) { l.reserve(2); }},
+      {"assign", [&](TvxXMLChildren& l) {
+         TvxXMLItem* items[] = {&a, &b};
+         l.assign(items, items + 2);
+       }},
+      {"reset", [&](TvxXMLChildren& l) { l.reset(); }},
+  };
+  for (const auto& [name, change] : changes) {
+    SCOPED_TRACE(name);
+    TvxXMLChildren list;
+    list.push_back(&a);
+    list.pop_back();  // the inline room still holds &a
+    EXPECT_EQ(list.Spare(), nullptr);
+    list.SetSpare(&token);
+    EXPECT_EQ(list.Spare(), &token);
+    EXPECT_TRUE(list.empty());
+    change(list);
+    EXPECT_EQ(list.Spare(), nullptr);
+    EXPECT_GE(list.capacity(), list.size());
+    EXPECT_GT(list.capacity(), 0u);
+  }
+}
