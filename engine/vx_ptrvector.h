@@ -3,8 +3,10 @@
 // Every item, designator step and statement is an item list, and a program
 // holds a great many of them, most with no element or one. A std::vector is
 // three words in each of them; this one is a single pointer to a block that
-// holds the count, the capacity and the elements, and nothing while empty.
-// It offers the part of the std::vector interface the lists use.
+// holds the count, the capacity and the elements. An empty vector points at
+// one shared empty block, so that reading the count or an element never asks
+// whether there is a block. It offers the part of the std::vector interface
+// the lists use.
 #pragma once
 
 #include <cstddef>
@@ -35,19 +37,21 @@ public:
       FRep->Size = Other.FRep->Size;
     }
   }
-  TvxPtrVector(TvxPtrVector&& Other) noexcept : FRep(std::exchange(Other.FRep, nullptr)) {}
+  TvxPtrVector(TvxPtrVector&& Other) noexcept : FRep(std::exchange(Other.FRep, Empty())) {}
   TvxPtrVector& operator=(TvxPtrVector Other) noexcept {
     swap(Other);
     return *this;
   }
-  ~TvxPtrVector() { std::free(FRep); }
+  ~TvxPtrVector() {
+    if (FRep != Empty()) std::free(FRep);
+  }
 
-  size_type size() const noexcept { return FRep ? FRep->Size : 0; }
-  bool empty() const noexcept { return !FRep || FRep->Size == 0; }
-  size_type capacity() const noexcept { return FRep ? FRep->Cap : 0; }
+  size_type size() const noexcept { return FRep->Size; }
+  bool empty() const noexcept { return FRep->Size == 0; }
+  size_type capacity() const noexcept { return FRep->Cap; }
 
-  T* data() noexcept { return FRep ? FRep->Data : nullptr; }
-  T const* data() const noexcept { return FRep ? FRep->Data : nullptr; }
+  T* data() noexcept { return FRep->Data; }
+  T const* data() const noexcept { return FRep->Data; }
   iterator begin() noexcept { return data(); }
   iterator end() noexcept { return data() + size(); }
   const_iterator begin() const noexcept { return data(); }
@@ -85,10 +89,10 @@ public:
   void resize(size_type N) {
     reserve(N);
     if (N > size()) std::memset(static_cast<void*>(FRep->Data + size()), 0, (N - size()) * sizeof(T));
-    if (FRep) FRep->Size = static_cast<std::uint32_t>(N);
+    if (FRep != Empty()) FRep->Size = static_cast<std::uint32_t>(N);
   }
   void clear() noexcept {
-    if (FRep) FRep->Size = 0;
+    if (FRep != Empty()) FRep->Size = 0;
   }
   void swap(TvxPtrVector& Other) noexcept { std::swap(FRep, Other.FRep); }
 
@@ -98,17 +102,22 @@ private:
     std::uint32_t Cap;
     T Data[1];
   };
-  Rep* FRep = nullptr;
+  // The block of every empty vector that has none of its own: never written.
+  static Rep* Empty() noexcept {
+    static Rep empty{0, 0, {nullptr}};
+    return &empty;
+  }
+  Rep* FRep = Empty();
 
   // Room for at least N elements: two at first (the block of one would be
   // as large), then doubling.
   void Grow(size_type N) {
-    size_type cap = capacity() ? capacity() * 2 : 2;
+    const bool fresh = FRep == Empty();
+    size_type cap = fresh ? 2 : capacity() * 2;
     if (cap < N) cap = N;
     if (cap > 0xFFFFFFFFu) throw std::bad_alloc();
-    void* block = std::realloc(FRep, offsetof(Rep, Data) + cap * sizeof(T));
+    void* block = std::realloc(fresh ? nullptr : FRep, offsetof(Rep, Data) + cap * sizeof(T));
     if (!block) throw std::bad_alloc();
-    const bool fresh = !FRep;
     FRep = static_cast<Rep*>(block);
     if (fresh) FRep->Size = 0;
     FRep->Cap = static_cast<std::uint32_t>(cap);
