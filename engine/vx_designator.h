@@ -46,11 +46,11 @@ public:
   void Add(TvxCustomExpression* Argument) { TvxItemList::Add(Argument); }
   TvxCustomExpression* Items(int Index) const;
 
-  // Set by the builder on a step that received its arguments in square brackets.
-  bool FFlag = false;
   // The item this step invokes (not owned).
   TvxCustomVariable* FRef;
   TvxSourcePos FSourcePos;
+  // Set by the builder on a step that received its arguments in square brackets.
+  bool FFlag = false;
 
 private:
   friend class TvxDesignator;
@@ -67,16 +67,17 @@ private:
   inline std::size_t PassArguments();
   void PassSeveralArguments(std::size_t ArgCount);
   inline void ReturnVarArguments(std::size_t ArgCount);
+  // (The small fields follow FFlag, in one word.)
   Kind FKind = Kind::Plain;
-  TvxCustomVariable* FClassified = nullptr;  // the FRef the cache below describes
   bool FHasVarParams = false;
   bool FPlainParams = false;  // every parameter is a TvxParamItem itself: its write stores as is
   bool FMethod = false;       // a Helper step whose item is a TvxMethodHelper itself
   // A call of a script procedure with an argument for every parameter, all
   // passed by value into plain parameters.
   bool FValueArgs = false;
-  TvxPtrVector<TvxParamItem*> FParams;
   int FParamCount = 0;  // FParams.size(), to compare with the item's Count()
+  TvxCustomVariable* FClassified = nullptr;  // the FRef the cache below describes
+  TvxPtrVector<TvxParamItem*> FParams;
 };
 
 enum TvxDesignatorKind : std::uint8_t { dkOther = 0, dkVariable = 1, dkStringArray = 2, dkArray = 3 };

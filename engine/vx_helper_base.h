@@ -52,8 +52,8 @@ public:
   int TypedDepth() const noexcept { return FTypedDepth; }
 
 protected:
+  int FTypedDepth = 1;  // first: it shares the last word of the item's fields
   TvxExpressionNode* FTypedRoot = nullptr;
-  int FTypedDepth = 1;
 };
 
 }  // namespace vx

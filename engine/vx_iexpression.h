@@ -107,12 +107,13 @@ public:
 
 protected:
   friend class TvxExpression;
-  TvxExpressionNode* FLeft = nullptr;
-  TvxExpressionNode* FRight = nullptr;
-  TvxExpressionNode* FParent = nullptr;
+  // The small fields first: they share the last word of the item's fields.
   LeafKind FLeaf = LeafKind::None;
   NumKind FNum = NumKind::None;
   bool FNumRoot = false;
+  TvxExpressionNode* FLeft = nullptr;
+  TvxExpressionNode* FRight = nullptr;
+  TvxExpressionNode* FParent = nullptr;
   NumFn FNumFn = nullptr;
 };
 

@@ -42,7 +42,7 @@ String NameInUpperCase(const String& Name) {
 }  // namespace
 
 TvxCustomVariable::TvxCustomVariable(const String& AName, TvxVarType ATyp, const String& ATypeName)
-    : FTyp(ATyp), FTypeName(ATypeName) {
+    : FTypeName(ATypeName), FTyp(ATyp) {
   if (!AName.empty()) {
     TvxItemDetails& d = Details();
     d.Name = AName;

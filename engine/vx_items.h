@@ -154,11 +154,6 @@ protected:
   static const String& NoText() noexcept;
   TvxItemDetails& Details();
 
-  // The small fields sit together: a program holds many items.
-  bool FIsMacro = false;
-  bool FIsReadOnly = false;
-  bool FNeedResult = true;
-  TvxVarType FTyp;
   std::unique_ptr<TvxItemDetails> FDetails;  // name, unit, registrar; none for a nameless item
   TvxCustomVariable* FRefItem = nullptr;
   TvxSourcePos FSourcePos;
@@ -167,6 +162,12 @@ protected:
   // Where the value lives: FValue, unless a procedure's nested call has given
   // the item a slot of its own activation (TvxProcVariable moves it there and back).
   Variant* FStore = &FValue;
+  // The small fields sit together at the end, where a derived class's own
+  // first small fields share their word: a program holds many items.
+  bool FIsMacro = false;
+  bool FIsReadOnly = false;
+  bool FNeedResult = true;
+  TvxVarType FTyp;
 
   friend class TvxProcVariable;
 };
