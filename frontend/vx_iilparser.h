@@ -96,7 +96,11 @@ public:
   // is complete (see TvxILOutput::SetPackRoutines; off by default). For a
   // translation whose IL is built, not written: building makes them elements
   // again one routine at a time. The IL is the same either way.
-  void SetPackRoutines(bool Value) noexcept { FPackRoutines = Value; }
+  // With After, only once the translation has made more than After elements.
+  void SetPackRoutines(bool Value, std::size_t After = 0) noexcept {
+    FPackRoutines = Value;
+    FPackAfter = After;
+  }
 
   // The outcome of the last MakeILScript or ParseILScript.
   const TvxCompileResult& Result() const noexcept { return FResult; }
@@ -218,6 +222,7 @@ private:
   int FDepthBase = 0;                  // interpreter depth of the including translation
   bool FSkipByFirstChar = true;
   bool FPackRoutines = false;
+  std::size_t FPackAfter = 0;
 };
 
 }  // namespace vx

@@ -15,7 +15,9 @@ namespace vx {
 TvxCompileResult TvxILCompiler::Compile(TvxScript* Script) const {
   TvxILParser translator(Script);
   translator.SelectLanguage(Script->SyntaxType());
-  translator.SetPackRoutines(true);
+  // The elements of a program of a few thousand lines take a few megabytes:
+  // only a larger one is packed.
+  translator.SetPackRoutines(true, 16384);
   if (translator.MakeILScript(Script->Lines()->Text())) translator.ParseILScript();
   return translator.Result();
 }

@@ -8,6 +8,7 @@ namespace vx {
 TvxILOutput::~TvxILOutput() { TruncateAfter(0); }
 
 std::unique_ptr<TvxXMLItem> TvxILOutput::NewItem() {
+  ++FMade;
   return std::unique_ptr<TvxXMLItem>(FArena ? FArena->NewItem() : new TvxXMLItem());
 }
 
@@ -52,7 +53,7 @@ void TvxILOutput::Wrap(Mark At, const String& Name, const Positions& Pos) {
   item->SetTextAndPositions(String(), Pos.Line, Pos.Column, Pos.Has1, Pos.Line1, Pos.Column1);
   TvxXMLItem* wrapped = item.get();
   Enclose(At, std::move(item));
-  if (FPackRoutines && IsRoutine(Name)) {
+  if (Packing() && IsRoutine(Name)) {
     if (!FTexts) FTexts = std::make_shared<TvxXMLTextPool>();
     for (TvxXMLItem* c : wrapped->Children())
       if (!SameAsciiText(c->Name().view(), u"parameters")) c->PackChildren(FTexts);
@@ -157,7 +158,7 @@ void TvxILOutput::Build(TvxXMLItem* Program) {
   // The main block is packed statement by statement: the builder's first pass
   // reads only the names of the block's elements and the routines that stand
   // among them, and the builder frees each statement once it is built.
-  if (!FPackRoutines) return;
+  if (!Packing()) return;
   if (!FTexts) FTexts = std::make_shared<TvxXMLTextPool>();
   for (TvxXMLItem* item : Program->Children())
     if (SameAsciiText(item->Name().view(), u"compoundstmt")) PackStatements(item);

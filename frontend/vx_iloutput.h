@@ -41,7 +41,12 @@ public:
   // parameters (what the builder's first pass reads stays elements). The
   // builder then makes one routine's elements again at a time, so the
   // elements of the whole program are never in memory together.
-  void SetPackRoutines(bool Value) noexcept { FPackRoutines = Value; }
+  // With After, only once more than After elements were made: a small
+  // program, whose elements take little memory, is not packed at all.
+  void SetPackRoutines(bool Value, std::size_t After = 0) noexcept {
+    FPackRoutines = Value;
+    FPackAfter = After;
+  }
   // Destroys what was not built into a program.
   ~TvxILOutput();
   TvxILOutput(const TvxILOutput&) = delete;
@@ -84,6 +89,9 @@ private:
   std::vector<TvxXMLItem*> FItems;  // the top-level elements, owned
   TvxXMLArena* FArena = nullptr;
   bool FPackRoutines = false;
+  std::size_t FPackAfter = 0;
+  std::size_t FMade = 0;  // elements made so far
+  bool Packing() const noexcept { return FPackRoutines && FMade > FPackAfter; }
   std::shared_ptr<TvxXMLTextPool> FTexts;  // the texts of the packed routines
 
   std::unique_ptr<TvxXMLItem> NewItem();

@@ -161,17 +161,29 @@ TEST(PackRoutines, TranslatesAndBuildsAsKeepingEveryElement) {
 }
 
 // A translation that packs leaves its routines packed until something looks
-// at them; one that does not (the default) leaves elements.
+// at them; one that does not (the default), or that has not yet made as many
+// elements as it was told to wait for, leaves elements.
 TEST(PackRoutines, OnlyRoutinesArePackedAndOnlyWhenAsked) {
   const String source = Crlf(
       "var g: Integer;\n"
       "function F(a: Integer): Integer; var t: Integer; begin t := a; Result := t end;\n"
       "begin g := F(1) end.");
-  for (const bool pack : {false, true}) {
-    SCOPED_TRACE(pack ? "packed" : "kept");
+  // The function is complete after some 30 elements (with those of failed
+  // rules): it is packed when the translation was told to wait for 10, not
+  // when told to wait for 1000.
+  struct Case {
+    const char* Name;
+    bool Pack;
+    std::size_t After;
+    bool Packed;
+  };
+  for (const Case& c : {Case{"kept", false, 0, false}, Case{"packed", true, 0, true},
+                        Case{"packed after 10", true, 10, true}, Case{"not yet packed", true, 1000, false}}) {
+    SCOPED_TRACE(c.Name);
+    const bool pack = c.Packed;
     TvxScript script;
     TvxILParser p(&script);
-    p.SetPackRoutines(pack);
+    p.SetPackRoutines(c.Pack, c.After);
     p.SelectLanguage(script.SyntaxType());
     ASSERT_TRUE(p.MakeILScript(source));
     const TvxXMLItem* root = p.ILScript()->Root();
