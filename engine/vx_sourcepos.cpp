@@ -82,13 +82,8 @@ TvxSourcePos TvxSourcePos::FromText(std::u16string_view Text) {
   return r;
 }
 
-TvxSourcePos TvxSourcePos::Of(int Line, int Column) {
-  TvxSourcePos r;
-  if (Line >= 0 && Column >= 0)
-    r.FBits = Pack(Line, Column);
-  else
-    r.FBits = reinterpret_cast<std::uintptr_t>(new String(LineColumnText(Line, Column)));
-  return r;
+std::uint64_t TvxSourcePos::SignedText(int Line, int Column) {
+  return reinterpret_cast<std::uintptr_t>(new String(LineColumnText(Line, Column)));
 }
 
 String TvxSourcePos::Text() const {

@@ -26,7 +26,11 @@ public:
   // As the constructor, for a text not held as a String.
   static TvxSourcePos FromText(std::u16string_view Text);
   // The position line:column (a negative number is kept as its text).
-  static TvxSourcePos Of(int Line, int Column);
+  static TvxSourcePos Of(int Line, int Column) {
+    TvxSourcePos r;
+    r.FBits = (Line | Column) >= 0 ? Pack(Line, Column) : SignedText(Line, Column);
+    return r;
+  }
 
   TvxSourcePos(const TvxSourcePos& Other) : FBits(Other.IsText() ? CopyText(Other) : Other.FBits) {}
   TvxSourcePos(TvxSourcePos&& Other) noexcept : FBits(std::exchange(Other.FBits, 0)) {}
@@ -75,6 +79,8 @@ private:
   // The packed numbers of a text of the form line:column, or 0.
   static std::uint64_t Parse(std::u16string_view Text) noexcept;
   static std::uint64_t CopyText(const TvxSourcePos& Other);
+  // An owned text line:column for numbers of which one is negative.
+  static std::uint64_t SignedText(int Line, int Column);
   void FreeText() noexcept;
   static std::uint64_t Pack(int Line, int Column) noexcept {
     return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(Line)) << 32) |
