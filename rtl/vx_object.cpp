@@ -1,4 +1,5 @@
-// The process-wide handle table behind script object references.
+// The process-wide handle table behind script object references, and the
+// class-record test behind vxAs.
 //
 // One table for the whole process, behind a lock: a host may create an object on
 // one thread (its window, say) and hand it to a script that runs on another, so
@@ -15,6 +16,10 @@
 #include "rtl/vx_sysconst.h"
 
 namespace vx {
+
+const TObject* vxObjectOfClass(const TObject* Obj, const TClass* Class) noexcept {
+  return Obj && Obj->ClassType()->InheritsFrom(Class) ? Obj : nullptr;
+}
 
 namespace {
 

@@ -91,6 +91,11 @@ private:
   std::int32_t FHandle = 0;
 };
 
+// Obj when its class is Class or descends from it, else nullptr (also for
+// nullptr). Out of line: a cast costs the code around it a call, as
+// dynamic_cast does, and leaves the compiler's inlining there as it was.
+const TObject* vxObjectOfClass(const TObject* Obj, const TClass* Class) noexcept;
+
 // Obj as a T when its class is T or descends from T, else nullptr (also for
 // nullptr): what dynamic_cast<T*> answers, read from the class records. T
 // must declare its own record (VX_CLASS); a class without one reports its
@@ -101,10 +106,12 @@ auto vxAs(From* Obj) noexcept -> std::conditional_t<std::is_const_v<From>, const
   static_assert(std::is_same_v<decltype(&T::ClassType), const TClass* (T::*)() const noexcept>,
                 "vxAs needs a class that declares its own class record");
   using Result = std::conditional_t<std::is_const_v<From>, const T, T>;
-  if constexpr (std::is_base_of_v<T, std::remove_const_t<From>>)
+  if constexpr (std::is_base_of_v<T, std::remove_const_t<From>>) {
     return Obj;
-  else
-    return Obj && Obj->ClassType()->InheritsFrom(T::StaticClass()) ? static_cast<Result*>(Obj) : nullptr;
+  } else {
+    const TObject* found = vxObjectOfClass(Obj, T::StaticClass());
+    return found ? const_cast<Result*>(static_cast<const T*>(found)) : nullptr;
+  }
 }
 
 // nil (nullptr) gives 0.
