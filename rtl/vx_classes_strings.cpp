@@ -1,5 +1,7 @@
 // TStrings and TStringList.
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -156,14 +158,38 @@ String TStrings::Text() const {
   return r;
 }
 
+namespace {
+
+// Where the line from From ends: at its carriage return or line feed, or at
+// the end of V. Four characters are tested at a time for one below 14 (every
+// line end is): a line of text mostly has none.
+std::size_t LineEnd(std::u16string_view V, std::size_t From) {
+  constexpr std::uint64_t kOnes = 0x0001000100010001u, kHighs = 0x8000800080008000u;
+  const char16_t* p = V.data();
+  const std::size_t n = V.size();
+  std::size_t i = From;
+  for (;;) {
+    for (; i + 4 <= n; i += 4) {
+      std::uint64_t w;
+      std::memcpy(&w, p + i, sizeof w);
+      if (((w - kOnes * 14) & ~w & kHighs) != 0) break;
+    }
+    const std::size_t stop = std::min(n, i + 4);
+    for (; i < stop; ++i)
+      if (p[i] == u'\r' || p[i] == u'\n') return i;
+    if (i >= n) return n;
+  }
+}
+
+}  // namespace
+
 void TStrings::SetText(const String& Value) {
   std::vector<String> lines;
   std::u16string_view v = Value.view();
   size_t start = 0;
   while (start < v.size()) {
     vxWorkStep();
-    size_t i = start;
-    while (i < v.size() && v[i] != u'\r' && v[i] != u'\n') ++i;
+    size_t i = LineEnd(v, start);
     lines.emplace_back(v.substr(start, i - start));
     if (i < v.size() && v[i] == u'\r') ++i;
     if (i < v.size() && v[i] == u'\n') ++i;

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "rtl/vx_classes.h"
 #include "rtl/vx_streams.h"
@@ -17,6 +19,40 @@ TEST(StringList, TextSplitsOnAnyLineEndAndJoinsWithCrLf) {
   EXPECT_EQ(l.Text(), u"a\r\nb\r\nc\r\nd\r\n");
   l.SetText(u"");
   EXPECT_EQ(l.Count(), 0);
+}
+
+// Line ends found at every place within and across groups of four characters,
+// beside characters that are not line ends though near them in value (tab,
+// vertical tab, form feed, 14) or far beyond ASCII.
+TEST(StringList, TextFindsLineEndsAmongAnyCharacters) {
+  struct Case {
+    std::u16string in;
+    std::vector<std::u16string> lines;
+  } cases[] = {
+      {u"abcdefg\nh", {u"abcdefg", u"h"}},
+      {u"abc\ndefgh\rijklmnop\r\nq", {u"abc", u"defgh", u"ijklmnop", u"q"}},
+      {u"\n", {u""}},
+      {u"\r\n\r\n", {u"", u""}},
+      {u"\n\r", {u"", u""}},
+      {u"abcd\n", {u"abcd"}},
+      {u"abcdefgh", {u"abcdefgh"}},
+      {u"a\tb\x0b" u"c\x0c" u"d\x0e" u"e\tf\tg\th\ni", {u"a\tb\x0b" u"c\x0c" u"d\x0e" u"e\tf\tg\th", u"i"}},
+      {u"\x01\x02\x03\x04\x05\x06\x07\x08\rz", {u"\x01\x02\x03\x04\x05\x06\x07\x08", u"z"}},
+      {u"\u800d\u8000\uffff\u000e\u800a\u800d\n\u800a", {u"\u800d\u8000\uffff\u000e\u800a\u800d", u"\u800a"}},
+      {u"\uff0d\uff0a\uff0d\uff0a\uff0d\rx", {u"\uff0d\uff0a\uff0d\uff0a\uff0d", u"x"}},
+  };
+  for (const Case& c : cases) {
+    // The same text after 0 to 7 leading characters, so the line ends fall at
+    // every place of a group of four.
+    for (std::size_t shift = 0; shift < 8; ++shift) {
+      const std::u16string prefix(shift, u'p');
+      TStringList l;
+      l.SetText(String(prefix + c.in));
+      ASSERT_EQ(static_cast<std::size_t>(l.Count()), c.lines.size()) << shift;
+      for (std::size_t k = 0; k < c.lines.size(); ++k)
+        EXPECT_EQ(l[static_cast<int>(k)].view(), (k == 0 ? prefix : std::u16string()) + c.lines[k]) << shift << " " << k;
+    }
+  }
 }
 
 TEST(StringList, CommaTextQuotesWhatNeedsIt) {
