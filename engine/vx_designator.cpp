@@ -500,7 +500,7 @@ Variant TvxCallDesignator::GetValue() {
     step = FindLoneCall(false);
     if (!step) return TvxDesignator::GetValue();
   }
-  return static_cast<TvxProcVariable*>(step->FRef)->Call(step, FNeedResult);
+  return static_cast<TvxProcVariable*>(step->FRef)->Call(step, FNeedResult, &FArgPlan);
 }
 
 bool TvxMethodCallDesignator::Fits(const TvxDesignator* D) {

@@ -32,7 +32,28 @@ class TvxDesignator;
 class TvxParamItem;
 class TvxProcVariable;
 class TvxMethodHelper;
+class TvxDesignatorItem;
 struct TvxNum;
+
+// How a lone call's nested calls of a script procedure compute their
+// arguments into the slots of the procedure's activation, worked out at the
+// first such call for the step and the procedure's current layout. An
+// argument «v - c» or «v + c» (an Integer variable and constant) is computed
+// from the two in place; any other takes the typed path of its expression.
+struct TvxArgPlan {
+  enum class Kind : std::uint8_t { Typed, IntMinus, IntPlus };
+  struct Arg {
+    void* Source;          // Typed: the expression (or nullptr); else the variable
+    const Variant* Const;  // the constant's value (not Typed)
+    std::uint32_t Slot;    // the parameter's slot in an activation
+    Kind K;
+  };
+  const TvxDesignatorItem* Step = nullptr;
+  const TvxProcVariable* For = nullptr;
+  std::uint64_t Of = 0;  // the procedure's activation layout it was made for
+  std::uint32_t Count = 0;
+  std::unique_ptr<Arg[]> Args;
+};
 
 // One step of a path: the item it invokes and its argument expressions (owned,
 // one per parameter of the item).
@@ -228,6 +249,9 @@ public:
   // Whether D is such a path: one step, resolved to a script procedure.
   static bool Fits(const TvxDesignator* D);
   Variant GetValue() override;
+
+private:
+  std::unique_ptr<TvxArgPlan> FArgPlan;  // made by the first nested call
 };
 
 // A path that is one call of a host or library method by its name alone

@@ -70,7 +70,9 @@ void TvxProcVariable::ResetResultSlow() {
 
 Variant TvxProcVariable::GetValue() { return Invoke<false>(); }
 
-Variant TvxProcVariable::CallOutOfLine(TvxDesignatorItem* Step, bool NeedResult) { return Call(Step, NeedResult); }
+Variant TvxProcVariable::CallOutOfLine(TvxDesignatorItem* Step, bool NeedResult) {
+  return Call(Step, NeedResult, nullptr);
+}
 
 // Every local variable but Result whose value is not Empty goes back to the
 // zero of its kind; Boolean, class, array and enumeration locals keep theirs.
@@ -193,6 +195,7 @@ bool TvxProcVariable::PrepareActivations() {
   if (FActivationsOf != FProgram->RegistryChanges()) {
     if (FActivationTop != 0) return false;
     FActivations.clear();
+    FActivationBlocks = 0;
     FActivationsOf = kNone;
     FrameItems();
     if (!FFramePlain) return false;
@@ -200,8 +203,53 @@ bool TvxProcVariable::PrepareActivations() {
     FActivationsOf = FProgram->RegistryChanges();
     FSlotsPlainAt = kNone;
   }
-  if (FActivationTop == FActivations.size()) GrowActivations();
+  if (FActivationTop == FActivationBlocks) GrowActivations();
   return true;
+}
+
+bool TvxProcVariable::TypedArgument(TvxCustomExpression* E, Variant& Slot) {
+  TvxExpressionNode* root = E ? E->TypedRoot() : nullptr;
+  TvxNum r;
+  if (!root || !vxTryNumGuarded(root, E->TypedDepth(), r)) return false;
+  vxStoreNum(Slot, r);
+  return true;
+}
+
+bool TvxProcVariable::TypedArguments(TvxDesignatorItem* Step, TvxActivationSlot* Slots) {
+  for (std::size_t i = 0; i < FParamSlots.size(); ++i)
+    if (!TypedArgument(static_cast<TvxCustomExpression*>(Step->FItems[i]), Slots[FParamSlots[i]].FValue))
+      return false;
+  return true;
+}
+
+// Made once FActivationsOf is the current layout (PrepareActivations has
+// run), so the parameters' slots are known; the argument expressions are
+// built and typed for good by then.
+const TvxArgPlan* TvxProcVariable::PlanArguments(TvxDesignatorItem* Step, std::unique_ptr<TvxArgPlan>& Plan) {
+  if (!Plan) Plan = std::make_unique<TvxArgPlan>();
+  TvxArgPlan& plan = *Plan;
+  const std::size_t count = FParamSlots.size();
+  plan.Step = nullptr;
+  plan.For = nullptr;
+  plan.Args = std::make_unique<TvxArgPlan::Arg[]>(count);
+  plan.Count = static_cast<std::uint32_t>(count);
+  for (std::size_t i = 0; i < count; ++i) {
+    TvxArgPlan::Arg& a = plan.Args[i];
+    auto* e = static_cast<TvxCustomExpression*>(Step->FItems[i]);
+    a = {e, nullptr, FParamSlots[i], TvxArgPlan::Kind::Typed};
+    TvxExpressionNode* root = e ? e->TypedRoot() : nullptr;
+    if (!root) continue;
+    const TvxExpressionNode::NumFn fn = root->NumFunc();
+    if (fn != vxIntVarMinusConst && fn != vxIntVarPlusConst) continue;
+    auto* op = static_cast<TvxOperatorNode*>(root);
+    a.Source = op->OperandVar(0);
+    a.Const = op->OperandConst(1);
+    a.K = fn == vxIntVarMinusConst ? TvxArgPlan::Kind::IntMinus : TvxArgPlan::Kind::IntPlus;
+  }
+  plan.Step = Step;
+  plan.For = this;
+  plan.Of = FActivationsOf;
+  return &plan;
 }
 
 bool TvxProcVariable::SlotsPlain(const TvxActivationSlot* Slots) const noexcept {
@@ -220,6 +268,7 @@ void TvxProcVariable::GrowActivations() {
     block[k].FCopy = FFrameItems[k].Kind == FrameKind::Variable && item != FResult;
   }
   FActivations.push_back(std::move(block));
+  FActivationBlocks = FActivations.size();
 }
 
 // --- Frames ------------------------------------------------------------------------------

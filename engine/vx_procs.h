@@ -35,6 +35,8 @@ namespace vx {
 
 class TvxScript;
 class TvxDesignatorItem;
+struct TvxArgPlan;
+class TvxCustomExpression;
 
 // One slot of an activation: the value, the item it belongs to (fixed when
 // the slots are laid out), the storage the item had before the activation
@@ -83,7 +85,8 @@ public:
   // The whole call protocol for a designator step that calls this procedure
   // (arguments from the step's expressions); the value of the call. Call is
   // inline (vx_procs_call.h), for the designator's read of a lone call.
-  inline Variant Call(TvxDesignatorItem* Step, bool NeedResult);
+  // Plan: where the lone call keeps the plan of its arguments (none: nullptr).
+  inline Variant Call(TvxDesignatorItem* Step, bool NeedResult, std::unique_ptr<TvxArgPlan>* Plan);
   Variant CallOutOfLine(TvxDesignatorItem* Step, bool NeedResult);
 
   bool Executing() const noexcept { return FExecuting; }
@@ -130,15 +133,24 @@ private:
   // The nested call with the save and restore (Call's way when no activation is made).
   Variant CallSaving(TvxDesignatorItem* Step, bool NeedResult);
   // A new activation for a nested call from Step, its parameters holding the
-  // arguments; false (nothing changed) when the call must save and restore.
-  inline bool PushActivation(TvxDesignatorItem* Step);
+  // arguments: its slots, or nullptr (no local moved) when the call must save
+  // and restore.
+  inline TvxActivationSlot* PushActivation(TvxDesignatorItem* Step, std::unique_ptr<TvxArgPlan>* Plan);
+  inline bool PlannedArguments(const TvxArgPlan* Plan, TvxActivationSlot* Slots);
+  // Every argument on its typed path into its parameter's slot (out of line).
+  bool TypedArguments(TvxDesignatorItem* Step, TvxActivationSlot* Slots);
+  // An argument other than «v - c» and «v + c» computed into Slot on the typed
+  // path of its expression (out of line); false when it is no plain number.
+  static bool TypedArgument(TvxCustomExpression* E, Variant& Slot);
+  // The plan of Step's arguments for the current layout, made anew (out of line).
+  const TvxArgPlan* PlanArguments(TvxDesignatorItem* Step, std::unique_ptr<TvxArgPlan>& Plan);
   // Lays the activation slots out for the current registry; false when they
   // cannot be used (a frame item that is not plain, or activations in use).
   bool PrepareActivations();
   void GrowActivations();
-  // The locals go back to the storage they had before the top activation
-  // (inline: it ends every nested call).
-  inline void PopActivation() noexcept;
+  // The locals go back to the storage they had before the top activation,
+  // whose slots are Slots (inline: it ends every nested call).
+  inline void PopActivation(TvxActivationSlot* Slots) noexcept;
 
   bool FExecuting = false;
   bool FIsFunc;
@@ -167,6 +179,7 @@ private:
   // address stays while the block is in use (only the outer vector moves).
   std::vector<std::unique_ptr<TvxActivationSlot[]>> FActivations;
   std::size_t FActivationTop = 0;
+  std::size_t FActivationBlocks = 0;  // FActivations.size()
   std::size_t FActivationSize = 0;  // slots per activation (FFrameItems.size() when made)
   // The registry (its RegistryChanges) the slots are laid out for, and the
   // one FFrameItems was computed for; kNone: not worked out (or not usable).

@@ -84,7 +84,10 @@ template <bool Nested>
       local->FTerminated = false;
       local->FIsRunning = false;
       // The name stays while an outer call of the procedure still runs.
-      if (!Nested && !wasExecuting) local->FProgName = String();
+      if (!Nested && !wasExecuting) {
+        // Moved out, and released with the name it took.
+        const String gone(std::move(local->FProgName));
+      }
       if (main) [[likely]] {
         main->FProgRunning = wasRunning;
         main->FCallTop = frame->Caller;
@@ -125,8 +128,9 @@ template <bool Nested>
 // The nested call's texts and arrays are released; its plain numbers stay in
 // the slots for the next nested call to overwrite. The outer call's values
 // never moved.
-[[gnu::always_inline]] inline void TvxProcVariable::PopActivation() noexcept {
-  TvxActivationSlot* slot = FActivations[--FActivationTop].get();
+[[gnu::always_inline]] inline void TvxProcVariable::PopActivation(TvxActivationSlot* Slots) noexcept {
+  --FActivationTop;
+  TvxActivationSlot* slot = Slots;
   for (TvxActivationSlot* end = slot + FActivationSize; slot != end; ++slot) {
     slot->FItem->FStore = slot->FPrev;
     if (slot->FValue.VarType() >= varOleStr) [[unlikely]]
@@ -134,30 +138,34 @@ template <bool Nested>
   }
 }
 
-// An argument on the typed path; «v - c» and «v + c» on Integers in place, as
-// their typed function computes them (it gives up on a read hook, another
-// kind of value or an overflow, and so does this).
-[[gnu::always_inline]] inline bool ArgumentNum(TvxCustomExpression* E, TvxNum& R) {
-  TvxExpressionNode* root = E ? E->TypedRoot() : nullptr;
-  if (!root) return false;
-  const TvxExpressionNode::NumFn fn = root->NumFunc();
-  const bool minus = fn == vxIntVarMinusConst;
-  if (minus || fn == vxIntVarPlusConst) {
-    auto* op = static_cast<TvxOperatorNode*>(root);
-    TvxCustomVariable* v = op->OperandVar(0);
-    const Variant* c = op->OperandConst(1);
-    if (v->OnGetVarValue) return false;
-    const Variant& x = v->PValue();
-    if (x.VarType() != varInteger || c->VarType() != varInteger) return false;
-    std::int32_t out;
-    if (minus ? __builtin_sub_overflow(x.RawInteger(), c->RawInteger(), &out)
-              : __builtin_add_overflow(x.RawInteger(), c->RawInteger(), &out))
-      return false;
-    R.Type = varInteger;
-    R.I = out;
-    return true;
+// The arguments as the plan computes them, in order, each into its slot;
+// false when one is no plain number (the slots written stay above the top).
+[[gnu::always_inline]] inline bool TvxProcVariable::PlannedArguments(const TvxArgPlan* Plan,
+                                                                   TvxActivationSlot* Slots) {
+  const TvxArgPlan::Arg* arg = Plan->Args.get();
+  for (const TvxArgPlan::Arg* end = arg + Plan->Count; arg != end; ++arg) {
+    Variant& dst = Slots[arg->Slot].FValue;
+    if (arg->K != TvxArgPlan::Kind::Typed) [[likely]] {
+      // As the typed function of «v - c» or «v + c» computes it, giving up
+      // where it does (a read hook, another kind of value, an overflow).
+      auto* v = static_cast<TvxCustomVariable*>(arg->Source);
+      if (v->OnGetVarValue) return false;
+      const Variant& x = v->PValue();
+      const Variant& c = *arg->Const;
+      if (x.VarType() != varInteger || c.VarType() != varInteger) return false;
+      std::int32_t out;
+      if (arg->K == TvxArgPlan::Kind::IntMinus ? __builtin_sub_overflow(x.RawInteger(), c.RawInteger(), &out)
+                                               : __builtin_add_overflow(x.RawInteger(), c.RawInteger(), &out))
+        return false;
+      if (dst.VarType() == varInteger) [[likely]]
+        dst.SetRawInteger(out);
+      else
+        vxReplaceWithNum(dst, TvxNum{varInteger, {out}});
+      continue;
+    }
+    if (!TypedArgument(static_cast<TvxCustomExpression*>(arg->Source), dst)) return false;
   }
-  return vxTryNumGuarded(root, E->TypedDepth(), R);
+  return true;
 }
 
 // The save and restore would read and write every local plainly and give the
@@ -167,23 +175,24 @@ template <bool Nested>
 // script code, so nothing else can change a local meanwhile); then every local
 // that is neither a parameter nor the Result the call resets gets a copy of
 // its value, and the items are pointed at the new slots.
-[[gnu::always_inline]] inline bool TvxProcVariable::PushActivation(TvxDesignatorItem* Step) {
-  if (!Step->FValueArgs || FRefItem != FResult) return false;
-  if (FActivationsOf != FProgram->RegistryChanges() || FActivationTop == FActivations.size()) [[unlikely]] {
-    if (!PrepareActivations()) return false;
+[[gnu::always_inline]] inline TvxActivationSlot* TvxProcVariable::PushActivation(
+    TvxDesignatorItem* Step, std::unique_ptr<TvxArgPlan>* Plan) {
+  if (!Step->FValueArgs || FRefItem != FResult) return nullptr;
+  if (FActivationsOf != FProgram->RegistryChanges() || FActivationTop == FActivationBlocks) [[unlikely]] {
+    if (!PrepareActivations()) return nullptr;
   }
   TvxActivationSlot* const slots = FActivations[FActivationTop].get();
 
   // A slot above the top holds Empty or a plain number left by an earlier
-  // call, which the argument overwrites in place.
-  TObject* const* args = Step->FItems.data();
-  const std::uint32_t* paramSlots = FParamSlots.data();
-  const std::size_t argCount = FParamSlots.size();
-  for (std::size_t i = 0; i < argCount; ++i) {
-    TvxNum r;
-    if (!ArgumentNum(static_cast<TvxCustomExpression*>(args[i]), r)) [[unlikely]]
-      return false;
-    vxStoreNum(slots[paramSlots[i]].FValue, r);
+  // call, which the argument overwrites in place. A call without a plan
+  // computes each argument on its typed path.
+  if (!Plan) {
+    if (!TypedArguments(Step, slots)) return nullptr;
+  } else {
+    const TvxArgPlan* plan = Plan->get();
+    if (!plan || plan->Step != Step || plan->For != this || plan->Of != FActivationsOf) [[unlikely]]
+      plan = PlanArguments(Step, *Plan);
+    if (!PlannedArguments(plan, slots)) return nullptr;
   }
 
   // A local with a hook is saved and restored through it, so the call saves
@@ -191,7 +200,7 @@ template <bool Nested>
   // an item made read-only anywhere since they were last found plain.
   const std::uint64_t hooks = vxHookChanges.load(std::memory_order_relaxed);
   if (FSlotsPlainAt != hooks) [[unlikely]] {
-    if (!SlotsPlain(slots)) return false;
+    if (!SlotsPlain(slots)) return nullptr;
     FSlotsPlainAt = hooks;
   }
   const std::size_t count = FActivationSize;
@@ -204,14 +213,15 @@ template <bool Nested>
     item->FStore = &slot.FValue;
   }
   ++FActivationTop;
-  return true;
+  return slots;
 }
 
 // The value is built where the caller receives it. A call of a procedure
 // that is not running copies no locals; a nested call takes an activation of
 // its own when it can, else saves and restores the locals. The nested call
 // is one C++ frame: the activation, the call's steps and the body's list.
-[[gnu::always_inline]] inline Variant TvxProcVariable::Call(TvxDesignatorItem* Step, bool NeedResult) {
+[[gnu::always_inline]] inline Variant TvxProcVariable::Call(TvxDesignatorItem* Step, bool NeedResult,
+                                                            std::unique_ptr<TvxArgPlan>* Plan) {
   if (!FExecuting) {
     const std::size_t argCount = Step->PassArguments();
     SetNeedResult(NeedResult);
@@ -219,12 +229,14 @@ template <bool Nested>
     Step->ReturnVarArguments(argCount);
     return v;
   }
-  if (!PushActivation(Step)) [[unlikely]]
+  TvxActivationSlot* const slots = PushActivation(Step, Plan);
+  if (!slots) [[unlikely]]
     return CallSaving(Step, NeedResult);
   struct Pop {
     TvxProcVariable* self;
-    [[gnu::always_inline]] ~Pop() { self->PopActivation(); }
-  } pop{this};
+    TvxActivationSlot* slots;
+    [[gnu::always_inline]] ~Pop() { self->PopActivation(slots); }
+  } pop{this, slots};
   SetNeedResult(NeedResult);
   return Invoke<true>();
 }

@@ -234,6 +234,32 @@ begin
   g := 0;
   P(5)
 end.)"},
+    {"arguments of every shape passed crosswise into four parameters", "P", u"x", false, R"(
+var g: Integer;
+procedure P(a: Integer; b: Integer; c: Integer; s: Integer);
+var {local} x: Integer;
+begin
+  x := a * 1000 + b * 100 + c * 10 + s;
+  g := g + 1;
+  Print(x);
+  if a > 0 then P(b - 1, a - 1, c * 3 mod 7, g + 4);
+  Print(x)
+end;
+begin
+  g := 0;
+  P(3, 2, 1, 0)
+end.)"},
+    {"a later argument that is no plain number, after one that is", "P", u"x", false, R"(
+procedure P(d: Integer; t: Integer);
+var {local} x: Integer;
+begin
+  x := d * 10 + t;
+  if d > 0 then P(d - 1, Length(IntToStr(x)) + d);
+  Print(x)
+end;
+begin
+  P(3, 0)
+end.)"},
 };
 
 TEST_F(NestedCalls, ActivationsMatchTheSaveAndRestore) {
@@ -264,6 +290,8 @@ TEST_F(NestedCalls, ActivationsAreTakenAndGiveTheRightValues) {
       {10, 2, "0|0|0|1|0|0|2|0"},
       {11, 3, "26"},
       {12, 12, "0|10|20|30|0|10|20|0|10|0|10|20|50"},
+      {13, 3, "3210|1235|1026|-933|-933|1026|1235|3210"},
+      {14, 0, "3|14|25|30"},
   };
   for (const Expect& e : expects) {
     const Case& c = kCases[e.Case];
