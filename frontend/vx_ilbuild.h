@@ -31,9 +31,10 @@ bool vxSameAsciiText(std::u16string_view A, std::u16string_view B) noexcept;
 inline bool vxNameIs(const TvxXMLItem* xi, std::u16string_view Name) noexcept {
   const std::u16string_view n = xi->Name().view();
   if (n.size() != Name.size()) return false;
-  if (std::memcmp(n.data(), Name.data(), Name.size() * sizeof(char16_t)) == 0) return true;
+  if (Name.empty()) return true;
   // First characters that differ in more than the case bit differ in any case.
-  if (!Name.empty() && ((n[0] ^ Name[0]) & ~0x20) != 0) return false;
+  if (n[0] != Name[0]) return ((n[0] ^ Name[0]) & ~0x20) == 0 && vxSameAsciiText(n, Name);
+  if (std::memcmp(n.data(), Name.data(), Name.size() * sizeof(char16_t)) == 0) return true;
   return vxSameAsciiText(n, Name);
 }
 
