@@ -167,8 +167,10 @@ TvxCustomVariable* TvxScript::FindKeySorted(std::u16string_view Key) const {
   if (FItems.size() <= 16) {
     // A small scope (a routine's): the first equal key in order, found by a
     // walk that mostly compares lengths, is the one the search would find.
-    at = 0;
-    while (at < FItems.size() && FItems[at].Key.view() != Key) ++at;
+    for (at = 0; at < FItems.size(); ++at) {
+      const std::u16string_view k = FItems[at].Key.view();
+      if (k.size() == Key.size() && (Key.empty() || k[0] == Key[0]) && k == Key) break;
+    }
     if (at == FItems.size()) return nullptr;
   } else {
     at = LowerBound(Key);
