@@ -12,14 +12,22 @@ namespace vx {
 
 // --- TvxItemList -------------------------------------------------------------------------
 
-TvxItemList::~TvxItemList() { TvxItemList::Clear(); }
+TvxItemList::~TvxItemList() { DestroyItems(); }
 
 void TvxItemList::Remove(TObject* Item) {
   auto it = std::find(FItems.begin(), FItems.end(), Item);
-  if (it != FItems.end()) FItems.erase(it);
+  if (it == FItems.end()) return;
+  FItems.erase(it);
+  vxItemListRemovals.fetch_add(1, std::memory_order_relaxed);
 }
 
 void TvxItemList::Clear() {
+  if (FItems.empty()) return;
+  vxItemListRemovals.fetch_add(1, std::memory_order_relaxed);
+  DestroyItems();
+}
+
+void TvxItemList::DestroyItems() {
   // Elements go from the front; the list reads as empty while they are destroyed.
   TvxPtrVector<TObject*> items;
   items.swap(FItems);

@@ -10,6 +10,7 @@
 // with no hook is one virtual call and one Variant copy.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -61,6 +62,11 @@ using TvxGetVariableValueHook = TvxHook<Variant(const String& VarName, TvxVarTyp
 using TvxSetVariableValueHook = TvxHook<void(const String& VarName, TvxVarType VarTyp, const Variant& OldValue,
                                              Variant& NewValue, bool& Accept)>;
 
+// Moves whenever an element is taken out of any item list (Remove, Clear):
+// what was worked out from a list's elements and its count stays true until
+// the count changes or this moves.
+inline std::atomic<std::uint64_t> vxItemListRemovals{0};
+
 // An owning list of objects: clearing or destroying it destroys the elements.
 class TvxItemList : public TObject {
   VX_CLASS(TvxItemList, TObject)
@@ -78,6 +84,9 @@ public:
 
 protected:
   TvxPtrVector<TObject*> FItems;
+
+private:
+  void DestroyItems();
 };
 
 class TvxParamItem;

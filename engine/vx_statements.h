@@ -37,10 +37,12 @@ struct TvxNum;
 inline constexpr int tvxBodyIfs = 0x10;
 
 // A loop's body shape, worked out on the loop's first run and again whenever
-// the body has another number of statements.
+// the body has another number of statements or a statement may have been
+// taken out of a list since (vxItemListRemovals).
 struct TvxBodyShape {
   int Shape = -1;
   std::size_t Count = ~std::size_t{0};
+  std::uint64_t Removals = 0;
 };
 
 class TvxStatement : public TvxItemList {

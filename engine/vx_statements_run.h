@@ -355,9 +355,11 @@ inline int TvxStatement::FastBody() const noexcept {
 }
 
 inline int TvxStatement::BodyShape(TvxBodyShape& Cache) const noexcept {
-  if (Cache.Count != FItems.size()) [[unlikely]] {
+  const std::uint64_t removals = vxItemListRemovals.load(std::memory_order_relaxed);
+  if (Cache.Count != FItems.size() || Cache.Removals != removals) [[unlikely]] {
     Cache.Shape = FastBody();
     Cache.Count = FItems.size();
+    Cache.Removals = removals;
   }
   return Cache.Shape;
 }

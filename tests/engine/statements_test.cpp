@@ -565,3 +565,57 @@ TEST(Statements, BreakAndContinueRunTheWholeFinallyPart) {
     EXPECT_EQ(Int(i), runs) << isBreak;
   }
 }
+
+// A loop's body changed between two runs, keeping its number of statements:
+// the second run goes by the statements the body holds now (an assignment
+// replaced by a break, by a call; an if by an assignment), not by the first
+// run's.
+TEST(Statements, LoopBodyChangedBetweenRuns) {
+  enum Kind { Wile, Repeat, Counted };
+  for (Kind kind : {Wile, Repeat, Counted}) {
+    for (int swap = 0; swap < 3; ++swap) {
+      Program p;
+      TvxVariable* i = AddVar(p.main, u"i", fvtInt, Variant(0));
+      TvxVariable* n = AddVar(p.main, u"n", fvtInt, Variant(0));
+      TvxStatement* loop;
+      if (kind == Wile)
+        loop = Loop<TvxWhileStmt>(p.Root(), {i, "<", 5});
+      else if (kind == Repeat)
+        loop = Loop<TvxRepeatStmt>(p.Root(), {i, ">=", 5});
+      else
+        loop = For(p.Root(), i, {0}, {4});
+      TvxStatement* first = swap == 2 ? static_cast<TvxStatement*>(If(loop, {i, ">=", 0}))
+                                      : Assign(loop, n, {n, "+", 1});
+      if (swap == 2) Assign(first, n, {n, "+", 1});
+      if (kind != Counted) Assign(loop, i, {i, "+", 1});
+      p.main.Execute();
+      ASSERT_EQ(Int(n), 5) << kind << " " << swap;
+
+      loop->Remove(first);
+      delete first;
+      TvxStatement* now = nullptr;
+      if (swap == 0) {
+        now = new TvxBreakStmt(&p.main, Pos(1), String());
+      } else if (swap == 1) {
+        auto* call = new TvxCallStmt(&p.main, Pos(1), String());
+        call->SetDesignator(VarD(&p.main, n));
+        call->SetModificator(u"+");
+        now = call;
+      } else {
+        now = Assign(p.Root(), n, {n, "+", 10});
+        p.Root()->Remove(now);
+      }
+      // The new statement first, as the old one was.
+      TvxStatement* rest = kind != Counted ? loop->Items(0) : nullptr;
+      if (rest) loop->Remove(rest);
+      loop->Add(now);
+      if (rest) loop->Add(rest);
+      i->SetValue(Variant(0));
+      n->SetValue(Variant(0));
+      p.main.Execute();
+      const int expected = swap == 0 ? 0 : (swap == 1 ? 5 : 50);
+      EXPECT_EQ(Int(n), expected) << kind << " " << swap;
+      EXPECT_EQ(Int(i), swap == 0 ? 0 : (kind == Counted ? 4 : 5)) << kind << " " << swap;
+    }
+  }
+}
