@@ -50,6 +50,21 @@ const Job kJobs[] = {
      "begin ok := True; for i := 1 to 100 do if (Random < 0) or (Random >= 1) then ok := False;\n"
      "  if ok then ShowMessage('in range') end.",
      "in range"},
+    // Loop bodies run in place (element writes, an if, compound steps), a
+    // while condition «c and e», continue in a repeat; a recursion whose
+    // arguments and operands are computed in place.
+    {"var f: array[0..200] of Boolean; i, j, n: Integer;\n"
+     "begin for i := 2 to 200 do f[i] := True; n := 0;\n"
+     "  for i := 2 to 200 do if f[i] then begin n := n + 1; j := i + i;\n"
+     "    while j <= 200 do begin f[j] := False; j := j + i end end;\n"
+     "  i := 0; while (i < 200) and not f[i + 2] do i := i + 1;\n"
+     "  j := 0; repeat j := j + 3; if j mod 2 = 0 then continue; n := n + 1 until j > 30;\n"
+     "  ShowMessage(IntToStr(n) + ' ' + IntToStr(i) + ' ' + IntToStr(j)) end.",
+     "52 0 33"},
+    {"function T(n: Integer): Integer;\n"
+     "begin if n < 3 then Result := 1 else Result := T(n - 1) + T(n - 3) * 2 - T(n - 2) end;\n"
+     "begin ShowMessage(IntToStr(T(18))) end.",
+     "180"},
 };
 
 // Compiles and runs every job Rounds times, each in a fresh script object under
