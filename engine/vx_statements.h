@@ -131,6 +131,10 @@ protected:
   using TExec = void (*)(TvxStatement*);
   static void ExecVirtual(TvxStatement* S);
   TExec FExec = &ExecVirtual;
+  // An assignment or a call: its run reserves depth units wherever it
+  // recurses (an expression deep enough, a procedure call), so a branch of
+  // this one statement runs it without the unit of a list.
+  bool FUnitFree = false;
 
   TvxScript* FProgram;
   TvxSourcePos FSourcePos;
@@ -145,7 +149,10 @@ class TvxAssignmentStmt : public TvxStatement {
   friend class TvxStatement;
 
 public:
-  using TvxStatement::TvxStatement;
+  TvxAssignmentStmt(TvxScript* AProgram, const TvxSourcePos& ASourcePos, const String& AUnitName)
+      : TvxStatement(AProgram, ASourcePos, AUnitName) {
+    FUnitFree = true;
+  }
   ~TvxAssignmentStmt() override;
   void Execute() override;
   void Optimize();
@@ -285,7 +292,10 @@ class TvxCallStmt : public TvxStatement {
   VX_CLASS(TvxCallStmt, TvxStatement)
 
 public:
-  using TvxStatement::TvxStatement;
+  TvxCallStmt(TvxScript* AProgram, const TvxSourcePos& ASourcePos, const String& AUnitName)
+      : TvxStatement(AProgram, ASourcePos, AUnitName) {
+    FUnitFree = true;
+  }
   ~TvxCallStmt() override;
   void Execute() override;
 

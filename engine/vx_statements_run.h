@@ -34,7 +34,9 @@ inline void TvxStatement::RunLine() {
 }
 
 // Always inlined, so a branch or a body of several statements costs no frame
-// beyond the list's own (the run-depth units count the list alone).
+// beyond the list's own (the run-depth units count the list alone). A list
+// of one assignment or call takes no unit: nothing recurses between it and
+// the units its statement reserves itself.
 template <bool Held>
 [[gnu::always_inline]] inline void TvxStatement::RunBody() {
   if (FItems.size() != 1) {
@@ -49,11 +51,16 @@ template <bool Held>
   }
   // ExecuteList for one child; the test of the run flags after the child is
   // the caller's (nothing follows the child in the list).
+  auto* only = static_cast<TvxStatement*>(FItems[0]);
   if constexpr (Held) {
-    RunHeld<false>(static_cast<TvxStatement*>(FItems[0]));
+    RunHeld<false>(only);
   } else {
+    if (only->FUnitFree) {
+      RunHeld<false>(only);
+      return;
+    }
     TvxDepthGuard guard(1);
-    RunHeld<false>(static_cast<TvxStatement*>(FItems[0]));
+    RunHeld<false>(only);
   }
 }
 

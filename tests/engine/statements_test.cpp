@@ -506,6 +506,41 @@ TEST(Statements, IfComparingAVariableWithAConstant) {
   }
 }
 
+// Branches nested in branches (an if in a then part or an else part, or in a
+// compound statement there) reserve depth: past the limit the run ends with
+// the stack overflow error, within it the innermost assignment runs. Only a
+// branch of one assignment or call is run without a unit of its own.
+TEST(Statements, NestedBranchesReachTheDepthLimit) {
+  enum Nest { Then, Else, Compound };
+  struct Case {
+    Nest nest;
+    int levels;
+    bool overflows;
+  } cases[] = {{Then, 40, false}, {Then, 300, true},     {Else, 40, false},
+               {Else, 300, true}, {Compound, 30, false}, {Compound, 300, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "nest " << c.nest << ", " << c.levels << " levels");
+    Program p;
+    TvxVariable* x = AddVar(p.main, u"x", fvtInt, Variant(0));
+    TvxVariable* reached = AddVar(p.main, u"reached", fvtInt, Variant(0));
+    TvxStatement* list = p.Root();
+    for (int i = 0; i < c.levels; ++i) {
+      TvxIfStmt* s = If(list, {x, c.nest == Else ? "<>" : "=", 0}, 1);
+      list = c.nest == Else ? s->ElseStmt() : s;
+      if (c.nest == Compound) list = Append(list, new TvxStatement(&p.main, Pos(1), String()));
+    }
+    Assign(list, reached, {1}, 2);
+    vxSetRunDepthLimit(200);
+    if (c.overflows)
+      EXPECT_THROW(p.main.Execute(), EStackOverflow);
+    else
+      EXPECT_NO_THROW(p.main.Execute());
+    vxSetRunDepthLimit(0);
+    EXPECT_EQ(Int(reached), c.overflows ? 0 : 1);
+    EXPECT_EQ(vxRunDepth(), 0);
+  }
+}
+
 // A loop with an empty body still reaches the hook before every test, so a
 // handler can end it: while, repeat, for (over the whole integer range), the
 // for with a step of 0 and the C-style for.

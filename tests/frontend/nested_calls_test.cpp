@@ -545,12 +545,15 @@ end.)";
 // a compiled recursion (the call designator's own read and what it calls)
 // stay within that per unit, in the shapes of a call: a statement, an
 // expression, the right side of Result, with and without a condition around
-// it (the probe ends a recursion without one by raising at its 61st read).
+// it, in a then part or an else part (the probe ends a recursion without one
+// by raising at its 61st read).
 TEST_F(NestedCalls, CompiledRecursionStaysWithinTheStackCalibration) {
   const char* shapes[] = {"if n > 0 then P(n - 1)", "if n > 0 then sink := P(n - 1) * 2 + 1",
                           "if n > 0 then Result := P(n - 1) + 1", "if n > 0 then Result := P(n - 1)",
                           "Result := P(n - 1)", "P(n - 1)", "if n > 0 then Result := 1 + P(n - 1)",
-                          "if n > 0 then Result := P(n - 1) - P(n - 1)"};
+                          "if n > 0 then Result := P(n - 1) - P(n - 1)",
+                          "if n < 1 then Result := n else Result := P(n - 1) + P(n - 2)",
+                          "if n < 1 then sink := 0 else P(n - 1)"};
   for (const char* shape : shapes) {
     std::string source = "function P(n: Integer): Integer;\nvar sink: Integer;\nbegin\n  sink := probe;\n  ";
     source += shape;
