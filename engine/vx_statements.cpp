@@ -478,7 +478,10 @@ void TvxIfStmt::Execute() {
 }
 
 // A list calls it only while the script is not terminated: only the hook or
-// a poll of the run can have terminated it before the condition.
+// a poll of the run can have terminated it before the condition. The common
+// case (a condition compared in place, a branch of one assignment or call)
+// stays here; everything else goes out of line, so that this frame holds
+// nothing for it.
 void TvxIfStmt::ExecIf(TvxStatement* S) {
   auto* s = static_cast<TvxIfStmt*>(S);
   TvxScript* prog = s->FProgram;
@@ -486,41 +489,55 @@ void TvxIfStmt::ExecIf(TvxStatement* S) {
     s->RunLineSlow();
     if (prog->FTerminated) return;
   }
-  if (s->Holds())
-    s->RunBody();
-  else
-    s->FElseStmt->RunBody();
+  const int holds = s->HoldsFast();
+  if (holds < 0) [[unlikely]] {
+    s->RunOnGeneric();
+    return;
+  }
+  TvxStatement* part = holds ? s : s->FElseStmt.get();
+  if (TvxStatement* only = part->UnitFreeChild()) [[likely]] {
+    part->RunHeld<false>(only);
+    return;
+  }
+  // An empty branch (an if without else) does what the list would: the
+  // recorded position is cleared.
+  if (part->Count() == 0) {
+    if (!prog->FErrorPos.empty()) prog->FErrorPos.clear();
+    return;
+  }
+  RunBranch(part);
 }
 
-// IsTrue; a comparison of an Integer variable with an Integer constant in
-// place, as its typed function computes it (it gives up on a read hook or
-// another kind of value, and so does this).
-[[gnu::always_inline]] inline bool TvxIfStmt::Holds() {
-  TvxCustomExpression* cond = FCondition.get();
-  TvxExpressionNode* root = cond->TypedRoot();
-  if (root) {
-    const unsigned k = static_cast<unsigned>(root->Num()) - static_cast<unsigned>(TvxExpressionNode::NumKind::Less);
-    if (k < 6 && root->NumFunc() == vxIntVarConstCompare[k]) {
-      auto* op = static_cast<TvxOperatorNode*>(root);
-      TvxCustomVariable* v = op->OperandVar(0);
-      const Variant* c = op->OperandConst(1);
-      if (!v->OnGetVarValue) {
-        const Variant& x = v->PValue();
-        if (x.VarType() == varInteger && c->VarType() == varInteger) [[likely]] {
-          const std::int32_t a = x.RawInteger(), b = c->RawInteger();
-          switch (k) {
-            case 0: return a < b;
-            case 1: return a > b;
-            case 2: return a <= b;
-            case 3: return a >= b;
-            case 4: return a == b;
-            default: return a != b;
-          }
-        }
-      }
-    }
+void TvxIfStmt::RunOnGeneric() {
+  RunBranch(IsTrue(FCondition.get()) ? this : FElseStmt.get());
+}
+
+void TvxIfStmt::RunBranch(TvxStatement* Part) { Part->RunBody(); }
+
+// A comparison of an Integer variable with an Integer constant in place, as
+// its typed function computes it (it gives up on a read hook or another kind
+// of value, and so does this).
+[[gnu::always_inline]] inline int TvxIfStmt::HoldsFast() {
+  TvxExpressionNode* root = FCondition->TypedRoot();
+  if (!root) return -1;
+  const unsigned k = static_cast<unsigned>(root->Num()) - static_cast<unsigned>(TvxExpressionNode::NumKind::Less);
+  if (k >= 6 || root->NumFunc() != vxIntVarConstCompare[k]) return -1;
+  auto* op = static_cast<TvxOperatorNode*>(root);
+  TvxCustomVariable* v = op->OperandVar(0);
+  const Variant* c = op->OperandConst(1);
+  if (v->OnGetVarValue) return -1;
+  const Variant& x = v->PValue();
+  if (x.VarType() != varInteger || c->VarType() != varInteger) [[unlikely]]
+    return -1;
+  const std::int32_t a = x.RawInteger(), b = c->RawInteger();
+  switch (k) {
+    case 0: return a < b;
+    case 1: return a > b;
+    case 2: return a <= b;
+    case 3: return a >= b;
+    case 4: return a == b;
+    default: return a != b;
   }
-  return IsTrue(cond);
 }
 
 TvxCaseSelector::~TvxCaseSelector() = default;

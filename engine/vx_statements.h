@@ -69,6 +69,13 @@ public:
   TvxStatement* OnlyChild() const noexcept {
     return FItems.size() == 1 ? static_cast<TvxStatement*>(FItems[0]) : nullptr;
   }
+  // The one statement of a list of one assignment or call (FUnitFree), else
+  // nullptr: RunHeld runs it as the list would, without the list's unit.
+  TvxStatement* UnitFreeChild() const noexcept {
+    if (FItems.size() != 1) return nullptr;
+    auto* only = static_cast<TvxStatement*>(FItems[0]);
+    return only->FUnitFree ? only : nullptr;
+  }
   template <bool Going>
   [[gnu::always_inline]] inline void RunHeld(TvxStatement* Only);
   // RunHeld for a list whose statements all have a fast way (FastBody),
@@ -331,7 +338,12 @@ private:
   // Execute as a list calls it (FExec), without the virtual call; a loop's
   // fast body knows an if by it.
   static void ExecIf(TvxStatement* S);
-  inline bool Holds();
+  // The condition compared in place: 1 true, 0 false, -1 not known there.
+  inline int HoldsFast();
+  // The rest of ExecIf when HoldsFast or a branch of one unit-free statement
+  // did not cover it.
+  [[gnu::noinline]] void RunOnGeneric();
+  [[gnu::noinline]] static void RunBranch(TvxStatement* Part);
   std::unique_ptr<TvxCustomExpression> FCondition;
   std::unique_ptr<TvxStatement> FElseStmt;
 };
