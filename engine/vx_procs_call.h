@@ -57,7 +57,7 @@ template <bool Plain>
 template <bool Nested>
 [[gnu::always_inline]] inline Variant TvxProcVariable::Invoke() {
   // The units cover the body's list too, which runs held.
-  TvxDepthGuard guard(vxCallDepthUnits + 1);
+  TvxFixedDepthGuard<vxCallDepthUnits + 1> guard;
   TvxScript* const local = FProgram.get();
   const bool wasExecuting = Nested || FExecuting;
   FExecuting = true;

@@ -73,6 +73,19 @@ private:
   int FUnits;
 };
 
+// The same for a count known where the guard is made: nothing but the counter
+// is kept, so a hot frame holds no copy of the count.
+template <int Units>
+class TvxFixedDepthGuard {
+public:
+  TvxFixedDepthGuard() {
+    if ((rundepth::Depth += Units) > rundepth::Limit) rundepth::Exceeded(Units);
+  }
+  ~TvxFixedDepthGuard() { rundepth::Depth -= Units; }
+  TvxFixedDepthGuard(const TvxFixedDepthGuard&) = delete;
+  TvxFixedDepthGuard& operator=(const TvxFixedDepthGuard&) = delete;
+};
+
 // The limit in units for the calling thread (derived on first use).
 int vxRunDepthLimit();
 // Replaces the calling thread's limit; 0 derives it again from the stack size.

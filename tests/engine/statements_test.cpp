@@ -654,3 +654,44 @@ TEST(Statements, LoopBodyChangedBetweenRuns) {
     }
   }
 }
+
+// A guard whose count is fixed where it is made (a call's) reserves and gives
+// back as one told its count, ends at the same unit with the same error, and
+// leaves the depth as it found it either way.
+TEST(RunDepth, FixedGuardMatchesCountedGuard) {
+  struct Case {
+    int held;
+    bool overflows;
+  };
+  constexpr int units = vxCallDepthUnits + 1;
+  const Case cases[] = {{0, false}, {200 - units, false}, {201 - units, true}, {200, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.held << " units held");
+    vxSetRunDepthLimit(200);
+    {
+      TvxDepthGuard outer(c.held);
+      for (bool fixed : {false, true}) {
+        int inside = -1;
+        auto reserve = [&] {
+          if (fixed) {
+            TvxFixedDepthGuard<units> g;
+            inside = vxRunDepth();
+          } else {
+            TvxDepthGuard g(units);
+            inside = vxRunDepth();
+          }
+        };
+        if (c.overflows) {
+          EXPECT_THROW(reserve(), EStackOverflow) << fixed;
+          EXPECT_EQ(inside, -1) << fixed;
+        } else {
+          EXPECT_NO_THROW(reserve()) << fixed;
+          EXPECT_EQ(inside, c.held + units) << fixed;
+        }
+        EXPECT_EQ(vxRunDepth(), c.held) << fixed;
+      }
+    }
+    vxSetRunDepthLimit(0);
+    EXPECT_EQ(vxRunDepth(), 0);
+  }
+}
