@@ -56,7 +56,7 @@ extern thread_local constinit int Depth;  // units in use on this thread
 extern thread_local constinit int Limit;  // 0 until derived on first use
 // Called when Depth passed Limit: derives the limit on first use and returns
 // when Depth fits after all, else takes Units back and raises EStackOverflow.
-void Exceeded(int Units);
+[[gnu::cold]] void Exceeded(int Units);
 }  // namespace rundepth
 
 // Reserves units for the lifetime of the guard.
