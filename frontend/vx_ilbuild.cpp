@@ -26,17 +26,6 @@ namespace vx {
   throw Exception(std::move(m));
 }
 
-bool vxSameAsciiText(std::u16string_view A, std::u16string_view B) noexcept {
-  if (A.size() != B.size()) return false;
-  for (std::size_t i = 0; i < A.size(); ++i) {
-    char16_t a = A[i], b = B[i];
-    if (a >= u'A' && a <= u'Z') a = static_cast<char16_t>(a + 32);
-    if (b >= u'A' && b <= u'Z') b = static_cast<char16_t>(b + 32);
-    if (a != b) return false;
-  }
-  return true;
-}
-
 TvxSourcePos TvxILParser::PropPos(const TvxXMLItem* xi) {
   int line, column;
   if (xi->PositionOf(false, line, column)) return TvxSourcePos::Of(line, column);

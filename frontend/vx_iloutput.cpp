@@ -30,19 +30,8 @@ void TvxILOutput::AppendValueLeaf(const String& Name, String Value, const Positi
 
 namespace {
 
-bool SameAsciiText(std::u16string_view A, std::u16string_view B) noexcept {
-  if (A.size() != B.size()) return false;
-  for (std::size_t i = 0; i < A.size(); ++i) {
-    char16_t a = A[i], b = B[i];
-    if (a >= u'A' && a <= u'Z') a = static_cast<char16_t>(a + 32);
-    if (b >= u'A' && b <= u'Z') b = static_cast<char16_t>(b + 32);
-    if (a != b) return false;
-  }
-  return true;
-}
-
 bool IsRoutine(const String& Name) noexcept {
-  return SameAsciiText(Name.view(), u"procedure") || SameAsciiText(Name.view(), u"function");
+  return vxSameAsciiText(Name.view(), u"procedure") || vxSameAsciiText(Name.view(), u"function");
 }
 
 }  // namespace
@@ -56,7 +45,7 @@ void TvxILOutput::Wrap(Mark At, const String& Name, const Positions& Pos) {
   if (Packing() && IsRoutine(Name)) {
     if (!FTexts) FTexts = std::make_shared<TvxXMLTextPool>();
     for (TvxXMLItem* c : wrapped->Children())
-      if (!SameAsciiText(c->Name().view(), u"parameters")) c->PackChildren(FTexts);
+      if (!vxNameIs(c, u"parameters")) c->PackChildren(FTexts);
   }
 }
 
@@ -161,7 +150,7 @@ void TvxILOutput::Build(TvxXMLItem* Program) {
   if (!Packing()) return;
   if (!FTexts) FTexts = std::make_shared<TvxXMLTextPool>();
   for (TvxXMLItem* item : Program->Children())
-    if (SameAsciiText(item->Name().view(), u"compoundstmt")) PackStatements(item);
+    if (vxNameIs(item, u"compoundstmt")) PackStatements(item);
 }
 
 }  // namespace vx

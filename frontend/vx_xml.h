@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -522,5 +523,22 @@ private:
   void WriteTag(const TvxXMLItem* Item, std::size_t Level);
   void WriteEndTag(const TvxXMLItem* Item, std::size_t Level);
 };
+
+// IL element and attribute names are matched without regard to case; the
+// vocabulary is ASCII, so the comparison is too.
+// Most tests fail on the length or match exactly (the translator writes names
+// as the builder spells them), so those are decided inline.
+bool vxSameAsciiText(std::u16string_view A, std::u16string_view B) noexcept;
+// (The exact match compares bytes: with the name a literal of known length
+// that is a few loads, where comparing characters one by one is a loop.)
+inline bool vxNameIs(const TvxXMLItem* xi, std::u16string_view Name) noexcept {
+  const std::u16string_view n = xi->Name().view();
+  if (n.size() != Name.size()) return false;
+  if (Name.empty()) return true;
+  // First characters that differ in more than the case bit differ in any case.
+  if (n[0] != Name[0]) return ((n[0] ^ Name[0]) & ~0x20) == 0 && vxSameAsciiText(n, Name);
+  if (std::memcmp(n.data(), Name.data(), Name.size() * sizeof(char16_t)) == 0) return true;
+  return vxSameAsciiText(n, Name);
+}
 
 }  // namespace vx
