@@ -437,11 +437,11 @@ bool TvxTranslation::Interpret(const TvxGrammarElement& Entry) {
     // A rule definition wraps at its end instead (below).
     if (!E.Node.empty() && E.Kind != TvxGrammarKind::Rule) Wrap(E, start, mark);
     if (!E.Add.empty()) {
-    if (E.AddText.empty())
-      AppendLeaf(E.Add, token);
-    else
-      AppendLeaf(E.Add, E.AddText);
-  }
+      if (E.AddText.empty())
+        AppendLeaf(E.Add, token);
+      else
+        AppendLeaf(E.Add, E.AddText);
+    }
     for (const TvxGrammarElement* child : E.Children)
       if (!Interpret(*child)) {
         ok = false;

@@ -125,12 +125,12 @@ private:
   void makeUnique(size_type minCap);
 };
 
-// Short-hand for building texts in C++ code: "abc"_vx.
 // A text of the one character c. Those of codes below 256 are made once per
 // thread and shared, so reading or making characters in a loop costs a
 // reference count, not an allocation (per thread: the count is not atomic).
 String vxCharText(char16_t c);
 
+// Short-hand for building texts in C++ code: "abc"_vx.
 inline String operator""_vx(const char16_t* s, std::size_t n) { return String(std::u16string_view(s, n)); }
 
 std::u16string utf8ToUtf16(std::string_view s);
