@@ -92,16 +92,6 @@ public:
   // the next character, recording the error their walk would leave (on by
   // default). Off, every element is walked; both ways translate alike.
   void SetSkipByFirstChar(bool Value) noexcept { FSkipByFirstChar = Value; }
-  // Whether translation packs each routine's elements as soon as the routine
-  // is complete (see TvxILOutput::SetPackRoutines; off by default). For a
-  // translation whose IL is built, not written: building makes them elements
-  // again one routine at a time. The IL is the same either way.
-  // With After, only once the translation has made more than After elements.
-  void SetPackRoutines(bool Value, std::size_t After = 0) noexcept {
-    FPackRoutines = Value;
-    FPackAfter = After;
-  }
-
   // The outcome of the last MakeILScript or ParseILScript.
   const TvxCompileResult& Result() const noexcept { return FResult; }
 
@@ -221,8 +211,6 @@ private:
   std::shared_ptr<const TvxLoadedGrammar> FLanguage;  // the selected grammar, read and made ready
   int FDepthBase = 0;                  // interpreter depth of the including translation
   bool FSkipByFirstChar = true;
-  bool FPackRoutines = false;
-  std::size_t FPackAfter = 0;
 };
 
 }  // namespace vx

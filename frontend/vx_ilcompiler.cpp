@@ -15,11 +15,6 @@ namespace vx {
 TvxCompileResult TvxILCompiler::Compile(TvxScript* Script) const {
   TvxILParser translator(Script);
   translator.SelectLanguage(Script->SyntaxType());
-  // Routines are not packed: building frees each routine's elements once it
-  // is built, and the built program takes more memory than the elements of
-  // the whole program, so packing would lower no peak and costs about a
-  // seventh of the compile's instructions. It pays once built programs are
-  // smaller than their elements (SetPackRoutines(true, 16384) then).
   if (translator.MakeILScript(Script->Lines()->Text())) translator.ParseILScript();
   return translator.Result();
 }

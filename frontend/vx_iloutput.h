@@ -27,7 +27,6 @@ namespace vx {
 
 class TvxXMLItem;
 class TvxXMLArena;
-class TvxXMLTextPool;
 
 class TvxILOutput {
 public:
@@ -36,17 +35,6 @@ public:
   TvxILOutput() = default;
   // Elements are made in Arena (not owned) from now on; null: on the heap.
   void SetArena(TvxXMLArena* Arena) noexcept { FArena = Arena; }
-  // Whether a routine is packed as soon as it is wrapped (off by default): of
-  // a procedure or function element, the children of every child but its
-  // parameters (what the builder's first pass reads stays elements). The
-  // builder then makes one routine's elements again at a time, so the
-  // elements of the whole program are never in memory together.
-  // With After, only once more than After elements were made: a small
-  // program, whose elements take little memory, is not packed at all.
-  void SetPackRoutines(bool Value, std::size_t After = 0) noexcept {
-    FPackRoutines = Value;
-    FPackAfter = After;
-  }
   // Destroys what was not built into a program.
   ~TvxILOutput();
   TvxILOutput(const TvxILOutput&) = delete;
@@ -88,15 +76,8 @@ public:
 private:
   std::vector<TvxXMLItem*> FItems;  // the top-level elements, owned
   TvxXMLArena* FArena = nullptr;
-  bool FPackRoutines = false;
-  std::size_t FPackAfter = 0;
-  std::size_t FMade = 0;  // elements made so far
-  bool Packing() const noexcept { return FPackRoutines && FMade > FPackAfter; }
-  std::shared_ptr<TvxXMLTextPool> FTexts;  // the texts of the packed routines
 
   std::unique_ptr<TvxXMLItem> NewItem();
-  // Packs the statements under List (see Build).
-  void PackStatements(TvxXMLItem* List);
   // Moves everything after At into Item, which takes their place.
   void Enclose(Mark At, std::unique_ptr<TvxXMLItem> Item);
 };

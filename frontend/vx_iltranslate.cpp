@@ -185,7 +185,6 @@ public:
       : FOwner(Owner), FLex(*Owner.FParser), FCaseSensitive(Owner.FParser->CaseSensitive()),
         FDepth(Owner.FDepthBase) {
     FOut.SetArena(Owner.FArena.Get());
-    FOut.SetPackRoutines(Owner.FPackRoutines, Owner.FPackAfter);
     // Every reader skips white space first, so the character after it is
     // where any token starts.
     if (FLex.SkipSpace() && Owner.FSkipByFirstChar) FFirst = FOwner.FLanguage->FirstFor(TokenStarts(FLex)).data();

@@ -260,18 +260,6 @@ TvxXMLItem* TvxXMLArena::NewItem() {
 
 // ---------------------------------------------------------------- tree
 
-// The descendants in document order, each as a flags byte, its name and text
-// as their numbers in Texts, its positions (or where pos and pos1 stand in its
-// text) and its number of children; numbers are unsigned LEB128, positions
-// zigzagged first.
-struct TvxXMLPacked {
-  std::vector<std::uint8_t> Bytes;
-  std::shared_ptr<TvxXMLTextPool> Texts;  // names and attribute texts
-  std::vector<void*> Data;    // the data that are set, in element order
-  std::size_t Count = 0;      // the packed element's own children
-};
-
-
 namespace {
 
 [[noreturn]] void raiseIndex(int Index) {
@@ -320,7 +308,7 @@ void TvxXMLChildren::swap(TvxXMLChildren& Other) noexcept {
 // Most elements go from Clear's work list, childless and already unhooked:
 // those skip both calls (the child list frees its own memory).
 TvxXMLItem::~TvxXMLItem() {
-  if (!FItems.empty() || ChildrenPacked()) Clear();
+  if (!FItems.empty()) Clear();
   if (FParent) Detach();
   if (FDocument) FDocument->FRoot = nullptr;
 }
@@ -338,10 +326,6 @@ void TvxXMLItem::Detach() noexcept {
 // any depth goes without touching the C++ stack. Each child is unhooked from
 // its parent first, so no destructor searches a child list.
 void TvxXMLItem::Clear() {
-  if (ChildrenPacked()) {
-    delete Packed();
-    FItems.reset();
-  }
   if (FItems.empty()) {
     FItems.reset();
     return;
@@ -354,20 +338,18 @@ void TvxXMLItem::Clear() {
     // A childless child goes at once; the others wait in the list.
     for (TvxXMLItem* c : x->FItems) {
       c->FParent = nullptr;
-      if (c->FItems.empty())  // a packed one frees its packed children itself
+      if (c->FItems.empty())
         delete c;
       else
         work.push_back(c);
     }
-    // (A packed one keeps its list: its packed children go with it.)
-    if (!x->ChildrenPacked()) x->FItems.reset();
+    x->FItems.reset();
     x->FParent = nullptr;
     delete x;
   }
 }
 
 TvxXMLItem* TvxXMLItem::Add() {
-  Unpacked();
   auto item = std::make_unique<TvxXMLItem>();
   FItems.push_back(item.get());
   item->FParent = this;
@@ -381,7 +363,6 @@ void TvxXMLItem::AddItem(TvxXMLItem* Item) {
   if (!Item->FItems.empty())
     for (const TvxXMLItem* p = FParent; p; p = p->FParent)
       if (p == Item) throw Exception(String(SXMLItemCycle));
-  Unpacked();
   FItems.reserve(FItems.size() + 1);
   Item->Detach();
   FItems.push_back(Item);
@@ -398,7 +379,6 @@ void TvxXMLItem::InsertItem(int Index, TvxXMLItem* Item) {
 }
 
 int TvxXMLItem::Find(std::u16string_view Name) const {
-  Unpacked();
   for (std::size_t i = 0; i < FItems.size(); ++i)
     if (AnsiSameText(FItems[i]->FName.view(), Name)) return static_cast<int>(i);
   return -1;
@@ -413,7 +393,6 @@ TvxXMLItem* TvxXMLItem::FindItem(std::u16string_view Name) {
 }
 
 int TvxXMLItem::IndexOf(const TvxXMLItem* Item) const {
-  Unpacked();
   auto it = std::find(FItems.begin(), FItems.end(), Item);
   return it == FItems.end() ? -1 : static_cast<int>(it - FItems.begin());
 }
@@ -460,8 +439,7 @@ void TvxXMLItem::Assign(const TvxXMLItem* Item) {
   while (!work.empty()) {
     auto [from, to] = work.back();
     work.pop_back();
-    // A packed source is made elements first: a copy is never packed.
-    to->FItems.reserve(from->Children().size());
+    to->FItems.reserve(from->FItems.size());
     for (const TvxXMLItem* c : from->FItems) {
       auto* copy = new TvxXMLItem;
       copy->FName = c->FName;
@@ -469,7 +447,7 @@ void TvxXMLItem::Assign(const TvxXMLItem* Item) {
       copy->FData = c->FData;
       copy->FParent = to;
       to->FItems.push_back(copy);
-      if (!c->FItems.empty() || c->ChildrenPacked()) work.emplace_back(c, copy);
+      if (!c->FItems.empty()) work.emplace_back(c, copy);
     }
   }
   TvxXMLItem text;
@@ -482,195 +460,6 @@ void TvxXMLItem::Assign(const TvxXMLItem* Item) {
   FName = std::move(name);
   CopyTextOf(text);
   FData = data;
-}
-
-// ---------------------------------------------------------------- packed children
-
-namespace {
-
-enum : std::uint8_t {
-  kPackNumbers = 1,  // positions given as numbers
-  kPackHas1 = 2,     // ... with pos1
-  kPackValue = 4,    // ... and the text is a text attribute's value
-  kPackText = 8,     // a text, not empty
-  kPackOffsets = 16, // where pos and pos1 stand in the text is known
-  kPackData = 32,
-};
-
-// The longest record an element can take: its flags, five numbers of up to
-// five bytes and a count of up to ten.
-constexpr std::size_t kPackMaxRecord = 1 + 5 * 7 + 10;
-
-inline std::uint8_t* putNumber(std::uint8_t* P, std::uint64_t V) noexcept {
-  while (V >= 0x80) {
-    *P++ = static_cast<std::uint8_t>(V | 0x80);
-    V >>= 7;
-  }
-  *P++ = static_cast<std::uint8_t>(V);
-  return P;
-}
-
-inline std::uint8_t* putSigned(std::uint8_t* P, std::int32_t V) noexcept {
-  const auto u = static_cast<std::uint32_t>(V);
-  return putNumber(P, (u << 1) ^ (V < 0 ? 0xFFFFFFFFu : 0u));
-}
-
-inline std::uint64_t getNumber(const std::uint8_t*& P) noexcept {
-  std::uint64_t v = *P++;
-  if (v < 0x80) return v;
-  v &= 0x7F;
-  for (int shift = 7;; shift += 7) {
-    const std::uint8_t b = *P++;
-    v |= std::uint64_t(b & 0x7F) << shift;
-    if (!(b & 0x80)) return v;
-  }
-}
-
-inline std::int32_t getSigned(const std::uint8_t*& P) noexcept {
-  const auto u = static_cast<std::uint32_t>(getNumber(P));
-  return static_cast<std::int32_t>((u >> 1) ^ (0u - (u & 1)));
-}
-
-}  // namespace
-
-std::uint32_t TvxXMLTextPool::Take(const String& Text, std::size_t At) {
-  const auto index = static_cast<std::uint32_t>(FTexts.size());
-  FTexts.push_back(Text);
-  FSlots[At] = {Text.data(), index};
-  if (FTexts.size() * 2 > FSlots.size()) {
-    std::vector<Slot> grown(FSlots.size() * 2);
-    const std::size_t mask = grown.size() - 1;
-    for (const Slot& slot : FSlots) {
-      if (!slot.Key) continue;
-      std::size_t i = Hash(slot.Key) & mask;
-      while (grown[i].Key) i = (i + 1) & mask;
-      grown[i] = slot;
-    }
-    FSlots.swap(grown);
-  }
-  return index;
-}
-
-// Lines are written as the difference from the line before (most elements
-// stand on the line of the one before them), columns as they are.
-void TvxXMLItem::PackChildren(std::shared_ptr<TvxXMLTextPool> Pool) {
-  Unpacked();
-  if (FItems.empty()) return;
-  auto packed = std::make_unique<TvxXMLPacked>();
-  std::vector<std::uint8_t>& bytes = packed->Bytes;
-  if (!Pool) Pool = std::make_shared<TvxXMLTextPool>();
-  TvxXMLTextPool& texts = *Pool;
-  packed->Texts = std::move(Pool);
-  packed->Count = FItems.size();
-  bytes.resize(FItems.size() * 16 + kPackMaxRecord);
-  std::size_t size = 0;
-  std::int32_t line = 0;
-  // Each element goes as soon as it is written; its children, unhooked, wait
-  // in the work list.
-  std::vector<TvxXMLItem*> work(FItems.rbegin(), FItems.rend());
-  FItems.reset();
-  while (!work.empty()) {
-    TvxXMLItem* x = work.back();
-    work.pop_back();
-    const TvxXMLChildren& children = x->Children();
-    if (bytes.size() - size < kPackMaxRecord) bytes.resize(bytes.size() * 2);
-    std::uint8_t* const start = bytes.data() + size;
-    std::uint8_t* p = start + 1;
-    std::uint8_t flags = 0;
-    p = putNumber(p, texts.IndexOf(x->FName));
-    if (!x->FText.empty()) {
-      flags |= kPackText;
-      p = putNumber(p, texts.IndexOf(x->FText));
-    }
-    if (x->FPosAt == kNumbers) {
-      flags |= kPackNumbers;
-      p = putSigned(p, static_cast<std::int32_t>(static_cast<std::uint32_t>(x->FLine) - static_cast<std::uint32_t>(line)));
-      line = x->FLine;
-      p = putSigned(p, x->FColumn);
-      if (x->FPos1At & kHas1) {
-        flags |= kPackHas1;
-        p = putSigned(p, static_cast<std::int32_t>(static_cast<std::uint32_t>(x->FLine1) - static_cast<std::uint32_t>(line)));
-        p = putSigned(p, x->FColumn1);
-      }
-      if (x->FPos1At & kValue) flags |= kPackValue;
-    } else if (x->FPosAt || x->FPos1At) {
-      flags |= kPackOffsets;
-      p = putNumber(p, x->FPosAt);
-      p = putNumber(p, x->FPos1At);
-    }
-    if (x->FData) {
-      flags |= kPackData;
-      packed->Data.push_back(x->FData);
-    }
-    p = putNumber(p, children.size());
-    *start = flags;
-    size = static_cast<std::size_t>(p - bytes.data());
-    for (std::size_t i = children.size(); i-- > 0;) {
-      children[i]->FParent = nullptr;
-      work.push_back(children[i]);
-    }
-    x->FItems.reset();
-    x->FParent = nullptr;
-    delete x;
-  }
-  bytes.resize(size);
-  bytes.shrink_to_fit();
-  FItems.SetSpare(packed.release());
-}
-
-void TvxXMLItem::Unpack() const {
-  const std::unique_ptr<TvxXMLPacked> packed(Packed());
-  FItems.reset();
-  // The children are made where this element was made.
-  TvxXMLArena* arena = InArena() ? static_cast<TvxXMLArena::Chunk*>(HeaderOf(const_cast<TvxXMLItem*>(this)))->Arena
-                                 : nullptr;
-  const std::uint8_t* p = packed->Bytes.data();
-  const TvxXMLTextPool& texts = *packed->Texts;
-  std::size_t data = 0;
-  std::int32_t line = 0;
-  struct Open {
-    TvxXMLItem* Item;
-    std::size_t Left;
-  };
-  std::vector<Open> open;
-  open.reserve(32);
-  open.push_back({const_cast<TvxXMLItem*>(this), packed->Count});
-  FItems.reserve(packed->Count);
-  while (!open.empty()) {
-    Open& top = open.back();
-    if (top.Left == 0) {
-      open.pop_back();
-      continue;
-    }
-    --top.Left;
-    TvxXMLItem* parent = top.Item;
-    TvxXMLItem* x = arena ? arena->NewItem() : new TvxXMLItem;
-    x->FParent = parent;
-    parent->FItems.push_back(x);
-    const std::uint8_t flags = *p++;
-    x->FName = texts.At(static_cast<std::uint32_t>(getNumber(p)));
-    if (flags & kPackText) x->FText = texts.At(static_cast<std::uint32_t>(getNumber(p)));
-    if (flags & kPackNumbers) {
-      x->FPosAt = kNumbers;
-      line = static_cast<std::int32_t>(static_cast<std::uint32_t>(line) + static_cast<std::uint32_t>(getSigned(p)));
-      x->FLine = line;
-      x->FColumn = getSigned(p);
-      if (flags & kPackHas1) {
-        x->FLine1 = static_cast<std::int32_t>(static_cast<std::uint32_t>(line) + static_cast<std::uint32_t>(getSigned(p)));
-        x->FColumn1 = getSigned(p);
-      }
-      x->FPos1At = static_cast<std::uint16_t>(((flags & kPackHas1) ? kHas1 : 0) | ((flags & kPackValue) ? kValue : 0));
-    } else if (flags & kPackOffsets) {
-      x->FPosAt = static_cast<std::uint16_t>(getNumber(p));
-      x->FPos1At = static_cast<std::uint16_t>(getNumber(p));
-    }
-    if (flags & kPackData) x->FData = packed->Data[data++];
-    const std::size_t count = getNumber(p);
-    if (count) {
-      x->FItems.reserve(count);
-      open.push_back({x, count});
-    }
-  }
 }
 
 void TvxXMLItem::CopyTextOf(const TvxXMLItem& Item) {

@@ -32,7 +32,6 @@ namespace vx {
 
 class TvxXMLDocument;
 class TvxXMLItem;
-struct TvxXMLPacked;
 
 // Memory for the many elements a translation writes: fixed-size slots carved
 // from 64 KB chunks, each slot naming its chunk. An element made in an arena
@@ -41,8 +40,7 @@ struct TvxXMLPacked;
 // are all gone is given back to the heap at once (the builder frees each
 // routine's elements once it is built, and the objects it builds take that
 // memory); slots freed in a chunk that still holds elements are used again
-// before a new chunk is taken (a failed grammar rule deletes what it wrote, a
-// packed routine frees all but its outline).
+// before a new chunk is taken (a failed grammar rule deletes what it wrote).
 // The owner lets go with Abandon: the arena goes once no element of it is left,
 // so an element that outlives its translation stays valid. An arena belongs to
 // one thread, as the documents it serves do.
@@ -90,40 +88,6 @@ public:
 
 private:
   TvxXMLArena* FArena = nullptr;
-};
-
-// Texts that the packed children of several elements share (see
-// TvxXMLItem::PackChildren): the names and values of one routine mostly
-// repeat in the next, so the packed forms of a program's routines hold
-// numbers standing for texts of one pool. A packed element keeps its pool.
-class TvxXMLTextPool {
-public:
-  // The number of Text in the pool, which takes it when it is not there. A
-  // text is found by its buffer: an equal text in a buffer of its own is
-  // taken again.
-  std::uint32_t IndexOf(const String& Text) {
-    const char16_t* key = Text.data();
-    std::size_t mask = FSlots.size() - 1;
-    for (std::size_t i = Hash(key) & mask;; i = (i + 1) & mask) {
-      if (FSlots[i].Key == key) return FSlots[i].Index;
-      if (!FSlots[i].Key) return Take(Text, i);
-    }
-  }
-  const String& At(std::uint32_t Index) const noexcept { return FTexts[Index]; }
-  std::size_t Size() const noexcept { return FTexts.size(); }
-
-private:
-  struct Slot {
-    const char16_t* Key = nullptr;
-    std::uint32_t Index = 0;
-  };
-  std::vector<String> FTexts;
-  std::vector<Slot> FSlots = std::vector<Slot>(64);  // a power of two, at most half full
-
-  static std::size_t Hash(const char16_t* Key) noexcept {
-    return static_cast<std::size_t>((reinterpret_cast<std::uintptr_t>(Key) >> 3) * 0x9E3779B97F4A7C15ull >> 32);
-  }
-  std::uint32_t Take(const String& Text, std::size_t Slot);
 };
 
 // The deepest element nesting the reader accepts (the root is level 1).
@@ -205,18 +169,6 @@ public:
   // Exchanges the contents of two lists (the inline room of each stays its own).
   void swap(TvxXMLChildren& Other) noexcept;
 
-  // An empty list's inline room can keep one pointer for the list's owner
-  // (an element keeps its packed children there): SetSpare empties the list
-  // and stores Value (not null), Spare gives it back, or null when the list
-  // holds none. The capacity reads 0 meanwhile; anything that adds to the
-  // list, and reset, forgets the pointer.
-  void SetSpare(void* Value) noexcept {
-    reset();
-    FInline[0] = static_cast<TvxXMLItem*>(Value);
-    FCapacity = 0;
-  }
-  void* Spare() const noexcept { return FCapacity == 0 ? static_cast<void*>(FInline[0]) : nullptr; }
-
 private:
   static constexpr std::uint32_t kInline = 3;
   TvxXMLItem** FData = FInline;
@@ -267,15 +219,6 @@ public:
   TvxXMLItem* Root();
   // Destroys all children; name, attribute text and data stay.
   void Clear();
-  // Keeps the children, with all their descendants, in a compact form instead
-  // of as elements, which are freed. Every access to the child list (Count,
-  // Items, Children, Find, a copy, the writer, ...) first makes them elements
-  // again, each as it was: name, attribute text, positions given as numbers,
-  // data. For an element made by new or by an arena, as every child in a
-  // tree is: that is where its children are made again. Their texts go to
-  // Pool (a pool of their own when none is given).
-  void PackChildren(std::shared_ptr<TvxXMLTextPool> Pool = nullptr);
-  bool ChildrenPacked() const noexcept { return FItems.capacity() == 0; }
   // Destroys the child at Index and puts in its place a copy made on the heap
   // of its name, attribute text and data, without children: for a reader
   // done with an element made in an arena, which would keep the arena's chunk
@@ -301,24 +244,14 @@ public:
   void SetProp(std::u16string_view Index, const String& Value);
   bool PropExists(std::u16string_view Index) const;
 
-  int Count() const {
-    Unpacked();
-    return static_cast<int>(FItems.size());
-  }
+  int Count() const noexcept { return static_cast<int>(FItems.size()); }
   // The child at Index; an index outside 0..Count-1 raises EListError.
   TvxXMLItem* Items(int Index) const;
   // Unchecked child access for hot loops over 0..Count-1.
-  TvxXMLItem* operator[](std::size_t Index) const {
-    Unpacked();
-    return FItems[Index];
-  }
-  const TvxXMLChildren& Children() const {
-    Unpacked();
-    return FItems;
-  }
+  TvxXMLItem* operator[](std::size_t Index) const noexcept { return FItems[Index]; }
+  const TvxXMLChildren& Children() const noexcept { return FItems; }
   // Room for Count children, for a caller that knows how many it will add.
   void ReserveChildren(int Count) {
-    Unpacked();
     FItems.reserve(static_cast<std::size_t>(std::max(Count, 0)));
   }
 
@@ -402,9 +335,7 @@ private:
   // The numbers of pos and pos1 while FPosAt is kNumbers.
   std::int32_t FLine = 0, FColumn = 0, FLine1 = 0, FColumn1 = 0;
   void* FData = nullptr;
-  // While the children are packed, the list is empty and keeps their packed
-  // form as its spare pointer; they are made again on the first access.
-  mutable TvxXMLChildren FItems;
+  TvxXMLChildren FItems;
   String FName;
   TvxXMLItem* FParent = nullptr;
   mutable String FText;
@@ -412,11 +343,6 @@ private:
   TvxXMLDocument* FDocument = nullptr;
 
   void Detach() noexcept;
-  void Unpacked() const {
-    if (ChildrenPacked()) Unpack();
-  }
-  void Unpack() const;
-  TvxXMLPacked* Packed() const noexcept { return static_cast<TvxXMLPacked*>(FItems.Spare()); }
   // Puts the positions given as numbers into the text.
   void MakeText() const;
   // Copies what Item's text is made of.
