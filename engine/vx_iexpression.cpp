@@ -82,7 +82,7 @@ TvxOperandNode::TvxOperandNode(const Variant& Value) {
 }
 
 TvxDesignatorNode::TvxDesignatorNode(TvxDesignator* ADesignator) : TvxOperandNode(Variant::Null()) {
-  FDesignator = ADesignator;
+  FPath = ADesignator;
   FTyp = ADesignator->Typ();
   FTypeName = ADesignator->TypeName();
   FVar = vxAs<TvxVariableDesignator>(ADesignator) ? ADesignator->RefItem() : ADesignator;
@@ -95,7 +95,93 @@ TvxDesignatorNode::TvxDesignatorNode(TvxDesignator* ADesignator) : TvxOperandNod
   FLeaf = FDirect ? LeafKind::Var : LeafKind::Path;
 }
 
-TvxDesignatorNode::~TvxDesignatorNode() { delete FDesignator; }
+TvxDesignatorNode::TvxDesignatorNode(TvxCustomVariable* AVar, Lone AKind, const TvxDesignator* AFrom)
+    : TvxOperandNode(Variant::Null()) {
+  FPath = AFrom->Program();
+  FVar = AVar;
+  FLone = AKind;
+  FTyp = AFrom->Typ();
+  FTypeName = AFrom->TypeName();
+  FIsReadOnly = AFrom->IsReadOnly();
+  FDirect = AKind == Lone::Param || AVar->ClassType() == TvxVariable::StaticClass();
+  FLeaf = FDirect ? LeafKind::Var : LeafKind::Path;
+}
+
+TvxDesignatorNode* TvxDesignatorNode::Make(TvxDesignator* D) {
+  std::unique_ptr<TvxDesignator> owned(D);
+  Lone kind = Lone::No;
+  if (!D->LateBindingXmlSource() && D->Count() == 1 && D->NeedResult()) {
+    TvxDesignatorItem* step = D->Items(0);
+    TvxCustomVariable* item = step->FRef;
+    if (item && step->Count() == 0 && !step->FFlag) {
+      if (D->ClassType() == TvxVariableDesignator::StaticClass() && D->RefItem() == item)
+        kind = Lone::Variable;
+      else if (D->ClassType() == TvxDesignator::StaticClass() && D->LoneParam() == item)
+        kind = Lone::Param;
+    }
+  }
+  if (kind == Lone::No) return new TvxDesignatorNode(owned.release());
+  auto* node = new TvxDesignatorNode(D->Items(0)->FRef, kind, D);
+  node->FSourcePos = D->Items(0)->FSourcePos;
+  return node;
+}
+
+TvxDesignatorNode::~TvxDesignatorNode() {
+  if (!IsLone()) delete static_cast<TvxDesignator*>(FPath);
+}
+
+// The path the builder would have made: one step on the variable or
+// parameter at the leaf's position, in the leaf's scope, reporting what the
+// leaf was built with.
+TvxDesignator* TvxDesignatorNode::Designator() {
+  if (IsLone()) {
+    auto* scope = static_cast<TvxScript*>(FPath);
+    std::unique_ptr<TvxDesignator> d(FLone == Lone::Variable ? new TvxVariableDesignator(scope)
+                                                             : new TvxDesignator(scope));
+    d->Add(new TvxDesignatorItem(FVar, Position()));
+    d->Finalize();
+    d->SetTyp(FTyp);
+    d->SetTypeName(FTypeName);
+    d->SetIsReadOnly(FIsReadOnly);
+    FPath = d.release();
+    FPathMade = true;
+  }
+  return static_cast<TvxDesignator*>(FPath);
+}
+
+bool TvxDesignatorNode::PathReadOnly() const {
+  if (IsLone()) return FIsReadOnly;
+  return static_cast<TvxDesignator*>(FPath)->IsReadOnly();
+}
+
+TvxCustomVariable* TvxDesignatorNode::FirstItem() const {
+  if (IsLone()) return FVar;
+  auto* d = static_cast<TvxDesignator*>(FPath);
+  return d->Count() > 0 ? d->Items(0)->FRef : nullptr;
+}
+
+TvxCustomVariable* TvxDesignatorNode::LoneVariable() const {
+  if (IsLone()) return FLone == Lone::Variable ? FVar : nullptr;
+  auto* d = static_cast<TvxDesignator*>(FPath);
+  return vxAs<TvxVariableDesignator>(d) ? d->RefItem() : nullptr;
+}
+
+// A lone variable's path writes the variable; a lone parameter's stores into
+// it unless a write hook or the read-only flag says otherwise, which the
+// path's own write handles.
+void TvxDesignatorNode::SetPathValue(const Variant& Value) {
+  if (IsLone()) {
+    if (FLone == Lone::Variable) {
+      FVar->SetValue(Value);
+      return;
+    }
+    if (!FVar->OnSetVarValue && !FVar->IsReadOnly()) {
+      FVar->PValue() = Value;
+      return;
+    }
+  }
+  Designator()->SetValue(Value);
+}
 
 TvxSetNode::TvxSetNode(TvxSetExpression* ASetExpression)
     : TvxOperandNode(Variant::Null()), FSetExpression(ASetExpression) {
@@ -191,9 +277,12 @@ void TvxExpression::AddConstWithType(const Variant& Value, TvxVarType Typ) {
 }
 
 void TvxExpression::AddDesignator(TvxDesignator* Designator) {
-  std::unique_ptr<TvxDesignator> owned(Designator);
-  auto* node = new TvxDesignatorNode(owned.release());
-  Insert(node);
+  TvxDesignatorNode* node = TvxDesignatorNode::Make(Designator);
+  // A lone read keeps its step's position, where its path is made.
+  if (node->IsLone())
+    AddOperand(node);
+  else
+    Insert(node);
 }
 
 void TvxExpression::AddSet(TvxSetExpression* SetExpression) { Insert(new TvxSetNode(SetExpression)); }
@@ -428,7 +517,7 @@ TvxExpression::TError TvxExpression::Finalize() {
     FTypeName = String();
   }
   auto* root = vxAs<TvxDesignatorNode>(FNode);
-  FIsReadOnly = !(root && !root->Designator()->IsReadOnly());
+  FIsReadOnly = !(root && !root->PathReadOnly());
   ComputeDepth();
   // A tree that failed its checks is never evaluated: only a sound one gets typed paths.
   if (!error) MarkTyped();
@@ -461,8 +550,7 @@ namespace {
 // The variable a node reads when it is a lone variable designator, else nullptr.
 TvxCustomVariable* LoneVariable(TvxExpressionNode* n) {
   auto* dn = vxAs<TvxDesignatorNode>(n);
-  if (!dn || !vxAs<TvxVariableDesignator>(dn->Designator())) return nullptr;
-  return dn->Designator()->RefItem();
+  return dn ? dn->LoneVariable() : nullptr;
 }
 
 }  // namespace
@@ -498,7 +586,7 @@ String TvxExpression::Optimize(TvxDesignator* Designator) {
   delete root;
   FNode = FCurNode = keep;
   auto* dn = vxAs<TvxDesignatorNode>(FNode);
-  FIsReadOnly = !(dn && !dn->Designator()->IsReadOnly());
+  FIsReadOnly = !(dn && !dn->PathReadOnly());
   ComputeDepth();
   MarkTyped();
   return *sign;
@@ -522,7 +610,7 @@ Variant TvxExpression::GetValue() {
 
 void TvxExpression::SetValue(const Variant& Value) {
   if (FIsReadOnly) return;
-  if (auto* dn = vxAs<TvxDesignatorNode>(FNode)) dn->Designator()->SetValue(Value);
+  if (auto* dn = vxAs<TvxDesignatorNode>(FNode)) dn->SetPathValue(Value);
 }
 
 }  // namespace vx

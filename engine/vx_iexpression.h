@@ -196,23 +196,59 @@ public:
 
 // A leaf reading a designator. FVar is what is read at run time: the variable
 // or parameter itself when the designator names one alone, else the designator.
+//
+// Most leaves read a lone variable or parameter (a path of one step without
+// arguments), and such a leaf keeps no path object: it holds the variable and
+// the scope the path would have been made in, and makes the path the first
+// time something asks for it (Designator). What the path would report (its
+// kind, type name, read-only flag) the leaf keeps itself.
 class TvxDesignatorNode : public TvxOperandNode {
   VX_CLASS(TvxDesignatorNode, TvxOperandNode)
 
 public:
   explicit TvxDesignatorNode(TvxDesignator* ADesignator);  // takes ownership
   ~TvxDesignatorNode() override;
+  // The leaf for D (taking ownership): a lone read, with D freed, when D is
+  // a lone variable or parameter, else a leaf holding D. A lone read's
+  // position is its step's, which the path made later is given (a leaf's
+  // own position is read nowhere else).
+  static TvxDesignatorNode* Make(TvxDesignator* D);
   Variant GetValue() override;
 
-  TvxDesignator* Designator() const noexcept { return FDesignator; }
+  // The path; a lone read's is made (at the leaf's position) on the first ask.
+  TvxDesignator* Designator();
+  // The path of a leaf that has one (made with it, or made since); nullptr
+  // for a lone read.
+  TvxDesignator* PathIfMade() const noexcept { return IsLone() ? nullptr : static_cast<TvxDesignator*>(FPath); }
+  // The path of a leaf made with one (an element read of a declared array).
+  TvxDesignator* OwnPath() const noexcept { return static_cast<TvxDesignator*>(FPath); }
   TvxCustomVariable* Var() const noexcept { return FVar; }
+  // A lone read without a path object (yet).
+  bool IsLone() const noexcept { return FLone != Lone::No && !FPathMade; }
+
+  // What the path reports, without making it: whether it may be written;
+  // the item its first step invokes (nullptr for a path without steps); the
+  // variable it names alone when it is a lone variable path (not a
+  // parameter's), else nullptr.
+  bool PathReadOnly() const;
+  TvxCustomVariable* FirstItem() const;
+  TvxCustomVariable* LoneVariable() const;
+  // Writes through the path, as its SetValue does.
+  void SetPathValue(const Variant& Value);
 
 private:
-  TvxDesignator* FDesignator;
+  enum class Lone : std::uint8_t { No, Variable, Param };
+  TvxDesignatorNode(TvxCustomVariable* AVar, Lone AKind, const TvxDesignator* AFrom);
+
+  // The path (TvxDesignator*, owned) unless a lone read that has not made
+  // it, whose scope (TvxScript*) this is then.
+  void* FPath;
   TvxCustomVariable* FVar;
   // FVar is a plain TvxVariable or a parameter: read its stored value directly
   // unless it has a read hook.
   bool FDirect;
+  Lone FLone = Lone::No;
+  bool FPathMade = false;
 };
 
 // The typed functions of «v - c» and «v + c» on Integers (v a variable, c a

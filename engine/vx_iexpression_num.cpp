@@ -408,7 +408,7 @@ int ShapeOf(TvxExpressionNode* n) {
 
 [[gnu::always_inline]] inline bool ElemFn(TvxExpressionNode* n, TvxNum& out) {
   const Variant* slot =
-      static_cast<TvxArrayDesignator*>(static_cast<TvxDesignatorNode*>(n)->Designator())->TypedSlot<false>();
+      static_cast<TvxArrayDesignator*>(static_cast<TvxDesignatorNode*>(n)->OwnPath())->TypedSlot<false>();
   return slot && vxNumOfValue(*slot, out);
 }
 
@@ -418,7 +418,7 @@ bool TypedElement(TvxExpressionNode* n) {
   if (n->Leaf() != TvxExpressionNode::LeafKind::Path) return false;
   const TvxVarType t = n->Typ();
   if (t != fvtInt && t != fvtFloat && t != fvtBool) return false;
-  TvxDesignator* d = static_cast<TvxDesignatorNode*>(n)->Designator();
+  TvxDesignator* d = static_cast<TvxDesignatorNode*>(n)->PathIfMade();
   if (!d || d->ClassType() != TvxArrayDesignator::StaticClass() || !d->Ref2() || d->Ref2()->Count() != 1) return false;
   TvxCustomExpression* index = d->Ref2()->Items(0);
   TvxExpressionNode* root = index ? index->TypedRoot() : nullptr;

@@ -198,9 +198,7 @@ Variant TInNode::GetValue() {
 Variant TIsNode::GetValue() {
   if (!FClass) {
     auto* dn = vxAs<TvxDesignatorNode>(FRight);
-    TvxClassVariable* cls = nullptr;
-    if (dn && dn->Designator()->Count() > 0)
-      cls = vxAs<TvxClassVariable>(dn->Designator()->Items(0)->FRef);
+    TvxClassVariable* cls = dn ? vxAs<TvxClassVariable>(dn->FirstItem()) : nullptr;
     if (!cls || !cls->ClassRef()) throw EVariantInvalidOpError(String(SVarInvalidOp));
     FClass = cls->ClassRef();
   }

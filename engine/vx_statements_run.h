@@ -264,7 +264,7 @@ template <TVarOp Op>
   if (root->Num() == TvxExpressionNode::NumKind::Elem) {
     // An element read as its typed function reads it, without the call.
     const Variant* slot =
-        static_cast<TvxArrayDesignator*>(static_cast<TvxDesignatorNode*>(root)->Designator())->TypedSlot<false>();
+        static_cast<TvxArrayDesignator*>(static_cast<TvxDesignatorNode*>(root)->OwnPath())->TypedSlot<false>();
     if (!slot || !vxNumOfValue(*slot, r)) return -1;
   } else if (!vxTryNumGuarded(root, cond->TypedDepth(), r)) {
     return -1;

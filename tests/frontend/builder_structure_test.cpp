@@ -103,6 +103,97 @@ end.)");
   EXPECT_EQ(plain->Expr(), Script.FindLocal(u"m"));
 }
 
+// A leaf that reads a lone variable or parameter holds no path; the path it
+// makes when asked is the one the builder makes for such a name: its class,
+// its one step on the item at the name's position, its scope, kind and
+// read-only flag. A write through the expression reaches the item, except
+// where the path is read-only.
+TEST_F(BuilderStructure, LoneReadsMakeTheirPathWhenAsked) {
+  TvxStatement* root = Build(R"(const K = 7;
+var n, m: Integer; s, t: String; a: array[0..3] of Integer;
+procedure P(x: Integer); var r: Integer; begin r := x end;
+begin
+  n := m;
+  s := t;
+  n := K;
+  n := a[m];
+end.)");
+  ASSERT_EQ(root->Count(), 4);
+  auto* proc = dynamic_cast<TvxProcVariable*>(Script.FindLocal(u"P"));
+  ASSERT_NE(proc, nullptr);
+  ASSERT_EQ(proc->Prog()->Statement()->Count(), 1);
+  const struct Case {
+    TvxStatement* St;
+    TvxScript* Scope;
+    TvxCustomVariable* Item;
+    const TClass* PathClass;
+    const char16_t* Pos;
+    bool ReadOnly;
+    TvxVarType Typ;
+    String TypeName;
+  } cases[] = {
+      {root->Items(0), &Script, Script.FindLocal(u"m"), TvxVariableDesignator::StaticClass(), u"5:9", false, fvtInt,
+       u"Integer"},
+      {root->Items(1), &Script, Script.FindLocal(u"t"), TvxVariableDesignator::StaticClass(), u"6:9", false, fvtString,
+       u"String"},
+      {root->Items(2), &Script, Script.FindLocal(u"K"), TvxVariableDesignator::StaticClass(), u"7:9", true, fvtInt,
+       Script.FindLocal(u"K")->TypeName()},
+      {proc->Prog()->Statement()->Items(0), proc->Prog(), proc->Params(0), TvxDesignator::StaticClass(), u"3:54", false,
+       fvtInt, u"Integer"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(String(c.Pos).toUtf8());
+    auto* e = dynamic_cast<TvxExpression*>(As<TvxAssignmentStmt>(c.St)->Expression());
+    ASSERT_NE(e, nullptr);
+    auto* leaf = As<TvxDesignatorNode>(e->Root());
+    ASSERT_NE(c.Item, nullptr);
+    EXPECT_TRUE(leaf->IsLone());
+    EXPECT_EQ(leaf->PathIfMade(), nullptr);
+    EXPECT_EQ(leaf->Var(), c.Item);
+    EXPECT_EQ(leaf->FirstItem(), c.Item);
+    EXPECT_EQ(leaf->PathReadOnly(), c.ReadOnly);
+    EXPECT_EQ(e->IsReadOnly(), c.ReadOnly);
+    EXPECT_EQ(leaf->LoneVariable(), c.PathClass == TvxVariableDesignator::StaticClass() ? c.Item : nullptr);
+
+    // A write through the expression: refused where the path is read-only.
+    const Variant before = c.Item->GetValue();
+    const Variant written = c.Typ == fvtString ? Variant(String(u"w")) : Variant(41);
+    e->SetValue(written);
+    EXPECT_EQ(c.Item->GetValue().AsString(), (c.ReadOnly ? before : written).AsString());
+    c.Item->SetValue(before);
+
+    TvxDesignator* d = leaf->Designator();
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(leaf->Designator(), d);  // made once
+    EXPECT_FALSE(leaf->IsLone());
+    EXPECT_EQ(leaf->PathIfMade(), d);
+    EXPECT_EQ(d->ClassType(), c.PathClass);
+    EXPECT_EQ(d->Program(), c.Scope);
+    ASSERT_EQ(d->Count(), 1);
+    EXPECT_EQ(d->Items(0)->FRef, c.Item);
+    EXPECT_EQ(d->Items(0)->Count(), 0);
+    EXPECT_FALSE(d->Items(0)->FFlag);
+    EXPECT_EQ(d->Items(0)->FSourcePos.Text(), c.Pos);
+    EXPECT_EQ(d->IsReadOnly(), c.ReadOnly);
+    EXPECT_EQ(d->Typ(), c.Typ);
+    EXPECT_EQ(d->TypeName(), c.TypeName);
+    EXPECT_EQ(d->Kind(), c.PathClass == TvxVariableDesignator::StaticClass() ? dkVariable : dkOther);
+    EXPECT_EQ(d->LoneParam(), c.PathClass == TvxDesignator::StaticClass() ? c.Item : nullptr);
+    EXPECT_EQ(d->GetValue().AsString(), c.Item->GetValue().AsString());
+    // The leaf answers the same once its path is made.
+    EXPECT_EQ(leaf->PathReadOnly(), c.ReadOnly);
+    EXPECT_EQ(leaf->FirstItem(), c.Item);
+    EXPECT_EQ(leaf->LoneVariable(), c.PathClass == TvxVariableDesignator::StaticClass() ? c.Item : nullptr);
+  }
+
+  // An element read is no lone read: its leaf holds the path from the start.
+  auto* e = dynamic_cast<TvxExpression*>(As<TvxAssignmentStmt>(root->Items(3))->Expression());
+  ASSERT_NE(e, nullptr);
+  auto* leaf = As<TvxDesignatorNode>(e->Root());
+  EXPECT_FALSE(leaf->IsLone());
+  EXPECT_NE(dynamic_cast<TvxArrayDesignator*>(leaf->PathIfMade()), nullptr);
+}
+
 TEST_F(BuilderStructure, DeclarationsInScopes) {
   Build(R"(const K = 2 * 3;
 var a: array[0..9] of Integer; b: array[10] of Integer; c: array of Integer; m: array[1..2, 1..3] of String;
