@@ -40,7 +40,9 @@ TvxCustomExpression* TvxDesignatorItem::Items(int Index) const {
 void TvxDesignatorItem::Classify() {
   FClassified = FRef;
   FParams.clear();
+  FParamCount = 0;
   FHasVarParams = false;
+  FValueArgs = false;
   FPlainParams = true;
   if (vxAs<TvxDesignator>(FRef))
     FKind = Kind::Designator;
@@ -206,7 +208,7 @@ TvxParamItem* TvxDesignator::LoneParam() {
   if (FLateBindingXmlSource || FItems.size() != 1) return nullptr;
   auto* step = static_cast<TvxDesignatorItem*>(FItems[0]);
   if (!step->FRef || !step->FItems.empty()) return nullptr;
-  if (step->FClassified != step->FRef) step->Classify();
+  if (!step->Classified()) step->Classify();
   return step->FKind == TvxDesignatorItem::Kind::Param ? static_cast<TvxParamItem*>(step->FRef) : nullptr;
 }
 
@@ -217,12 +219,13 @@ Variant TvxDesignator::GetValue() {
   if (FItems.size() == 1) {
     auto* step = static_cast<TvxDesignatorItem*>(FItems[0]);
     TvxCustomVariable* item = step->FRef;
-    if (item && step->FClassified == item && step->FParams.size() == static_cast<std::size_t>(item->Count())) {
+    if (item && step->Classified()) {
       if (step->FKind == TvxDesignatorItem::Kind::Param && step->FItems.empty()) return item->PValue();
-      if (step->FKind == TvxDesignatorItem::Kind::Proc && !item->IsMacro())
-        return static_cast<TvxProcVariable*>(item)->CallOutOfLine(step, FNeedResult);
-      if (step->FMethod && !item->IsMacro())
-        return CallLoneMethod(step, static_cast<TvxMethodHelper*>(item));
+      if (step->LoneCallable()) {
+        if (step->FKind == TvxDesignatorItem::Kind::Proc)
+          return static_cast<TvxProcVariable*>(item)->CallOutOfLine(step, FNeedResult);
+        if (step->FMethod) return CallLoneMethod(step, static_cast<TvxMethodHelper*>(item));
+      }
     }
   }
   return DoCalc(Variant::Null(), false);
@@ -275,8 +278,7 @@ Variant TvxDesignator::DoCalc(const Variant& AValue, bool AWrite) {
     auto* step = static_cast<TvxDesignatorItem*>(FItems[i]);
     TvxCustomVariable* item = step->FRef;
     if (!item) continue;
-    if (step->FClassified != item || step->FParams.size() != static_cast<std::size_t>(item->Count()))
-      step->Classify();
+    if (!step->Classified()) step->Classify();
     const bool last = i + 1 == n;
 
     if (step->FKind == TvxDesignatorItem::Kind::Designator) {
@@ -524,11 +526,10 @@ TvxDesignatorItem* TvxDesignator::FindLoneCall(bool HostMethod) {
   FLoneCall = nullptr;
   if (FLateBindingXmlSource || FItems.size() != 1) return nullptr;
   auto* step = static_cast<TvxDesignatorItem*>(FItems[0]);
-  TvxCustomVariable* item = step->FRef;
-  if (!item) return nullptr;
-  if (step->FClassified != item || step->FParams.size() != static_cast<std::size_t>(item->Count())) step->Classify();
+  if (!step->FRef) return nullptr;
+  if (!step->Classified()) step->Classify();
   const bool fits = HostMethod ? step->FMethod : step->FKind == TvxDesignatorItem::Kind::Proc;
-  if (!fits || item->IsMacro()) return nullptr;
+  if (!fits || !step->LoneCallable()) return nullptr;
   FLoneCall = step;
   return step;
 }

@@ -88,6 +88,18 @@ private:
   inline std::size_t PassArguments();
   void PassSeveralArguments(std::size_t ArgCount);
   inline void ReturnVarArguments(std::size_t ArgCount);
+  // Whether the classification below describes FRef as it is now: the same
+  // item, with as many parameters (FRef set).
+  bool Classified() const noexcept { return FClassified == FRef && FParamCount == FRef->Count(); }
+  // Whether a read of a path of this step alone may make its call as
+  // classified, without the walk: the classification is current and the item
+  // is no macro (a macro receives its arguments' source texts, which only the
+  // walk passes). FRef set.
+  bool LoneCallable() const noexcept {
+    if (!Classified() || FRef->IsMacro()) [[unlikely]]
+      return false;
+    return true;
+  }
   // (The small fields follow FFlag, in one word.)
   Kind FKind = Kind::Plain;
   bool FHasVarParams = false;
@@ -158,10 +170,7 @@ protected:
   // classified for and takes as many arguments (hot: every read of a lone call).
   TvxDesignatorItem* CurrentLoneCall() const noexcept {
     TvxDesignatorItem* step = FLoneCall;
-    if (!step || step->FClassified != step->FRef || step->FParamCount != step->FRef->Count() ||
-        step->FRef->IsMacro()) [[unlikely]]
-      return nullptr;
-    return step;
+    return step && step->LoneCallable() ? step : nullptr;
   }
   // Classifies the one step and remembers it when it is a call of a script
   // procedure (HostMethod false) or of a method helper (true); else nullptr.
