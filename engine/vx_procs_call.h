@@ -113,7 +113,7 @@ template <bool Nested>
     local->FProgName = Name();
   if (!wasExecuting) local->ResolveRunLine();
   // The body is the scope's root list (a plain list): one statement runs in place.
-  local->Statement()->RunBody<true>();
+  local->Statement()->RunCallBody(local);
   local->FExitCalled = false;
   if (!FIsFunc) return Variant::Null();
   if (FRefItem == FResult && !FResult->OnGetVarValue) [[likely]] {

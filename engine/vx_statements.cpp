@@ -494,9 +494,10 @@ void TvxIfStmt::ExecIf(TvxStatement* S) {
     s->RunOnGeneric();
     return;
   }
+  // Nothing since the test above can have terminated the script.
   TvxStatement* part = holds ? s : s->FElseStmt.get();
   if (TvxStatement* only = part->UnitFreeChild()) [[likely]] {
-    part->RunHeld<false>(only);
+    part->RunHeld<true>(only);
     return;
   }
   // An empty branch (an if without else) does what the list would: the

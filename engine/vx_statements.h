@@ -62,6 +62,10 @@ public:
   // unit a list of one would take.
   template <bool Held = false>
   [[gnu::always_inline]] inline void RunBody();
+  // RunBody<true> of a procedure's body, the root list of Prog (the list's
+  // own program), run just after the call cleared Prog's run flags: nothing
+  // can have terminated it yet, so the one statement runs without the test.
+  [[gnu::always_inline]] inline void RunCallBody(TvxScript* Prog);
   // A loop's body: a loop reserves the list's depth unit once for all its
   // iterations (HoldBody) and runs the body in place each time (RunHeld), Only
   // being its one statement (OnlyChild), or nullptr for a list.

@@ -64,6 +64,15 @@ template <bool Held>
   }
 }
 
+[[gnu::always_inline]] inline void TvxStatement::RunCallBody(TvxScript* Prog) {
+  if (FItems.size() != 1) [[unlikely]] {
+    RunBody<true>();
+    return;
+  }
+  if (!Prog->FErrorPos.empty()) Prog->FErrorPos.clear();
+  RunChild(Prog, static_cast<TvxStatement*>(FItems[0]));
+}
+
 // ExecuteList in place, under a unit the caller holds. A loop knows the
 // script is not terminated (Going): it looked at the run flags itself.
 template <bool Going>
