@@ -260,6 +260,16 @@ end;
 begin
   P(3, 0)
 end.)"},
+    {"a body of one if whose branches are one assignment each, an overflow in the deepest", "F", u"n", false, R"(
+function F(n: Integer): Integer;
+var {local} unused: Integer;
+begin
+  if n < 2 then Result := n * 2147483647 else Result := F(n - 1) + F(n - 2)
+end;
+begin
+  Print(F(4));
+  Print(F(1))
+end.)"},
 };
 
 TEST_F(NestedCalls, ActivationsMatchTheSaveAndRestore) {
@@ -292,6 +302,7 @@ TEST_F(NestedCalls, ActivationsAreTakenAndGiveTheRightValues) {
       {12, 12, "0|10|20|30|0|10|20|0|10|0|10|20|50"},
       {13, 3, "3210|1235|1026|-933|-933|1026|1235|3210"},
       {14, 0, "3|14|25|30"},
+      {15, 3, "error 8:3: Overflow while converting variant of type (Double) into type (Integer)"},
   };
   for (const Expect& e : expects) {
     const Case& c = kCases[e.Case];
@@ -410,6 +421,42 @@ end.)"));
   Script.Execute();
   Script.OnRunLine = nullptr;
   EXPECT_EQ(Joined(Out), "5|4|3|2|1|0|0|-1|-2|-3|-4|-5|15|99");
+}
+
+// The same with a body of one statement, which runs without the list: the
+// line hook terminates at the if three calls deep, so that if runs neither
+// branch (F(3) keeps the Result its call reset) and the outer calls finish
+// their assignments; the next call of F, and the next run, start clean.
+TEST_F(NestedCalls, TerminateAtTheOneStatementOfANestedCall) {
+  ASSERT_TRUE(Compile(R"(
+function F(d: Integer): Integer;
+begin
+  if d > 0 then Result := F(d - 1) + d else Result := 100
+end;
+begin
+  Print(F(5));
+  Print(F(1))
+end.)"));
+  auto* f = dynamic_cast<TvxProcVariable*>(Script.Find(u"F"));
+  ASSERT_NE(f, nullptr);
+  bool stop = true;
+  int hooked = 0;
+  Script.OnRunLine = [&](TvxScript*, const String&, const String&) {
+    ++hooked;
+    if (stop && Script.CallDepth() == 3) Script.Terminate();
+  };
+  Script.Execute();
+  EXPECT_EQ(Joined(Out), "9");
+  // The main program's line, the if and its branch's assignment in the two
+  // outer calls, and the if of the third.
+  EXPECT_EQ(hooked, 6);
+  EXPECT_EQ(f->ActivationCount(), 0u);
+  EXPECT_EQ(Script.CallDepth(), 0);
+  stop = false;
+  Out.clear();
+  Script.Execute();
+  Script.OnRunLine = nullptr;
+  EXPECT_EQ(Joined(Out), "115|101");
 }
 
 // A hook set on a local, or the local made read-only, while the recursion
