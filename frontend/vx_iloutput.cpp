@@ -48,7 +48,7 @@ void TvxILOutput::Enclose(Mark At, std::unique_ptr<TvxXMLItem> item) {
   if (FItems.size() == FItems.capacity()) FItems.reserve(FItems.size() * 2 + 16);
   // The wrapped elements are the sequence's own, in no tree: they move into
   // the new element's list as they are.
-  item->FItems.assign(FItems.data() + At, FItems.data() + FItems.size());
+  item->FItems.assign(FItems.data() + At, FItems.data() + FItems.size(), FArena);
   for (TvxXMLItem* c : item->FItems) c->FParent = item.get();
   FItems.resize(static_cast<std::size_t>(At));
   FItems.push_back(item.release());

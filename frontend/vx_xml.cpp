@@ -110,9 +110,10 @@ String XMLToStr(const String& s) {
 namespace {
 
 // The word in front of every element: its arena chunk, or null for an element
-// on the heap. It takes a whole alignment unit, so the element is as aligned as
-// a heap block would be.
-constexpr std::size_t kHeader = alignof(std::max_align_t);
+// on the heap. An element needs no more alignment than a pointer, so the word
+// is all that stands between two slots.
+constexpr std::size_t kHeader = sizeof(void*);
+static_assert(alignof(TvxXMLItem) <= kHeader);
 constexpr std::size_t kSlot = (kHeader + sizeof(TvxXMLItem) + kHeader - 1) / kHeader * kHeader;
 // Small enough to be an ordinary heap block: a larger or over-aligned chunk
 // would be mapped and unmapped by the allocator for every document, and each
@@ -125,8 +126,8 @@ void*& HeaderOf(void* Block) { return *reinterpret_cast<void**>(static_cast<char
 
 struct TvxXMLArena::Chunk {
   TvxXMLArena* Arena;
-  std::size_t Live = 0;  // slots in use
-  std::size_t Used = 0;  // slots handed out of the fresh area
+  std::size_t Live = 0;  // slots and child lists in use
+  std::size_t Fresh;     // where the part never handed out begins
   void* Free = nullptr;  // released slots, linked through their first word
   // The arena's list of chunks with free slots that are not being filled.
   Chunk* Prev = nullptr;
@@ -135,9 +136,8 @@ struct TvxXMLArena::Chunk {
   static constexpr std::size_t kFirst =
       (sizeof(TvxXMLArena*) + sizeof(std::size_t) * 2 + sizeof(void*) * 3 + sizeof(bool) + kHeader - 1) / kHeader *
       kHeader;
-  static constexpr std::size_t kSlots = (kChunkBytes - kFirst) / kSlot;
 
-  explicit Chunk(TvxXMLArena* Owner) : Arena(Owner) {}
+  explicit Chunk(TvxXMLArena* Owner) : Arena(Owner), Fresh(kFirst) {}
   static Chunk* Make(TvxXMLArena* Owner) {
     static_assert(sizeof(Chunk) <= kFirst);
     Chunk* c = ::new (::operator new(kChunkBytes)) Chunk(Owner);
@@ -156,11 +156,16 @@ struct TvxXMLArena::Chunk {
       ++Live;
       return slot;
     }
-    if (Used == kSlots) return nullptr;
+    return TakeFresh(kSlot);
+  }
+  // Bytes (a multiple of the header's size) of the fresh part, or null.
+  void* TakeFresh(std::size_t Bytes) {
+    if (kChunkBytes - Fresh < Bytes) return nullptr;
     ++Live;
-    void* slot = reinterpret_cast<char*>(this) + kFirst + kSlot * Used++;
-    VX_XML_UNPOISON(slot, kSlot);
-    return slot;
+    void* block = reinterpret_cast<char*>(this) + Fresh;
+    Fresh += Bytes;
+    VX_XML_UNPOISON(block, Bytes);
+    return block;
   }
   // A slot given back, kept on the free list.
   void Put(void* Slot) noexcept {
@@ -234,7 +239,7 @@ void TvxXMLArena::Release(Chunk* c, void* Slot) noexcept {
     if (c->Listed) Unlink(c);
     Chunk::Destroy(c);
     --FChunks;
-  } else {
+  } else if (Slot) {
     c->Put(Slot);
     if (c != FCurrent && !c->Listed) Link(c);
   }
@@ -258,6 +263,31 @@ TvxXMLItem* TvxXMLArena::NewItem() {
   return ::new (static_cast<char*>(slot) + kHeader) TvxXMLItem();
 }
 
+// A child list carries the same word in front as an element. Its memory is not
+// used again before its chunk goes (only element slots are), so a list is
+// taken only from the chunk being filled while it has fresh room.
+TvxXMLItem** TvxXMLChildren::NewList(std::size_t Count, TvxXMLArena* Arena) {
+  if (Count > UINT32_MAX) throw std::bad_alloc();
+  const std::size_t bytes = kHeader + Count * sizeof(TvxXMLItem*);
+  void* block = nullptr;
+  TvxXMLArena::Chunk* chunk = Arena ? Arena->FCurrent : nullptr;
+  if (chunk) block = chunk->TakeFresh(bytes);
+  if (!block) {
+    chunk = nullptr;
+    block = ::operator new(bytes);
+  }
+  *static_cast<void**>(block) = chunk;
+  return reinterpret_cast<TvxXMLItem**>(static_cast<char*>(block) + kHeader);
+}
+
+void TvxXMLChildren::FreeList(TvxXMLItem** List) noexcept {
+  void* block = reinterpret_cast<char*>(List) - kHeader;
+  if (auto* chunk = *static_cast<TvxXMLArena::Chunk**>(block))
+    chunk->Arena->Release(chunk, nullptr);
+  else
+    ::operator delete(block);
+}
+
 // ---------------------------------------------------------------- tree
 
 namespace {
@@ -268,41 +298,34 @@ namespace {
 
 }  // namespace
 
+// A list that grows one child at a time takes room for four at once.
 void TvxXMLChildren::Grow(std::size_t Count) {
-  const std::size_t capacity = std::max<std::size_t>(Count, kInline * 2);
-  if (capacity > UINT32_MAX) throw std::bad_alloc();
-  auto* data = new TvxXMLItem*[capacity];
-  std::copy(FData, FData + FSize, data);
+  const std::size_t capacity = std::max<std::size_t>(Count, 4);
+  TvxXMLItem** data = NewList(capacity, nullptr);
+  std::copy(begin(), end(), data);
   FreeHeap();
-  FData = data;
+  FWord.Data = data;
   FCapacity = static_cast<std::uint32_t>(capacity);
 }
 
+void TvxXMLChildren::assign(const_iterator First, const_iterator Last, TvxXMLArena* Arena) {
+  const auto count = static_cast<std::size_t>(Last - First);
+  if (count > FCapacity) {
+    TvxXMLItem** data = NewList(count, Arena);
+    FreeHeap();
+    FWord.Data = data;
+    FCapacity = static_cast<std::uint32_t>(count);
+  }
+  std::copy(First, Last, Items());
+  FSize = static_cast<std::uint32_t>(count);
+}
+
+// The word holds either the list's memory or its only child; both go across
+// with the counts that tell which.
 void TvxXMLChildren::swap(TvxXMLChildren& Other) noexcept {
-  if (OnHeap() && Other.OnHeap()) {
-    std::swap(FData, Other.FData);
-    std::swap(FSize, Other.FSize);
-    std::swap(FCapacity, Other.FCapacity);
-    return;
-  }
-  // At least one side keeps its children inline: they are copied across, and
-  // the heap block of the other side (if any) changes hands.
-  TvxXMLItem* kept[kInline];
-  TvxXMLChildren& a = OnHeap() ? Other : *this;  // inline
-  TvxXMLChildren& b = OnHeap() ? *this : Other;
-  const std::uint32_t aSize = a.FSize;
-  std::copy(a.FInline, a.FInline + aSize, kept);
-  if (b.OnHeap()) {
-    a.FData = b.FData;
-    a.FCapacity = b.FCapacity;
-  } else {
-    std::copy(b.FInline, b.FInline + b.FSize, a.FInline);
-  }
-  a.FSize = b.FSize;
-  b.FData = b.FInline;
-  b.FCapacity = kInline;
-  std::copy(kept, kept + aSize, b.FInline);
-  b.FSize = aSize;
+  std::swap(FWord, Other.FWord);
+  std::swap(FSize, Other.FSize);
+  std::swap(FCapacity, Other.FCapacity);
 }
 
 // Most elements go from Clear's work list, childless and already unhooked:
@@ -310,7 +333,6 @@ void TvxXMLChildren::swap(TvxXMLChildren& Other) noexcept {
 TvxXMLItem::~TvxXMLItem() {
   if (!FItems.empty()) Clear();
   if (FParent) Detach();
-  if (FDocument) FDocument->FRoot = nullptr;
 }
 
 void TvxXMLItem::Detach() noexcept {

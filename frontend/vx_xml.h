@@ -31,6 +31,7 @@
 namespace vx {
 
 class TvxXMLDocument;
+class TvxXMLDocumentRoot;
 class TvxXMLItem;
 
 // Memory for the many elements a translation writes: fixed-size slots carved
@@ -41,6 +42,8 @@ class TvxXMLItem;
 // routine's elements once it is built, and the objects it builds take that
 // memory); slots freed in a chunk that still holds elements are used again
 // before a new chunk is taken (a failed grammar rule deletes what it wrote).
+// The child lists of the elements a translation wraps are carved from the
+// chunk being filled too, each naming its chunk as a slot does.
 // The owner lets go with Abandon: the arena goes once no element of it is left,
 // so an element that outlives its translation stays valid. An arena belongs to
 // one thread, as the documents it serves do.
@@ -56,6 +59,7 @@ public:
 
 private:
   friend class TvxXMLItem;
+  friend class TvxXMLChildren;
   struct Chunk;
   TvxXMLArena() = default;
   ~TvxXMLArena() = default;
@@ -102,10 +106,10 @@ String StrToXML(const String& s);
 // (so values written before "&" was escaped still read as they were meant).
 String XMLToStr(const String& s);
 
-// An element's child list: the interface of a vector of element pointers,
-// with room for the first three children inside the element itself (nine in
-// ten elements of an intermediate program have no more), so only a longer
-// list takes memory of its own.
+// An element's child list: the interface of a vector of element pointers in
+// two words. Half the elements of an intermediate program have no children
+// and a quarter one, so the first child is kept in the list itself (in place
+// of the pointer to its memory); only a longer list takes memory of its own.
 class TvxXMLChildren {
 public:
   using value_type = TvxXMLItem*;
@@ -122,15 +126,15 @@ public:
   std::size_t size() const noexcept { return FSize; }
   std::size_t capacity() const noexcept { return FCapacity; }
   bool empty() const noexcept { return FSize == 0; }
-  TvxXMLItem* operator[](std::size_t Index) const noexcept { return FData[Index]; }
-  TvxXMLItem*& operator[](std::size_t Index) noexcept { return FData[Index]; }
-  TvxXMLItem* front() const noexcept { return FData[0]; }
-  TvxXMLItem* back() const noexcept { return FData[FSize - 1]; }
-  TvxXMLItem* const* data() const noexcept { return FData; }
-  iterator begin() noexcept { return FData; }
-  iterator end() noexcept { return FData + FSize; }
-  const_iterator begin() const noexcept { return FData; }
-  const_iterator end() const noexcept { return FData + FSize; }
+  TvxXMLItem* operator[](std::size_t Index) const noexcept { return data()[Index]; }
+  TvxXMLItem*& operator[](std::size_t Index) noexcept { return Items()[Index]; }
+  TvxXMLItem* front() const noexcept { return data()[0]; }
+  TvxXMLItem* back() const noexcept { return data()[FSize - 1]; }
+  TvxXMLItem* const* data() const noexcept { return OnHeap() ? FWord.Data : &FWord.One; }
+  iterator begin() noexcept { return Items(); }
+  iterator end() noexcept { return Items() + FSize; }
+  const_iterator begin() const noexcept { return data(); }
+  const_iterator end() const noexcept { return data() + FSize; }
   reverse_iterator rbegin() noexcept { return reverse_iterator(end()); }
   reverse_iterator rend() noexcept { return reverse_iterator(begin()); }
   const_reverse_iterator rbegin() const noexcept { return const_reverse_iterator(end()); }
@@ -143,7 +147,7 @@ public:
   }
   void push_back(TvxXMLItem* Item) {
     if (FSize == FCapacity) Grow(std::size_t{FCapacity} * 2);
-    FData[FSize++] = Item;
+    Items()[FSize++] = Item;
   }
   void pop_back() noexcept { --FSize; }
   // Removes the element at Position, keeping the order of the others.
@@ -151,36 +155,39 @@ public:
     std::copy(Position + 1, end(), Position);
     --FSize;
   }
-  // Replaces the list by the range First..Last (which must not lie in it).
-  void assign(const_iterator First, const_iterator Last) {
-    const auto count = static_cast<std::size_t>(Last - First);
-    FSize = 0;
-    reserve(count);
-    std::copy(First, Last, FData);
-    FSize = static_cast<std::uint32_t>(count);
-  }
+  // Replaces the list by the range First..Last (which must not lie in it),
+  // in memory of exactly that size when the list needs memory of its own:
+  // memory of Arena when it has room at hand, else of the heap.
+  void assign(const_iterator First, const_iterator Last, TvxXMLArena* Arena = nullptr);
   // Empties the list and gives its own memory back.
   void reset() noexcept {
     FreeHeap();
-    FData = FInline;
+    FWord.One = nullptr;
     FSize = 0;
     FCapacity = kInline;
   }
-  // Exchanges the contents of two lists (the inline room of each stays its own).
+  // Exchanges the contents of two lists.
   void swap(TvxXMLChildren& Other) noexcept;
 
 private:
-  static constexpr std::uint32_t kInline = 3;
-  TvxXMLItem** FData = FInline;
+  static constexpr std::uint32_t kInline = 1;
+  // The list's memory while the capacity is above kInline; the only child
+  // (or nothing) otherwise.
+  union Word {
+    TvxXMLItem** Data;
+    TvxXMLItem* One;
+  } FWord{.One = nullptr};
   std::uint32_t FSize = 0;
   std::uint32_t FCapacity = kInline;
-  TvxXMLItem* FInline[kInline] = {};
 
-  bool OnHeap() const noexcept { return FData != FInline; }
+  bool OnHeap() const noexcept { return FCapacity > kInline; }
+  TvxXMLItem** Items() noexcept { return OnHeap() ? FWord.Data : &FWord.One; }
   void FreeHeap() noexcept {
-    if (OnHeap()) delete[] FData;
+    if (OnHeap()) FreeList(FWord.Data);
   }
   void Grow(std::size_t Count);
+  static TvxXMLItem** NewList(std::size_t Count, TvxXMLArena* Arena);
+  static void FreeList(TvxXMLItem** List) noexcept;
 };
 
 // One element: a name, its raw attribute text, and owned children.
@@ -339,8 +346,6 @@ private:
   String FName;
   TvxXMLItem* FParent = nullptr;
   mutable String FText;
-  // The document whose root this is (it is told when the root goes).
-  TvxXMLDocument* FDocument = nullptr;
 
   void Detach() noexcept;
   // Puts the positions given as numbers into the text.
@@ -379,8 +384,8 @@ public:
   void SaveToFile(const String& FileName);
 
 private:
-  friend class TvxXMLItem;
-  TvxXMLItem* FRoot = nullptr;
+  friend class TvxXMLDocumentRoot;
+  TvxXMLDocumentRoot* FRoot = nullptr;
   bool FAutoIndent = false;
 };
 

@@ -373,10 +373,18 @@ void TvxXMLWriter::WriteRoot(const TvxXMLItem* Root) {
 
 // ---------------------------------------------------------------- document
 
-TvxXMLDocument::TvxXMLDocument() {
-  FRoot = new TvxXMLItem;
-  FRoot->FDocument = this;
-}
+// A document's root tells its document when it goes (the document makes a new
+// one when asked next); other elements need no room for that.
+class TvxXMLDocumentRoot final : public TvxXMLItem {
+public:
+  explicit TvxXMLDocumentRoot(TvxXMLDocument* Document) noexcept : FDocument(Document) {}
+  ~TvxXMLDocumentRoot() override {
+    if (FDocument) FDocument->FRoot = nullptr;
+  }
+  TvxXMLDocument* FDocument;
+};
+
+TvxXMLDocument::TvxXMLDocument() { FRoot = new TvxXMLDocumentRoot(this); }
 
 TvxXMLDocument::~TvxXMLDocument() {
   if (FRoot) {
@@ -386,10 +394,7 @@ TvxXMLDocument::~TvxXMLDocument() {
 }
 
 TvxXMLItem* TvxXMLDocument::Root() {
-  if (!FRoot) {
-    FRoot = new TvxXMLItem;
-    FRoot->FDocument = this;
-  }
+  if (!FRoot) FRoot = new TvxXMLDocumentRoot(this);
   return FRoot;
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "frontend/vx_iloutput.h"
 #include "frontend/vx_xml.h"
 #include "rtl/vx_exception.h"
 #include "rtl/vx_streams.h"
@@ -614,6 +615,61 @@ TEST(XmlArena, ElementsMixWithHeapElementsAndOutliveTheOwner) {
   EXPECT_EQ(root.Items(0)->Name().toUtf8(), "n1500");
   root.Clear();
   EXPECT_EQ(root.Count(), 0);
+}
+
+// The child lists of wrapped elements are carved from the arena (a list too
+// long for a chunk's fresh room from the heap): each keeps its chunk, and so
+// the arena, after the owner has let go and after the elements of that chunk
+// went; elements made later never land in a live list's memory. The
+// sanitizer build watches the chunks going back.
+TEST(XmlArena, WrappedChildListsKeepTheirChunk) {
+  const int sizes[] = {0, 1, 2, 3, 5, 9000};
+  TvxXMLItem program;
+  std::vector<std::unique_ptr<TvxXMLItem>> later;
+  {
+    TvxXMLArenaRef arena;
+    TvxILOutput out;
+    out.SetArena(arena.Get());
+    for (const int n : sizes) {
+      const TvxILOutput::Mark mark = out.Tail();
+      for (int i = 0; i < n; ++i) out.AppendLeaf(u"leaf", String::fromAscii("text=\"" + std::to_string(i) + "\""));
+      out.Wrap(mark, String::fromAscii("n" + std::to_string(n)), String());
+      // A failed rule's wrapped output goes again.
+      const TvxILOutput::Mark failed = out.Tail();
+      for (int i = 0; i < 4; ++i) out.AppendLeaf(u"gone", String());
+      out.Wrap(failed, u"gone", String());
+      out.TruncateAfter(failed);
+    }
+    out.Build(&program);
+    // Elements made now take the slots the failed rules gave back, or fresh
+    // ones, never list memory.
+    for (int i = 0; i < 3000; ++i) {
+      later.emplace_back(arena.Get()->NewItem());
+      later.back()->SetName(u"later");
+    }
+  }
+  auto check = [&] {
+    ASSERT_EQ(program.Count(), static_cast<int>(std::size(sizes)));
+    for (std::size_t k = 0; k < std::size(sizes); ++k) {
+      const TvxXMLItem* node = program.Items(static_cast<int>(k));
+      SCOPED_TRACE(node->Name().toUtf8());
+      EXPECT_TRUE(node->InArena());
+      ASSERT_EQ(node->Count(), sizes[k]);
+      for (int i = 0; i < sizes[k]; ++i) {
+        ASSERT_EQ((*node)[static_cast<std::size_t>(i)]->Parent(), node);
+        ASSERT_EQ(node->Items(i)->GetProp(u"text").toUtf8(), std::to_string(i));
+      }
+    }
+  };
+  check();
+  // The children of the 5-list go first, its list after them, the rest with
+  // the program.
+  TvxXMLItem* five = program.Items(4);
+  while (five->Count() > 0) delete five->Items(five->Count() - 1);
+  delete five;
+  EXPECT_EQ(program.Items(4)->Count(), 9000);
+  program.Clear();
+  for (const auto& x : later) EXPECT_EQ(x->Name().toUtf8(), "later");
 }
 
 // Under AddressSanitizer an arena element used after its delete is reported
