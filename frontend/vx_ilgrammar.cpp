@@ -405,6 +405,7 @@ void TvxGrammar::AnalyseFailures() {
   for (TvxGrammarElement& e : FElements) {
     const TvxFailWalk w = walker.Of(e);
     e.Quiet = !w.Ok && !w.Writes && !w.Throws;
+    e.QuietEmpty = w.Ok && !w.Writes && !w.Throws;
     e.FailDepth = w.Depth;
     e.FailError = w.Err;
   }

@@ -100,10 +100,13 @@ struct TvxGrammarElement {
   // What the element does where no token it tries can start (the next
   // character is none of its first characters): Quiet is true when it then
   // fails without writing output, without throwing and without matching an
-  // empty text. Its walk goes FailDepth levels deep (itself counted) and
-  // leaves the same pending error as recording FailError would (null: none).
-  // The translator then records that error instead of walking the element.
+  // empty text; QuietEmpty when it then matches the empty text, without
+  // writing output or throwing. Its walk goes FailDepth levels deep (itself
+  // counted), leaves the lexer where it began and leaves the same pending
+  // error as recording FailError would (null: none). The translator then
+  // records that error instead of walking the element.
   bool Quiet = false;
+  bool QuietEmpty = false;
   int FailDepth = 0;
   const TvxGrammarElement* FailError = nullptr;
 };

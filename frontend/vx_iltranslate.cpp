@@ -199,7 +199,30 @@ public:
   String FErrPos;
 
 private:
-  bool Interpret(const TvxGrammarElement& E);
+  // One grammar element: answered at once where its walk is known (below),
+  // walked otherwise. Most tries end there, so the test is made inline,
+  // before any call.
+  bool Interpret(const TvxGrammarElement& E) {
+    bool result;
+    if (Answered(E, FLex.Position(), FDepth + 1, result)) return result;
+    return Walk(E);
+  }
+  // Where no token X tries can start at the character after white space
+  // from Start, X's walk is known (see vx_ilgrammar): it fails, or matches
+  // the empty text, leaving the lexer at Start and the error recording
+  // FailError leaves. True when that is so and the walk, with X itself at
+  // level Depth, keeps a level clear of the nesting limit: the error is
+  // recorded and Result is the walk's outcome.
+  bool Answered(const TvxGrammarElement& X, int Start, int Depth, bool& Result) {
+    if (!(X.Quiet | X.QuietEmpty) || !FFirst) return false;
+    const char16_t next = NextChar(Start);
+    if (next >= 128 || FFirst[X.Index].Has(next) || Depth + X.FailDepth > vxMaxTranslateDepth) return false;
+    if (X.FailError) RecordError(*X.FailError, Start);
+    FLex.SetPosition(Start);
+    Result = X.QuietEmpty;
+    return true;
+  }
+  bool Walk(const TvxGrammarElement& E);
   bool DoSwitch(const TvxGrammarElement& E, int Start);
   bool DoLoop(const TvxGrammarElement& E, int Start);
   bool DoOptional(const TvxGrammarElement& E, int Start);
@@ -327,11 +350,11 @@ bool TvxTranslation::MatchesText(const TvxGrammarElement& E, std::u16string_view
   return !FCaseSensitive && AnsiSameText(Token, text);
 }
 
-// One grammar element. Token elements read from the lexer and are matched when
-// the token fits; rule definitions, sequences and followed references are matched
-// when they get here; a matched element then wraps what it produced (node), emits
-// its leaf (add) and runs its children.
-bool TvxTranslation::Interpret(const TvxGrammarElement& Entry) {
+// One grammar element walked. Token elements read from the lexer and are
+// matched when the token fits; rule definitions, sequences and followed
+// references are matched when they get here; a matched element then wraps what
+// it produced (node), emits its leaf (add) and runs its children.
+bool TvxTranslation::Walk(const TvxGrammarElement& Entry) {
   if (FDepth >= vxMaxTranslateDepth) throw EStackOverflow(SNestingTooDeep);
   struct Level {
     int& Depth;
@@ -341,19 +364,6 @@ bool TvxTranslation::Interpret(const TvxGrammarElement& Entry) {
   } level(FDepth);
 
   const int start = FLex.Position();
-  // An element none of whose tokens can start at the next character fails as
-  // its walk would, with the error that walk would leave (see vx_ilgrammar).
-  auto failsQuietly = [&](const TvxGrammarElement& X) {
-    if (!X.Quiet || !FFirst) return false;
-    const char16_t next = NextChar(start);
-    if (next < 128 && !FFirst[X.Index].Has(next) && FDepth + X.FailDepth <= vxMaxTranslateDepth) {
-      if (X.FailError) RecordError(*X.FailError, start);
-      FLex.SetPosition(start);
-      return true;
-    }
-    return false;
-  };
-  if (failsQuietly(Entry)) return false;
   // A reference that only passes on its rule's result is walked as the rule,
   // on the rule's own level, in this call.
   const TvxGrammarElement* walked = &Entry;
@@ -362,7 +372,8 @@ bool TvxTranslation::Interpret(const TvxGrammarElement& Entry) {
     ++FDepth;
     ++level.Count;
     walked = Entry.Target;
-    if (failsQuietly(*walked)) return false;
+    bool result;
+    if (Answered(*walked, start, FDepth, result)) return result;
   }
   const TvxGrammarElement& E = *walked;
   const TvxMark mark = FOut.Tail();
