@@ -75,13 +75,12 @@ TvxVarType KindOfValue(const Variant& v) {
 
 }  // namespace
 
-TvxOperandNode::TvxOperandNode(const Variant& Value) {
-  FValue = Value;
+TvxOperandNode::TvxOperandNode(const Variant& Value) : FValue(Value) {
   FTyp = KindOfValue(Value);
   FLeaf = LeafKind::Const;
 }
 
-TvxDesignatorNode::TvxDesignatorNode(TvxDesignator* ADesignator) : TvxOperandNode(Variant::Null()) {
+TvxDesignatorNode::TvxDesignatorNode(TvxDesignator* ADesignator) {
   FPath = ADesignator;
   FTyp = ADesignator->Typ();
   FTypeName = ADesignator->TypeName();
@@ -95,14 +94,13 @@ TvxDesignatorNode::TvxDesignatorNode(TvxDesignator* ADesignator) : TvxOperandNod
   FLeaf = FDirect ? LeafKind::Var : LeafKind::Path;
 }
 
-TvxDesignatorNode::TvxDesignatorNode(TvxCustomVariable* AVar, Lone AKind, const TvxDesignator* AFrom)
-    : TvxOperandNode(Variant::Null()) {
+TvxDesignatorNode::TvxDesignatorNode(TvxCustomVariable* AVar, Lone AKind, const TvxDesignator* AFrom) {
   FPath = AFrom->Program();
   FVar = AVar;
   FLone = AKind;
   FTyp = AFrom->Typ();
   FTypeName = AFrom->TypeName();
-  FIsReadOnly = AFrom->IsReadOnly();
+  FReadOnly = AFrom->IsReadOnly();
   FDirect = AKind == Lone::Param || AVar->ClassType() == TvxVariable::StaticClass();
   FLeaf = FDirect ? LeafKind::Var : LeafKind::Path;
 }
@@ -142,7 +140,7 @@ TvxDesignator* TvxDesignatorNode::Designator() {
     d->Finalize();
     d->SetTyp(FTyp);
     d->SetTypeName(FTypeName);
-    d->SetIsReadOnly(FIsReadOnly);
+    d->SetIsReadOnly(FReadOnly);
     FPath = d.release();
     FPathMade = true;
   }
@@ -150,7 +148,7 @@ TvxDesignator* TvxDesignatorNode::Designator() {
 }
 
 bool TvxDesignatorNode::PathReadOnly() const {
-  if (IsLone()) return FIsReadOnly;
+  if (IsLone()) return FReadOnly;
   return static_cast<TvxDesignator*>(FPath)->IsReadOnly();
 }
 
@@ -183,8 +181,7 @@ void TvxDesignatorNode::SetPathValue(const Variant& Value) {
   Designator()->SetValue(Value);
 }
 
-TvxSetNode::TvxSetNode(TvxSetExpression* ASetExpression)
-    : TvxOperandNode(Variant::Null()), FSetExpression(ASetExpression) {
+TvxSetNode::TvxSetNode(TvxSetExpression* ASetExpression) : FSetExpression(ASetExpression) {
   FTyp = fvtVariant;
   FLeaf = LeafKind::None;
 }
@@ -593,10 +590,7 @@ String TvxExpression::Optimize(TvxDesignator* Designator) {
 }
 
 TvxCustomVariable* TvxExpression::SingleItem() const {
-  if (auto* dn = vxAs<TvxDesignatorNode>(FNode)) {
-    return dn->Var();
-  }
-  if (vxAs<TvxOperandNode>(FNode)) return FNode;
+  if (auto* dn = vxAs<TvxDesignatorNode>(FNode)) return dn->Var();
   return nullptr;
 }
 

@@ -60,12 +60,32 @@ enum TvxOperatorType : std::uint8_t {
 
 // A node owns FLeft and FRight; FParent is a back reference. Destroying a node
 // frees its subtree without recursion, so a tree of any depth goes safely.
-class TvxExpressionNode : public TvxCustomVariable {
-  VX_CLASS(TvxExpressionNode, TvxCustomVariable)
+//
+// A node is no item: a program holds tens of thousands of them, so it carries
+// only what a tree needs (its kind and type name, its position, its links, its
+// typed function) and computes its value through GetValue; a constant leaf
+// holds its value, a designator leaf what it reads.
+class TvxExpressionNode : public TObject {
+  VX_CLASS(TvxExpressionNode, TObject)
 
 public:
-  TvxExpressionNode() : TvxCustomVariable(String(), fvtVariant, String()) {}
+  TvxExpressionNode() noexcept = default;
   ~TvxExpressionNode() override;
+
+  virtual Variant GetValue() = 0;
+  // The static kind (and the type name a class kind carries), set when built
+  // and, for an operator, by the expression's typing.
+  TvxVarType Typ() const noexcept { return FTyp; }
+  void SetTyp(TvxVarType Value) noexcept { FTyp = Value; }
+  const String& TypeName() const noexcept { return FTypeName; }
+  void SetTypeName(const String& Value) { FTypeName = Value; }
+  TvxTypeRec TypeRec() const { return {FTyp, FTypeName}; }
+  // Where the node's item stands in the source (an operator's: its errors).
+  const TvxSourcePos& Position() const noexcept { return FSourcePos; }
+  String SourcePos() const { return FSourcePos.Text(); }
+  void SetSourcePos(const TvxSourcePos& Value) { FSourcePos = Value; }
+  // A constant leaf's value (LeafKind Const only).
+  inline Variant& PValue() noexcept;
 
   virtual int Priority() const = 0;
   // Attaches Node as FLeft when that is empty, else as FRight when that is
@@ -107,7 +127,8 @@ public:
 
 protected:
   friend class TvxExpression;
-  // The small fields first: they share the last word of the item's fields.
+  // The small fields first: they share the last word of the object's fields.
+  TvxVarType FTyp = fvtVariant;
   LeafKind FLeaf = LeafKind::None;
   NumKind FNum = NumKind::None;
   bool FNumRoot = false;
@@ -115,6 +136,8 @@ protected:
   TvxExpressionNode* FRight = nullptr;
   TvxExpressionNode* FParent = nullptr;
   NumFn FNumFn = nullptr;
+  TvxSourcePos FSourcePos;
+  String FTypeName;
 };
 
 // A number or Boolean computed on the typed path: Type is varInteger, varDouble
@@ -192,7 +215,13 @@ public:
   explicit TvxOperandNode(const Variant& Value);
   int Priority() const override { return 0; }
   Variant GetValue() override { return FValue; }
+
+private:
+  friend class TvxExpressionNode;
+  Variant FValue;
 };
+
+inline Variant& TvxExpressionNode::PValue() noexcept { return static_cast<TvxOperandNode*>(this)->FValue; }
 
 // A leaf reading a designator. FVar is what is read at run time: the variable
 // or parameter itself when the designator names one alone, else the designator.
@@ -202,12 +231,13 @@ public:
 // the scope the path would have been made in, and makes the path the first
 // time something asks for it (Designator). What the path would report (its
 // kind, type name, read-only flag) the leaf keeps itself.
-class TvxDesignatorNode : public TvxOperandNode {
-  VX_CLASS(TvxDesignatorNode, TvxOperandNode)
+class TvxDesignatorNode : public TvxExpressionNode {
+  VX_CLASS(TvxDesignatorNode, TvxExpressionNode)
 
 public:
   explicit TvxDesignatorNode(TvxDesignator* ADesignator);  // takes ownership
   ~TvxDesignatorNode() override;
+  int Priority() const override { return 0; }
   // The leaf for D (taking ownership): a lone read, with D freed, when D is
   // a lone variable or parameter, else a leaf holding D. A lone read's
   // position is its step's, which the path made later is given (a leaf's
@@ -249,6 +279,7 @@ private:
   bool FDirect;
   Lone FLone = Lone::No;
   bool FPathMade = false;
+  bool FReadOnly = false;  // a lone read's path may not be written
 };
 
 // The typed functions of «v - c» and «v + c» on Integers (v a variable, c a
@@ -290,12 +321,13 @@ inline Variant vxNodeValue(TvxExpressionNode* Node) {
 }
 
 // A leaf holding a set constructor written in place.
-class TvxSetNode : public TvxOperandNode {
-  VX_CLASS(TvxSetNode, TvxOperandNode)
+class TvxSetNode : public TvxExpressionNode {
+  VX_CLASS(TvxSetNode, TvxExpressionNode)
 
 public:
   explicit TvxSetNode(TvxSetExpression* ASetExpression);  // takes ownership
   ~TvxSetNode() override;
+  int Priority() const override { return 0; }
   Variant GetValue() override;
   TvxSetExpression* SetExpression() const noexcept { return FSetExpression; }
 
@@ -413,8 +445,8 @@ public:
   // the expression stays as it is. Designator is the assignment's target.
   String Optimize(TvxDesignator* Designator);
   // The item an assignment may read instead of the expression: the variable of
-  // a lone variable designator, the designator of another lone designator, a
-  // lone constant or set node; else nullptr.
+  // a lone variable designator, the designator of another lone designator;
+  // else nullptr (a lone constant is no item: it is the tree's root).
   TvxCustomVariable* SingleItem() const;
 
   Variant GetValue() override;
