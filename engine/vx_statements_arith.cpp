@@ -26,7 +26,7 @@ namespace {
       if (!v->OnGetVarValue) return v->PValue();
       return v->GetValue();
     }
-    case TvxExpressionNode::LeafKind::Path: return static_cast<TvxDesignatorNode*>(n)->Var()->GetValue();
+    case TvxExpressionNode::LeafKind::Path: [[likely]] return static_cast<TvxDesignatorNode*>(n)->Var()->GetValue();
     default: return vxNodeValue(n);
   }
 }
