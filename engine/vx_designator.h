@@ -113,6 +113,17 @@ private:
   TvxPtrVector<TvxParamItem*> FParams;
 };
 
+// Where a declared array's elements are for a typed element path
+// (TvxArrayDesignator::PlanSlot).
+struct TvxSlotPlan {
+  const Variant* Index = nullptr;     // the lone index variable's storage, else nullptr:
+  TvxExpressionNode* Root = nullptr;  // the index's typed tree and its depth
+  int Depth = 1;
+  Variant* Items = nullptr;  // the elements, from the low bound
+  std::int32_t Low = 0;
+  std::uint32_t Span = 0;  // the high bound less the low bound
+};
+
 enum TvxDesignatorKind : std::uint8_t { dkOther = 0, dkVariable = 1, dkStringArray = 2, dkArray = 3 };
 
 class TvxDesignator : public TvxCustomVariable {
@@ -233,6 +244,14 @@ public:
   // other value shares.
   template <bool Write>
   [[gnu::always_inline]] inline Variant* TypedSlot();
+  // TypedSlot in two halves: PlanSlot tests what holds for every index (the
+  // hooks, the array and its bounds) and records where the slots are, false
+  // when no index would have a slot; vxPlannedSlot then finds the index's
+  // slot (inline, in vx_designator_elem.h). A plan stays true while no hook
+  // is set and no array is stored, freed or shared: a loop's iterations that
+  // only go the statements' fast ways use one plan.
+  template <bool Write>
+  [[gnu::always_inline]] inline bool PlanSlot(TvxSlotPlan& Plan);
 
 private:
   TvxCustomHelper* PrepareHelper();

@@ -30,6 +30,7 @@ namespace vx {
 class TvxScript;
 class TvxExpressionNode;
 class TvxIntTest;
+class TvxStatement;
 struct TvxNum;
 
 // A loop body's shape (TvxStatement::FastBody): this bit when an if is among
@@ -43,6 +44,26 @@ struct TvxBodyShape {
   int Shape = -1;
   std::size_t Count = ~std::size_t{0};
   std::uint64_t Removals = 0;
+};
+
+// One statement of a loop body's plan (TvxStatement::MakePlan): what its fast
+// way looks up before it acts, looked up once for the iterations that follow.
+struct TvxPlanStep {
+  enum class TKind : std::uint8_t {
+    Fast,      // an assignment's fast way as it is (RunFastInline)
+    ElemLeaf,  // a constant or a plain variable (Source) into an element (Slot)
+    Elem,      // a typed value into an element (Slot)
+    Num,       // a typed value into a plain variable (Target)
+    LeafAdd,   // «x := x + e» and «x := x - e», x (Target) and e (Source) Integers
+    LeafSub,
+    If,        // an if's typed condition as it is (TestFast)
+    IfElem,    // an if whose condition is an element read (Slot)
+  };
+  TKind Kind = TKind::Fast;
+  TvxStatement* Stmt = nullptr;
+  Variant* Target = nullptr;
+  const Variant* Source = nullptr;
+  TvxSlotPlan Slot;
 };
 
 class TvxStatement : public TvxItemList {
@@ -92,6 +113,19 @@ public:
   [[gnu::always_inline]] inline bool RunFastBody(TObject* const* Items, std::size_t Count, int Test,
                                                  const TvxSourcePos* LastPos);
   inline int FastBody() const noexcept;
+  // After a run of RunFastBody that gave true, and as long as every iteration
+  // since went its fast ways in place and the loop's test was computed in
+  // place, nothing but those ways ran: no hook was set, no run flag, no
+  // recorded error position, no line hook, no array stored, shared or freed,
+  // no variable moved. MakePlan looks up for each of the Count statements
+  // Items (at most three) what its fast way tests of those (false when a
+  // fast way would give up on it, or for more statements); RunPlanned is
+  // RunFastBody<true, Ifs, Fixed> for such iterations, with the plan's
+  // lookups. Once it gives false, the plan is to be made again.
+  inline bool MakePlan(TvxPlanStep* Plan, TObject* const* Items, std::size_t Count) const;
+  template <bool Ifs, int Fixed>
+  [[gnu::always_inline]] inline bool RunPlanned(const TvxPlanStep* Plan, TObject* const* Items, std::size_t Count,
+                                                int Test);
   inline int BodyShape(TvxBodyShape& Cache) const noexcept;
 
   TvxScript* Program() const noexcept { return FProgram; }
@@ -110,6 +144,16 @@ protected:
   // Runs one statement of a list, its position recorded first (inline, in
   // vx_statements_run.h).
   static inline void RunChild(TvxScript* Prog, TvxStatement* Child);
+  // Where RunFastBody and RunPlanned leave their fast ways, at the statement
+  // K of the N Items, and give back the Steps they took for the whole body
+  // for the statements not run yet: from K on as the list runs them
+  // (LeaveFast), or after the if at K runs its branch Part as the if runs it,
+  // its line step taken (LeaveAtBranch); RunRest runs the statements from K on.
+  [[gnu::always_inline]] static inline void LeaveFast(TvxScript* Prog, TObject* const* Items, std::size_t K,
+                                                      std::size_t N, int Steps);
+  [[gnu::always_inline]] static inline void LeaveAtBranch(TvxScript* Prog, TObject* const* Items, std::size_t K,
+                                                          std::size_t N, int Steps, TvxStatement* Part);
+  static inline void RunRest(TvxScript* Prog, TObject* const* Items, std::size_t K, std::size_t N);
   // The per-line hook, with this statement's unit and position, and a step of
   // the run (inline, in vx_statements_run.h); RunLineSlow is its way out to a
   // poll of the run or to a hook.
@@ -245,6 +289,10 @@ protected:
   [[gnu::always_inline]] inline bool CompoundLeafFast();
   // The fast way in place for the commonest kinds, else false (nothing done).
   inline bool RunFastInline();
+  // The statement's step of a loop body's plan (false: its fast way would
+  // give up), and its fast way with the plan's lookups.
+  inline bool PlanStep(TvxPlanStep& Step);
+  [[gnu::always_inline]] static inline bool RunStep(const TvxPlanStep& Step);
   template <TVarOp Op>
   inline bool CompoundTyped();
   bool CompoundNum(TVarOp Op, Variant& Target, const TvxNum& Value);
@@ -336,6 +384,9 @@ public:
   // In a loop's fast body: the condition on the typed path, 1 true, 0 false,
   // -1 not known there (inline, in vx_statements_run.h).
   inline int TestFast();
+  // The if's step of a loop body's plan, and TestFast with it.
+  inline bool PlanTest(TvxPlanStep& Step);
+  [[gnu::always_inline]] static inline int TestPlanned(const TvxPlanStep& Step);
 
 private:
   friend class TvxStatement;

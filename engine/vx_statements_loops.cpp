@@ -28,6 +28,36 @@ TvxForStmt::~TvxForStmt() = default;
 TvxVbForStmt::~TvxVbForStmt() = default;
 TvxCppForStmt::~TvxCppForStmt() = default;
 
+// A loop whose body may be planned (a fast body of up to three statements)
+// keeps its plan here: Planned while the plan holds, Plannable until a plan
+// could not be made (the loop then goes on without one).
+template <bool Fast, bool Ifs, int Fixed>
+struct TvxLoopPlan {
+  static constexpr bool Possible = Fast && (Fixed != 0 || Ifs);
+  TvxPlanStep Steps[Possible ? 3 : 1];
+  bool Planned = false;
+  bool Plannable = Possible;
+  // RunFastBody, or RunPlanned while a plan holds; a run of RunFastBody that
+  // gave true makes the plan.
+  template <bool Going>
+  [[gnu::always_inline]] bool Run(TvxStatement* Loop, TObject* const* Items, std::size_t Count, int Test,
+                                  const TvxSourcePos* Last) {
+    if constexpr (Possible) {
+      if (Planned) {
+        if (Loop->RunPlanned<Ifs, Fixed>(Steps, Items, Count, Test)) [[likely]]
+          return true;
+        Planned = false;
+        return false;
+      }
+    }
+    if (!Loop->RunFastBody<Going, Ifs, Fixed>(Items, Count, Test, Last)) return false;
+    if constexpr (Possible) {
+      if (Plannable) Planned = Plannable = Loop->MakePlan(Steps, Items, Count);
+    }
+    return true;
+  }
+};
+
 // The iterations, for the body's shape (Fast, Ifs, Fixed) and the
 // condition's (And: TvxIntTest::HasAnd).
 template <bool Fast, bool Ifs, int Fixed, bool And>
@@ -35,11 +65,18 @@ void TvxWhileStmt::Iterate(const TvxIntTest& Test, TObject* const* Items, std::s
                            const TvxSourcePos* Last) {
   TvxCustomExpression* cond = FCondition.get();
   TvxStatement* only = OnlyChild();
+  TvxLoopPlan<Fast, Ifs, Fixed> plan;
   for (;;) {
     const int t = Test.Value<And>();
-    if (!(t >= 0 ? t != 0 : IsTrue(cond))) break;
+    if (t < 0) [[unlikely]] {
+      // The generic test may run anything.
+      plan.Planned = false;
+      if (!IsTrue(cond)) break;
+    } else if (!t) {
+      break;
+    }
     if constexpr (Fast) {
-      if (RunFastBody<false, Ifs, Fixed>(Items, Count, 1, Last)) continue;
+      if (plan.template Run<false>(this, Items, Count, 1, Last)) continue;
     } else {
       RunHeld<false>(only);
     }
@@ -77,22 +114,25 @@ void TvxRepeatStmt::Execute() {
   TvxStatement* only = OnlyChild();
   const TvxDepthGuard body = HoldBody();
   const TvxIntTest test(cond, false);
-  auto holds = [&] {
-    const int t = test.Value<false>();
-    return t >= 0 ? t != 0 : IsTrue(cond);
-  };
   TObject* const* items = FItems.data();
   const std::size_t n = FItems.size();
   const TvxSourcePos* last = n ? &Items(static_cast<int>(n) - 1)->Position() : nullptr;
   vxForBodyShape(BodyShape(FShape), [&]<bool Fast, bool Ifs, int Fixed>() {
+    TvxLoopPlan<Fast, Ifs, Fixed> plan;
     for (;;) {
       if constexpr (Fast) {
-        if (!RunFastBody<false, Ifs, Fixed>(items, n, 1, last) && !LoopGoesOn()) break;
+        if (!plan.template Run<false>(this, items, n, 1, last) && !LoopGoesOn()) break;
       } else {
         RunHeld<false>(only);
         if (!LoopGoesOn()) break;
       }
-      if (holds() != FInverseCondition) break;
+      int t = test.Value<false>();
+      if (t < 0) [[unlikely]] {
+        // The generic test may run anything.
+        plan.Planned = false;
+        t = IsTrue(cond);
+      }
+      if ((t != 0) != FInverseCondition) break;
     }
   });
   EndLoop();
@@ -106,6 +146,7 @@ template <bool Fast, bool Ifs, int Fixed>
   TObject* const* items = FItems.data();
   const std::size_t n = FItems.size();
   const TvxSourcePos* last = n ? &static_cast<TvxStatement*>(items[n - 1])->Position() : nullptr;
+  TvxLoopPlan<Fast, Ifs, Fixed> plan;
   for (std::int32_t i = a;; i += delta) {
     // The body may have stored another kind in the counter.
     if (stored.VarType() == varInteger)
@@ -113,7 +154,7 @@ template <bool Fast, bool Ifs, int Fixed>
     else
       stored = Variant(i);
     if constexpr (Fast) {
-      if (RunFastBody<true, Ifs, Fixed>(items, n, i != b, last)) {
+      if (plan.template Run<true>(this, items, n, i != b, last)) {
         if (i == b) break;
         continue;
       }

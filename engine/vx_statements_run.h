@@ -282,6 +282,31 @@ template <TVarOp Op>
   return r.B ? 1 : 0;
 }
 
+inline void TvxStatement::RunRest(TvxScript* Prog, TObject* const* Items, std::size_t K, std::size_t N) {
+  for (; K < N; ++K) {
+    RunChild(Prog, static_cast<TvxStatement*>(Items[K]));
+    if (Prog->AnyRunFlag()) return;
+  }
+}
+
+[[gnu::always_inline]] inline void TvxStatement::LeaveFast(TvxScript* Prog, TObject* const* Items, std::size_t K,
+                                                           std::size_t N, int Steps) {
+  runstep::Countdown += Steps - static_cast<int>(K);
+  RunRest(Prog, Items, K, N);
+}
+
+[[gnu::always_inline]] inline void TvxStatement::LeaveAtBranch(TvxScript* Prog, TObject* const* Items, std::size_t K,
+                                                               std::size_t N, int Steps, TvxStatement* Part) {
+  runstep::Countdown += Steps - static_cast<int>(K) - 1;
+  Prog->FLastSourcePos = &static_cast<TvxStatement*>(Items[K])->FSourcePos;
+  try {
+    Part->RunBody();
+  } catch (...) {
+    ChildFailed(Prog);
+  }
+  if (K + 1 < N && !Prog->AnyRunFlag()) RunRest(Prog, Items, K + 1, N);
+}
+
 // One run of a FastBody list (its N statements Items) as RunHeld runs it,
 // and then, when Test is 1, the step the loop takes before its next test
 // (LoopGoesOn). While no run flag is set, no hook is to be called and the
@@ -314,20 +339,7 @@ template <bool Going, bool Ifs, int Fixed>
         TvxStatement* part = t ? branch : branch->FElseStmt.get();
         // A false condition without an else part is the whole if.
         if (!t && part->FItems.empty()) continue;
-        // The branch runs as the if runs it (its line step is taken); the
-        // statements after it as the list runs them.
-        runstep::Countdown += steps - static_cast<int>(k) - 1;
-        prog->FLastSourcePos = &child->FSourcePos;
-        try {
-          part->RunBody();
-        } catch (...) {
-          ChildFailed(prog);
-        }
-        if (prog->AnyRunFlag()) return false;
-        for (++k; k < n; ++k) {
-          RunChild(prog, static_cast<TvxStatement*>(Items[k]));
-          if (prog->AnyRunFlag()) return false;
-        }
+        LeaveAtBranch(prog, Items, k, n, steps, part);
         return false;
       }
       if (k == n) [[likely]] {
@@ -335,11 +347,7 @@ template <bool Going, bool Ifs, int Fixed>
         prog->FLastSourcePos = LastPos;
         return true;
       }
-      runstep::Countdown += steps - static_cast<int>(k);
-      for (; k < n; ++k) {
-        RunChild(prog, static_cast<TvxStatement*>(Items[k]));
-        if (prog->AnyRunFlag()) return false;
-      }
+      LeaveFast(prog, Items, k, n, steps);
       return false;
     }
     runstep::Countdown += steps;
@@ -378,6 +386,170 @@ inline int TvxStatement::BodyShape(TvxBodyShape& Cache) const noexcept {
     Cache.Removals = removals;
   }
   return Cache.Shape;
+}
+
+// --- Planned bodies -------------------------------------------------------------------
+//
+// A planned step stores only values without a counted payload, over values
+// without one (on any other it gives up, and the statement runs as the list
+// runs it), so that no value is freed and no destructor runs while a plan is
+// in use.
+
+inline bool TvxAssignmentStmt::PlanStep(TvxPlanStep& Step) {
+  using K = TvxPlanStep::TKind;
+  Step.Stmt = this;
+  TvxCustomVariable* v = FVar;
+  switch (FInline) {
+    case TInline::ElemLeaf: {
+      // The leaf keeps a kind without a counted payload: only fast ways
+      // store into it meanwhile.
+      const Variant* e;
+      if (!LeafStored(e) || !Variant::IsPlainSmallKind(e->VarType())) return false;
+      Step.Kind = K::ElemLeaf;
+      Step.Source = e;
+      return static_cast<TvxArrayDesignator*>(v)->PlanSlot<true>(Step.Slot);
+    }
+    case TInline::Elem:
+      Step.Kind = K::Elem;
+      return static_cast<TvxArrayDesignator*>(v)->PlanSlot<true>(Step.Slot);
+    case TInline::LeafAdd:
+    case TInline::LeafSub: {
+      const Variant* e;
+      if (!LeafStored(e) || v->OnGetVarValue || v->OnSetVarValue || v->IsReadOnly() ||
+          !(FStoreAsIs >> varInteger & 1))
+        return false;
+      Step.Kind = FInline == TInline::LeafAdd ? K::LeafAdd : K::LeafSub;
+      Step.Target = &v->PValue();
+      Step.Source = e;
+      return true;
+    }
+    case TInline::Num:
+      if (v->OnSetVarValue || v->IsReadOnly() || !Variant::IsPlainSmallKind(v->PValue().VarType())) return false;
+      Step.Kind = K::Num;
+      Step.Target = &v->PValue();
+      return true;
+    case TInline::Copy:
+      // CopyPlain replaces a value with a counted payload out of line.
+      Step.Kind = K::Fast;
+      return Variant::IsPlainSmallKind(v->PValue().VarType());
+    default: return false;
+  }
+}
+
+// The element's slot, over a value without a counted payload (else nullptr).
+[[gnu::always_inline]] inline Variant* vxPlannedPlainSlot(const TvxSlotPlan& Plan) {
+  Variant* slot = vxPlannedSlot(Plan);
+  return slot && Variant::IsPlainSmallKind(slot->VarType()) ? slot : nullptr;
+}
+
+template <TVarOp Op>
+[[gnu::always_inline]] inline bool vxPlannedIntOp(const TvxPlanStep& Step) {
+  Variant& target = *Step.Target;
+  const Variant& e = *Step.Source;
+  std::int32_t i;
+  if (target.VarType() != varInteger || e.VarType() != varInteger ||
+      !vxIntOp<Op>(target.RawInteger(), e.RawInteger(), i))
+    return false;
+  target.SetRawInteger(i);
+  return true;
+}
+
+[[gnu::always_inline]] inline bool TvxAssignmentStmt::RunStep(const TvxPlanStep& Step) {
+  using K = TvxPlanStep::TKind;
+  const K k = Step.Kind;
+  if (k == K::ElemLeaf) [[likely]] {
+    Variant* slot = vxPlannedPlainSlot(Step.Slot);
+    if (!slot) return false;
+    slot->AssignPlain(*Step.Source);
+    return true;
+  }
+  if (k == K::LeafAdd) [[likely]]
+    return vxPlannedIntOp<TVarOp::Add>(Step);
+  auto* a = static_cast<TvxAssignmentStmt*>(Step.Stmt);
+  if (k == K::Num) {
+    const TvxNum r = a->FExprNum->NumFunc()(a->FExprNum);
+    if (!(a->FStoreAsIs >> r.Type & 1) || r.Type == varEmpty) return false;
+    vxStoreNum(*Step.Target, r);
+    return true;
+  }
+  if (k == K::LeafSub) return vxPlannedIntOp<TVarOp::Subtract>(Step);
+  if (k == K::Elem) {
+    TvxNum r;
+    if (!vxTryNumGuarded(a->FExprNum, a->FExprDepth, r)) return false;
+    Variant* slot = vxPlannedPlainSlot(Step.Slot);
+    if (!slot) return false;
+    vxStoreNum(*slot, r);
+    return true;
+  }
+  return a->RunFastInline();
+}
+
+inline bool TvxIfStmt::PlanTest(TvxPlanStep& Step) {
+  Step.Stmt = this;
+  TvxExpressionNode* root = FCondition ? FCondition->TypedRoot() : nullptr;
+  if (!root) return false;
+  if (root->Num() != TvxExpressionNode::NumKind::Elem) {
+    Step.Kind = TvxPlanStep::TKind::If;
+    return true;
+  }
+  Step.Kind = TvxPlanStep::TKind::IfElem;
+  return static_cast<TvxArrayDesignator*>(static_cast<TvxDesignatorNode*>(root)->Designator())
+      ->PlanSlot<false>(Step.Slot);
+}
+
+[[gnu::always_inline]] inline int TvxIfStmt::TestPlanned(const TvxPlanStep& Step) {
+  if (Step.Kind != TvxPlanStep::TKind::IfElem) return static_cast<TvxIfStmt*>(Step.Stmt)->TestFast();
+  const Variant* slot = vxPlannedSlot(Step.Slot);
+  TvxNum r;
+  if (!slot || !vxNumOfValue(*slot, r) || r.Type != varBoolean) return -1;
+  return r.B ? 1 : 0;
+}
+
+inline bool TvxStatement::MakePlan(TvxPlanStep* Plan, TObject* const* Items, std::size_t Count) const {
+  if (Count > 3) return false;
+  for (std::size_t k = 0; k < Count; ++k) {
+    auto* s = static_cast<TvxStatement*>(Items[k]);
+    if (s->FExec == &TvxIfStmt::ExecIf ? !static_cast<TvxIfStmt*>(s)->PlanTest(Plan[k])
+                                       : !static_cast<TvxAssignmentStmt*>(s)->PlanStep(Plan[k]))
+      return false;
+  }
+  return true;
+}
+
+// RunFastBody's test of the run flags, the line hook and the recorded error
+// position holds from the run that made the plan on, and so does the position
+// it leaves: only the countdown is left to look at.
+template <bool Ifs, int Fixed>
+[[gnu::always_inline]] inline bool TvxStatement::RunPlanned(const TvxPlanStep* Plan, TObject* const* Items,
+                                                            std::size_t Count, int Test) {
+  const std::size_t n = Fixed ? static_cast<std::size_t>(Fixed) : Count;
+  const int steps = static_cast<int>(n) + Test;
+  if ((runstep::Countdown -= steps) <= 0) [[unlikely]] {
+    runstep::Countdown += steps;
+    RunHeld<true>(OnlyChild());
+    return false;
+  }
+  for (std::size_t k = 0; k < n; ++k) {
+    const TvxPlanStep& step = Plan[k];
+    if (!Ifs || step.Kind < TvxPlanStep::TKind::If) {
+      if (!TvxAssignmentStmt::RunStep(step)) [[unlikely]] {
+        LeaveFast(FProgram, Items, k, n, steps);
+        return false;
+      }
+      continue;
+    }
+    const int t = TvxIfStmt::TestPlanned(step);
+    if (t < 0) [[unlikely]] {
+      LeaveFast(FProgram, Items, k, n, steps);
+      return false;
+    }
+    auto* branch = static_cast<TvxIfStmt*>(step.Stmt);
+    TvxStatement* part = t ? branch : branch->FElseStmt.get();
+    if (!t && part->FItems.empty()) continue;
+    LeaveAtBranch(FProgram, Items, k, n, steps, part);
+    return false;
+  }
+  return true;
 }
 
 // Calls Run.template operator()<Fast, Ifs, Fixed>() for the body shape Shape

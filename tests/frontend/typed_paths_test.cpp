@@ -498,10 +498,27 @@ TEST_F(TypedPaths, ElementsInLoopBodies) {
        "i := i + 1 end",
        "n=20 i=4"},
       {"i := 0; repeat a[i] := i; i := i + 1 until i > 3; n := a[3]", "n=3 i=4"},
+      // The same after iterations that went their fast ways: an index that
+      // leaves the bounds, turns real, an element of another kind met on a
+      // write and on a read, an array replaced by a branch.
+      {"n := 0; for i := 2 downto -1 do begin a[i] := i; n := n + 1 end",
+       "|error 3:41: Variant or safe array index out of bounds|n=3 i=-1"},
+      {"n := 0; i := 0; repeat f[i] := True; i := i + 1 until i = 5",
+       "|error 3:26: Variant or safe array index out of bounds|n=0 i=4"},
+      {"n := 0; v := 0; for i := 0 to 3 do begin a[v] := 7 + i; v := i / 2 end; Print(a[0]); Print(a[1])",
+       "9|10|n=0 i=3"},
+      {"n := 0; e[2] := 'x'; for i := 0 to 3 do e[i] := i; Print(VarType(e[2])); Print(e[2])", "3|2|n=0 i=3"},
+      {"n := 0; e[2] := 'x'; for i := 0 to 3 do e[i] := i * 2; Print(VarType(e[2])); Print(e[2])",
+       "3|4|n=0 i=3"},
+      {"n := 0; v := 'yes'; for i := 0 to 3 do f[i] := False; f[2] := v; for i := 0 to 3 do if f[i] then n := n + 1",
+       "|error 3:87: Could not convert variant of type (UnicodeString) into type (Boolean)|n=0 i=2"},
+      {"for i := 0 to 3 do b[i] := 10 + i; n := 0; for i := 0 to 3 do begin a[i] := i; if i = 1 then a := b end; "
+       "Print(a[1]); Print(a[2]); Print(b[2])",
+       "11|2|12|n=0 i=3"},
   };
   const std::string decl =
       "var a, b: array[0..3] of Integer; f: array[0..3] of Boolean; d: array[0..3] of Double; "
-      "m: array[0..1, 0..1] of Integer; i, j, n: Integer; w: Int64; v: Variant";
+      "m: array[0..1, 0..1] of Integer; e: array[0..3] of Variant; i, j, n: Integer; w: Int64; v: Variant";
   for (const Case& c : cases) {
     auto outcome = [&](const std::string& d) {
       Out.clear();
@@ -555,18 +572,64 @@ TEST_F(TypedPaths, HooksInLoopBodies) {
   }
 }
 
+// Read hooks that a host function in a branch sets on the index and on a
+// compound assignment's target while a loop runs, after iterations that went
+// their fast ways: the iterations after it call them as the generic path
+// does.
+TEST_F(TypedPaths, HooksSetWhileALoopRuns) {
+  const std::string source =
+      "var a: array[0..5] of Integer; i, n: Integer;\nbegin\n  n := 0;\n  for i := 0 to 5 do a[i] := 0;\n"
+      "  for i := 0 to 5 do begin a[i] := i; n := n + 1; if i = 2 then Hook end;\n  Print(a[4]); Print(n)\nend.";
+  std::string outcome[2];
+  int calls[2][2] = {};
+  for (int typed = 0; typed < 2; ++typed) {
+    Script.Clear();
+    AddPrint();
+    Out.clear();
+    int* count = calls[typed];
+    Script.AddMethod(u"procedure Hook",
+                     TvxCallMethodNewEvent([this, count](TObject*, const TClass*, const String&, TvxMethodHelper*) {
+                       Script.Find(u"n")->OnGetVarValue = [count](const String&, TvxVarType, const Variant& v) {
+                         ++count[0];
+                         return v;
+                       };
+                       // Every read of the index gives 1 from now on.
+                       Script.Find(u"i")->OnGetVarValue = [count](const String&, TvxVarType, const Variant&) {
+                         ++count[1];
+                         return Variant(std::int32_t{1});
+                       };
+                       return Variant();
+                     }));
+    Script.Lines()->SetText(Src(typed ? source : Untyped(source)));
+    ASSERT_TRUE(Script.Compile()) << Error();
+    Script.Execute();
+    outcome[typed] = Joined(Out);
+  }
+  EXPECT_EQ(outcome[1], "0|6");
+  EXPECT_EQ(outcome[1], outcome[0]);
+  EXPECT_GT(calls[1][0], 0);
+  EXPECT_GT(calls[1][1], 0);
+  for (int k = 0; k < 2; ++k) EXPECT_EQ(calls[1][k], calls[0][k]) << "hook " << k;
+}
+
 // A loop body of element writes, an if with a branch, compound assignments
 // (one onto a real, whose fast way gives up every time, so that the
-// statements after it run as the list runs them) and a for body of an if:
+// statements after it run as the list runs them), for bodies of an if and of
+// an element write and a short while body, which go their fast ways with a
+// plan from their second iteration on:
 // the line hook sees the same statements in the same order as on the
 // generic path; a Terminate from the hook at any of its calls, and a step
 // limit of any size, leave the same state (and the limit the same error
 // position).
 TEST_F(TypedPaths, RunControlInLoopBodies) {
   const std::string source =
-      "var a: array[0..5] of Integer; i, n: Integer; x: Double;\nbegin\n  i := 0; n := 0; x := 0;\n"
+      "var a: array[0..5] of Integer; f: array[0..5] of Boolean; i, n: Integer; x: Double;\nbegin\n"
+      "  i := 0; n := 0; x := 0;\n"
       "  while i < 6 do begin\n    a[i] := i;\n    x := x + i;\n    if a[i] > 2 then n := n + a[i];\n"
-      "    i := i + 1\n  end;\n  for i := 0 to 5 do if a[i] = 4 then n := n + 100;\n  Print(n); Print(x)\nend.";
+      "    i := i + 1\n  end;\n  for i := 0 to 5 do if a[i] = 4 then n := n + 100;\n"
+      "  for i := 0 to 5 do f[i] := a[i] mod 2 = 0;\n"
+      "  i := 0;\n  while i < 6 do begin\n    a[i] := a[i] + 1;\n    i := i + 1\n  end;\n"
+      "  for i := 0 to 5 do if f[i] then n := n + a[i];\n  Print(n); Print(x)\nend.";
   auto state = [&] { return Joined(Out) + " n=" + Shown(u"n") + " i=" + Shown(u"i") + " x=" + Shown(u"x"); };
   std::string lines[2];
   for (int typed = 0; typed < 2; ++typed) {
@@ -574,7 +637,7 @@ TEST_F(TypedPaths, RunControlInLoopBodies) {
     Script.OnRunLine = [&](TvxScript*, const String&, const String& pos) { lines[typed] += pos.toUtf8() + " "; };
     Script.Execute();
     Script.OnRunLine = nullptr;
-    EXPECT_EQ(state(), "112|15 n=112 i=5 x=15") << typed;
+    EXPECT_EQ(state(), "121|15 n=121 i=5 x=15") << typed;
   }
   EXPECT_EQ(lines[1], lines[0]);
   const int total = static_cast<int>(std::count(lines[1].begin(), lines[1].end(), ' '));
