@@ -36,6 +36,8 @@ struct TvxNum;
 // A loop body's shape (TvxStatement::FastBody): this bit when an if is among
 // its statements.
 inline constexpr int tvxBodyIfs = 0x10;
+// The shape of an empty body.
+inline constexpr int tvxBodyEmpty = 0x20;
 
 // A loop's body shape, worked out on the loop's first run and again whenever
 // the body has another number of statements or a statement may have been
@@ -103,6 +105,8 @@ public:
   }
   template <bool Going>
   [[gnu::always_inline]] inline void RunHeld(TvxStatement* Only);
+  template <bool Going, int Fixed>
+  [[gnu::always_inline]] inline void RunLoopBody(TvxStatement* Only);
   // RunHeld for a list whose statements all have a fast way (FastBody),
   // those run in place, with the loop's next step when Test is 1; true when
   // every one went its fast way (inline, in vx_statements_run.h).
@@ -178,6 +182,7 @@ protected:
   // After one run of a loop body, when the loop goes on (no other test comes
   // between): false when it must stop.
   inline bool LoopGoesOn();
+  inline bool LoopStepsOn();
 
   // A statement whose whole run is one known function (an assignment on its
   // fast way): a list calls it in place of the virtual Execute, which would

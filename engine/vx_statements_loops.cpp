@@ -78,7 +78,7 @@ void TvxWhileStmt::Iterate(const TvxIntTest& Test, TObject* const* Items, std::s
     if constexpr (Fast) {
       if (plan.template Run<false>(this, Items, Count, 1, Last)) continue;
     } else {
-      RunHeld<false>(only);
+      RunLoopBody<false, Fixed>(only);
     }
     if (!LoopGoesOn()) break;
   }
@@ -123,7 +123,7 @@ void TvxRepeatStmt::Execute() {
       if constexpr (Fast) {
         if (!plan.template Run<false>(this, items, n, 1, last) && !LoopGoesOn()) break;
       } else {
-        RunHeld<false>(only);
+        RunLoopBody<false, Fixed>(only);
         if (!LoopGoesOn()) break;
       }
       int t = test.Value<false>();
@@ -159,11 +159,11 @@ template <bool Fast, bool Ifs, int Fixed>
         continue;
       }
     } else {
-      RunHeld<true>(only);
+      RunLoopBody<true, Fixed>(only);
     }
     if (FProgram->AnyRunFlag()) [[unlikely]] {
       if (LoopShouldStop() || i == b || !NextIteration()) break;
-    } else if (i == b || !LoopGoesOn()) {
+    } else if (i == b || !LoopStepsOn()) {
       break;
     }
   }

@@ -73,6 +73,18 @@ template <bool Held>
   RunChild(Prog, static_cast<TvxStatement*>(FItems[0]));
 }
 
+// RunHeld for a loop's body: an empty one (Fixed -1) only clears the
+// recorded position, as the list would.
+template <bool Going, int Fixed>
+[[gnu::always_inline]] inline void TvxStatement::RunLoopBody(TvxStatement* Only) {
+  if constexpr (Fixed < 0) {
+    TvxScript* prog = FProgram;
+    if (!prog->FErrorPos.empty()) prog->FErrorPos.clear();
+  } else {
+    RunHeld<Going>(Only);
+  }
+}
+
 // ExecuteList in place, under a unit the caller holds. A loop knows the
 // script is not terminated (Going): it looked at the run flags itself.
 template <bool Going>
@@ -128,9 +140,14 @@ inline bool TvxStatement::NextIteration() {
 // LoopShouldStop and NextIteration in one: with no run flag set there is
 // nothing to stop or clear, and only a line hook or a poll can terminate.
 [[gnu::always_inline]] inline bool TvxStatement::LoopGoesOn() {
-  TvxScript* prog = FProgram;
-  if (prog->AnyRunFlag()) [[unlikely]]
+  if (FProgram->AnyRunFlag()) [[unlikely]]
     return !LoopShouldStop() && NextIteration();
+  return LoopStepsOn();
+}
+
+// NextIteration when the caller saw no run flag set.
+[[gnu::always_inline]] inline bool TvxStatement::LoopStepsOn() {
+  TvxScript* prog = FProgram;
   if (--runstep::Countdown > 0 && prog->FRunLineNone) [[likely]]
     return true;
   RunLineSlow();
@@ -359,9 +376,9 @@ template <bool Going, bool Ifs, int Fixed>
 // Every statement an assignment with a fast way the body runs in place, or
 // an if with a typed condition: the shape the loops are made for
 // (tvxBodyIfs when an if is among them, and the number of statements up to
-// three), else -1.
+// three), tvxBodyEmpty for an empty body, else -1.
 inline int TvxStatement::FastBody() const noexcept {
-  if (FItems.empty()) return -1;
+  if (FItems.empty()) return tvxBodyEmpty;
   int ifs = 0;
   for (TObject* o : FItems) {
     auto* s = static_cast<const TvxStatement*>(o);
@@ -553,7 +570,7 @@ template <bool Ifs, int Fixed>
 }
 
 // Calls Run.template operator()<Fast, Ifs, Fixed>() for the body shape Shape
-// (FastBody): the loop made for it.
+// (FastBody): the loop made for it; Fixed is -1 for an empty body.
 template <class F>
 [[gnu::always_inline]] inline void vxForBodyShape(int Shape, F&& Run) {
   switch (Shape) {
@@ -565,6 +582,7 @@ template <class F>
     case 2: Run.template operator()<true, false, 2>(); break;
     case 3: Run.template operator()<true, false, 3>(); break;
     case 0: Run.template operator()<true, false, 0>(); break;
+    case tvxBodyEmpty: Run.template operator()<false, false, -1>(); break;
     default: Run.template operator()<false, false, 0>(); break;
   }
 }
