@@ -20,6 +20,7 @@
 
 #include "engine/vx_helper_base.h"
 #include "engine/vx_rundepth.h"
+#include "engine/vx_sourcetext.h"
 
 namespace vx {
 
@@ -453,8 +454,11 @@ public:
   // Writes through the root designator when the expression is assignable.
   void SetValue(const Variant& Value) override;
 
-  const String& Source() const noexcept { return FSource; }
-  void SetSource(const String& Value) { FSource = Value; }
+  // The expression's source text (what a macro routine receives for it).
+  String Source() const { return FSource.Text(); }
+  void SetSource(const String& Value) { FSource = TvxSourceSpan::Of(Value); }
+  // The source text as where it lies in the program's text.
+  void SetSource(TvxSourceSpan Value) noexcept { FSource = std::move(Value); }
   TvxScript* Script() const noexcept { return FScript; }
   TvxExpressionNode* Root() const noexcept { return FNode; }
   // The depth of the finished tree: the units its evaluation reserves.
@@ -469,7 +473,7 @@ private:
   TvxExpressionNode* FCurNode;
   TvxExpressionNode* FNode;
   TvxScript* FScript;
-  String FSource;
+  TvxSourceSpan FSource;
   int FDepth = 1;
 };
 

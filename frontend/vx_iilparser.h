@@ -23,6 +23,7 @@
 #include "engine/vx_compiler.h"
 #include "engine/vx_iconst.h"
 #include "engine/vx_sourcepos.h"
+#include "engine/vx_sourcetext.h"
 #include "frontend/vx_iparser.h"
 #include "frontend/vx_xml.h"
 #include "rtl/vx_classes.h"
@@ -87,6 +88,11 @@ public:
   // rule naming an undefined rule raises "Invalid language definition"; a unit
   // file that cannot be opened raises its file error.
   bool MakeILScript(const String& Text);
+  // Says that the text of the last translation is Lines' text (Lines joined by
+  // CR LF): the expressions built next keep their source texts in the lines,
+  // and the translator lets its own copy of the text go. Nothing changes when
+  // Lines' text is not as long as the translated one.
+  void KeepSourceAsLines(const TStrings& Lines);
 
   // Whether translation passes over elements none of whose tokens can start at
   // the next character, recording the error their walk would leave (on by
@@ -193,6 +199,9 @@ public:
   String FLangName;
   bool FNeedDeclareVars = true;
   std::unique_ptr<TvxParser> FParser;
+  // The text of the last translation as the built expressions keep their
+  // source texts in it (nothing until the build or KeepSourceAsLines).
+  TvxSourceSpan FSourceText;
   TvxScript* FProgram;                       // not owned
   TvxXMLItem* FProgRoot = nullptr;           // building: the program element being built
   const TvxXMLItem* FRoot = nullptr;         // top element of the selected grammar (shared, read-only)

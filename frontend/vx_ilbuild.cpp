@@ -62,6 +62,8 @@ void TvxILParser::ParseILScript() {
   FBuildDepth = 0;
   FTypesOf.clear();
   FReleaseBuilt = true;
+  if (!FSourceText.Source() && FParser->Size() > 0)
+    FSourceText = TvxSourceSpan::Adopt(TvxSourceText::OfText(FParser->Text(), FParser->Size()));
   struct Restore {
     bool& Flag;
     ~Restore() { Flag = false; }

@@ -97,27 +97,17 @@ TPoint PropPoint(const TvxXMLItem* xi, std::u16string_view Name) {
 // The source text an expression came from: from its first token (pos) to just
 // after its last (pos1), in the main text of the last translation. Empty when
 // the program was built from IL alone.
-String SourceText(const TvxParser& Lexer, const TvxXMLItem* xi) {
-  const int size = Lexer.Size();
-  if (size == 0) return String();
+TvxSourceSpan SourceSpan(const TvxParser& Lexer, const TvxSourceSpan& Whole, const TvxXMLItem* xi) {
+  const TvxSourceText* text = Whole.Source();
+  const int size = text ? text->Size() : 0;
+  if (size == 0) return {};
   int from = Lexer.GetPlainPosition(PropPoint(xi, u"pos"));
   int to = Lexer.GetPlainPosition(PropPoint(xi, u"pos1"));
-  if (from < 0 || to < 0) return String();
+  if (from < 0 || to < 0) return {};
   if (from < 1) from = 1;
   if (to > size + 1) to = size + 1;
-  if (to <= from) return String();
-  const std::u16string_view text =
-      Lexer.Text().view().substr(static_cast<std::size_t>(from - 1), static_cast<std::size_t>(to - from));
-  // An expression of one token («0», «x») has the text of its only leaf,
-  // which the leaf shares.
-  const TvxXMLItem* leaf = xi;
-  while (leaf->Count() == 1) leaf = (*leaf)[0];
-  if (leaf != xi && leaf->Count() == 0) {
-    std::u16string_view value;
-    if (leaf->PropView(u"text", value) && value == text && value.find(u'&') == std::u16string_view::npos)
-      return leaf->GetProp(u"text");
-  }
-  return String(text);
+  if (to <= from) return {};
+  return TvxSourceSpan(text, from - 1, to - from);
 }
 
 // Operator texts are ASCII; they are matched in lower case.
@@ -270,7 +260,7 @@ TvxExpression* TvxILParser::DoExpression(TvxXMLItem* xi, TvxScript* Prog) {
   TvxBuildDepth depth(*this);
   auto e = std::make_unique<TvxExpression>(FProgram);
   AddExpressionItems(*this, e.get(), xi, Prog);
-  e->SetSource(SourceText(*FParser, xi));
+  e->SetSource(SourceSpan(*FParser, FSourceText, xi));
   if (const TvxExpression::TError error = e->Finalize()) {
     if (!error.Pos.empty()) FErrorPos = error.Pos;
     vxBuildFail(error.Msg.view());

@@ -15,7 +15,12 @@ namespace vx {
 TvxCompileResult TvxILCompiler::Compile(TvxScript* Script) const {
   TvxILParser translator(Script);
   translator.SelectLanguage(Script->SyntaxType());
-  if (translator.MakeILScript(Script->Lines()->Text())) translator.ParseILScript();
+  if (translator.MakeILScript(Script->Lines()->Text())) {
+    // The lines stay as they are while the program is built: its expressions
+    // keep their source texts in them, not in a copy of the whole text.
+    translator.KeepSourceAsLines(*Script->Lines());
+    translator.ParseILScript();
+  }
   return translator.Result();
 }
 

@@ -748,10 +748,18 @@ void TvxILParser::SelectLanguage(const String& LangName) {
 
 // ---- TvxILParser: translation -----------------------------------------------
 
+void TvxILParser::KeepSourceAsLines(const TStrings& Lines) {
+  TvxSourceSpan lines = TvxSourceSpan::Adopt(TvxSourceText::OfLines(Lines));
+  if (lines.Source()->Size() != FParser->Size()) return;
+  FSourceText = std::move(lines);
+  FParser->ReleaseText();
+}
+
 bool TvxILParser::MakeILScript(const String& Text) {
   if (!FLanguage) throw Exception(String(SInvalidLanguage));  // no language selected
   FILScript->Clear();
   FResult = TvxCompileResult();
+  FSourceText = TvxSourceSpan();
   FParser->SetText(Text);
 
   // A first line «#language NAME» selects the grammar for the rest of the text,

@@ -367,6 +367,16 @@ String TvxParser::GetXYPosition() const {
   return String(r);
 }
 
+void TvxParser::ReleaseText() noexcept {
+  FText = String();
+  FChars = u"";
+  FKeyMemoAt = nullptr;
+  FSize = 0;
+  FPosition = 1;
+  FLastPosition = 1;
+  ForgetSkips();
+}
+
 int TvxParser::GetPlainPosition(const TPoint& Point) const noexcept {
   std::int64_t y = std::int64_t(Point.Y) - 1;
   if (y < 0 || y >= static_cast<std::int64_t>(FYList.size())) return -1;

@@ -69,6 +69,9 @@ public:
   const String& Text() const noexcept { return FText; }
   // Length of the text without the sentinel.
   int Size() const noexcept { return FSize; }
+  // Lets the text go and keeps the line table: the text reads as empty from
+  // position 1, and GetPlainPosition answers as it did for the text.
+  void ReleaseText() noexcept;
 
   int Position() const noexcept { return FPosition; }
   // Sets the current position and the token start. A value outside 1..Size()+1

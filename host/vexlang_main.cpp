@@ -222,6 +222,9 @@ int RunScript(const std::vector<std::string>& args) {
       ok = script.SetILCode(&in);
     } else {
       host.Prepare(vxDecodeText(bytes));
+      // The script's lines hold the text now: the file's bytes would only
+      // add a copy of it to the compile's peak.
+      std::string().swap(bytes);
       AddIncludeDirs(script, o);
       ok = script.Compile();
     }

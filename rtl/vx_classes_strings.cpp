@@ -434,6 +434,9 @@ void TStringList::Move(int CurIndex, int NewIndex) {
 void TStringList::SetText(const String& Value) {
   BeginUpdate();
   TStrings::SetText(Value);
+  // A whole text is rarely added to line by line afterwards: the room the
+  // list grew into beyond its lines (up to as much again) is given back.
+  if (FList.capacity() - FList.size() > FList.size() / 8) FList.shrink_to_fit();
   EndUpdate();
 }
 
