@@ -63,6 +63,27 @@ end.)";
   EXPECT_EQ(Joined(seen), "a  +  1|'q'|a|12|'it''s'|#65|$1F|((a))|-a");
 }
 
+// A macro's argument is its text from its first token to just after its last,
+// line breaks included, in a routine as in the main block, as the lines were
+// when the program was compiled: a list item holding a line break of its own
+// breaks the line there, as the joined text does.
+TEST_F(BuilderIL, MacroArgumentsAreTheTextsTheyWereCompiledFrom) {
+  std::vector<std::string> seen;
+  Script.AddMethod(u"macroprocedure Show(x: Variant)",
+                   TvxCallMethodNewEvent([&](TObject*, const TClass*, const String&, TvxMethodHelper* h) {
+                     seen.push_back(h->GetVParam(0).AsString().toUtf8());
+                     return Variant();
+                   }));
+  TStringList* lines = Script.Lines();
+  for (const char16_t* line : {u"var a: Integer;", u"procedure P;", u"begin", u"  Show(a +", u"    1);",
+                               u"  Show(a\n   * 2", u"  ) end;", u"begin P; Show(  'x'  ); P end."})
+    lines->Add(line);
+  ASSERT_TRUE(Script.Compile()) << Error();
+  lines->SetText(u"begin end.");
+  Script.Execute();
+  EXPECT_EQ(Joined(seen), "a +\r\n    1|a\n   * 2|'x'|a +\r\n    1|a\n   * 2");
+}
+
 TEST_F(BuilderIL, UnreadableDocumentIsACompileError) {
   EXPECT_FALSE(Load("<program><var pos=\"1:1\"></program"));
   EXPECT_FALSE(Script.ErrorMsg().empty());
