@@ -191,14 +191,15 @@ protected:
   using TExec = void (*)(TvxStatement*);
   static void ExecVirtual(TvxStatement* S);
   TExec FExec = &ExecVirtual;
-  // An assignment or a call: its run reserves depth units wherever it
-  // recurses (an expression deep enough, a procedure call), so a branch of
-  // this one statement runs it without the unit of a list.
-  bool FUnitFree = false;
 
   TvxScript* FProgram;
   TvxSourcePos FSourcePos;
   String FUnitName;
+  // An assignment or a call: its run reserves depth units wherever it
+  // recurses (an expression deep enough, a procedure call), so a branch of
+  // this one statement runs it without the unit of a list.
+  // (Last: a derived statement's first small fields share its word.)
+  bool FUnitFree = false;
 };
 
 // «designator := expression». Optimize resolves the shortcuts: the target
@@ -302,10 +303,8 @@ protected:
   inline bool CompoundTyped();
   bool CompoundNum(TVarOp Op, Variant& Target, const TvxNum& Value);
 
-  std::unique_ptr<TvxDesignator> FDesignator;
-  std::unique_ptr<TvxCustomExpression> FExpression;
-  TvxCustomVariable* FVar = nullptr;
-  TvxCustomVariable* FExpr = nullptr;
+  // The small fields first, in the last word of the statement's fields; the
+  // numbers together after the pointers: a program holds many assignments.
   // FVar / FExpr is a plain TvxVariable (FExpr also a parameter): read and
   // written in its storage when no hook and no conversion is in the way.
   bool FVarPlain = false;
@@ -313,26 +312,30 @@ protected:
   bool FExprConst = false;  // FExpr is a constant node: its value is its storage
   bool FVarText = false;  // FVar is a text variable (TvxStringVariable of kind String)
   TFast FFast = TFast::None;
-  TRun FRun = nullptr;
   // The fast ways a loop's body runs in place (RunFastInline); None for the
   // others, which it calls through FExec.
   enum class TInline : std::uint8_t { None, ElemLeaf, Elem, Num, Copy, LeafAdd, LeafSub };
   TInline FInline = TInline::None;
+  std::unique_ptr<TvxDesignator> FDesignator;
+  std::unique_ptr<TvxCustomExpression> FExpression;
+  TvxCustomVariable* FVar = nullptr;
+  TvxCustomVariable* FExpr = nullptr;
+  TRun FRun = nullptr;
+  // The value's expression when the typed path can compute it (its root is a
+  // typed operator or a typed leaf), else nullptr; FExprDepth its guard's units.
+  TvxExpressionNode* FExprNum = nullptr;
+  // FExpr is the whole expression (a TvxExpression with a tree): its root is
+  // evaluated here, as the expression's GetValue would, without that call.
+  TvxExpressionNode* FExprTree = nullptr;
+  // FExprNum is a typed leaf: its constant (FLeafConst) or variable (FLeafVar).
+  const Variant* FLeafConst = nullptr;
+  TvxCustomVariable* FLeafVar = nullptr;
   // Bit t is set for each kind t of value below 32 without a counted payload
   // that FVar, a plain variable, stores as it is (its typed write would
   // convert nothing).
   std::uint32_t FStoreAsIs = 0;
-  // The value's expression when the typed path can compute it (its root is a
-  // typed operator or a typed leaf), else nullptr; FExprDepth its guard's units.
-  TvxExpressionNode* FExprNum = nullptr;
   int FExprDepth = 1;
-  // FExpr is the whole expression (a TvxExpression with a tree): its root is
-  // evaluated here, as the expression's GetValue would, without that call.
-  TvxExpressionNode* FExprTree = nullptr;
-  int FExprTreeDepth = 1;
-  // FExprNum is a typed leaf: its constant (FLeafConst) or variable (FLeafVar).
-  const Variant* FLeafConst = nullptr;
-  TvxCustomVariable* FLeafVar = nullptr;
+  int FExprTreeDepth = 1;  // FExprTree's guard's units
 };
 
 // «x += e», «x -= e», «x *= e», «x /= e» (written so, or made by Optimize).
@@ -459,9 +462,9 @@ public:
   void SetInverseCondition(bool Value) noexcept { FInverseCondition = Value; }
 
 private:
+  bool FInverseCondition = false;  // first: it shares the last word of the statement's fields
   std::unique_ptr<TvxCustomExpression> FCondition;
   TvxBodyShape FShape;
-  bool FInverseCondition = false;
 };
 
 class TvxWhileStmt : public TvxStatement {
@@ -508,9 +511,9 @@ private:
   template <bool Fast, bool Ifs, int Fixed>
   [[gnu::always_inline]] inline void Count(std::int32_t a, std::int32_t b, std::int32_t delta);
 
+  bool FDown = false;  // first: it shares the last word of the statement's fields
   std::unique_ptr<TvxCustomExpression> FBeginValue;
   TvxBodyShape FShape;
-  bool FDown = false;
   std::unique_ptr<TvxCustomExpression> FEndValue;
   TvxCustomVariable* FVariable = nullptr;
 };
@@ -577,7 +580,7 @@ private:
   void ExecuteExcept();
   void ExecuteFinally();
 
-  bool FIsExcept = false;
+  bool FIsExcept = false;  // first: it shares the last word of the statement's fields
   std::unique_ptr<TvxStatement> FExceptStmt;
 };
 
