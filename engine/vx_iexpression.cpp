@@ -537,7 +537,7 @@ void TvxExpression::ComputeDepth() {
       if (n->FRight) stack.push_back({n->FRight, d + 1});
     }
   }
-  FDepth = depth > 0 ? depth : 1;
+  FTypedDepth = depth > 0 ? depth : 1;
 }
 
 // --- The assignment rewrite --------------------------------------------------------------
@@ -598,7 +598,7 @@ TvxCustomVariable* TvxExpression::SingleItem() const {
 
 Variant TvxExpression::GetValue() {
   if (!FNode) return Variant::Null();
-  TvxDepthGuard guard(FDepth);
+  TvxDepthGuard guard(FTypedDepth);
   return vxNodeValue(FNode);
 }
 

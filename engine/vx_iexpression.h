@@ -461,8 +461,9 @@ public:
   void SetSource(TvxSourceSpan Value) noexcept { FSource = std::move(Value); }
   TvxScript* Script() const noexcept { return FScript; }
   TvxExpressionNode* Root() const noexcept { return FNode; }
-  // The depth of the finished tree: the units its evaluation reserves.
-  int Depth() const noexcept { return FDepth; }
+  // The depth of the finished tree: the units its evaluation reserves (kept
+  // as the typed depth, which is the same on the typed path).
+  int Depth() const noexcept { return FTypedDepth; }
 
 private:
   void Insert(TvxExpressionNode* Node);
@@ -474,7 +475,6 @@ private:
   TvxExpressionNode* FNode;
   TvxScript* FScript;
   TvxSourceSpan FSource;
-  int FDepth = 1;
 };
 
 }  // namespace vx

@@ -616,7 +616,6 @@ void TvxExpression::MarkTyped() {
     if (n->FRight) pending.push_back(n->FRight);
   }
   FTypedRoot = FNode->FNum != NK::None ? FNode : nullptr;
-  FTypedDepth = FDepth;
 }
 
 }  // namespace vx
