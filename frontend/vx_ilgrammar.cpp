@@ -111,7 +111,14 @@ TvxGrammar::TvxGrammar(TvxXMLItem* Root) {
   for (TvxGrammarElement* ref : FReferences) {
     ref->Target = FindRule(ref->Name);
     ref->PassOn = ref->Target && ref->Node.empty() && ref->Add.empty() && ref->Children.empty() && !ref->HasErr;
+    ref->PassTo = ref->PassOn ? ref->Target : nullptr;
   }
+  for (TvxGrammarElement& e : FElements)
+    if ((e.Kind == TvxGrammarKind::Rule || e.Kind == TvxGrammarKind::Sequence) && e.Children.size() == 1 &&
+        e.Node.empty() && e.Add.empty() && !e.HasErr) {
+      e.PassOn = true;
+      e.PassTo = e.Children[0];
+    }
   for (TvxGrammarElement& e : FElements) {
     if (e.Kind == TvxGrammarKind::Switch || e.Kind == TvxGrammarKind::OptionalSwitch) continue;  // alternatives
     for (size_t i = 0; i + 1 < e.Children.size(); ++i) {

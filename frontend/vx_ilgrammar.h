@@ -90,10 +90,13 @@ struct TvxGrammarElement {
   String ErrMsg;   // the errors-table text that err names (may be empty)
   String Name;     // the element name as written (rule names, references)
   const TvxGrammarElement* Target = nullptr;  // references: the rule, or null when undefined
-  // A reference that adds nothing to what its rule does (no node, leaf, error
-  // or children of its own): it matches, fails and leaves the lexer as the
-  // rule does, one level further from the top.
+  // An element that adds nothing to what one other element does: a reference
+  // to its rule, or a rule or sequence of one child, with no node, leaf or
+  // error of its own (nor children, for a reference). It matches as PassTo
+  // does, one level further from the top, and leaves the lexer where PassTo
+  // leaves it, or back where it began when it fails.
   bool PassOn = false;
+  const TvxGrammarElement* PassTo = nullptr;
   std::vector<TvxGrammarElement*> Children;
   int Index = 0;  // the element's number in its grammar (for tables kept beside it)
 

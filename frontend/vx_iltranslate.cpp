@@ -364,17 +364,19 @@ bool TvxTranslation::Walk(const TvxGrammarElement& Entry) {
   } level(FDepth);
 
   const int start = FLex.Position();
-  // A reference that only passes on its rule's result is walked as the rule,
-  // on the rule's own level, in this call.
+  // An element that only passes on another's result (a reference to its rule,
+  // a rule of one element) is walked as that one, on that one's own level,
+  // in this call; a failure then puts the lexer back here.
   const TvxGrammarElement* walked = &Entry;
-  if (Entry.PassOn) {
+  while (walked->PassOn) {
     if (FDepth >= vxMaxTranslateDepth) throw EStackOverflow(SNestingTooDeep);
     ++FDepth;
     ++level.Count;
-    walked = Entry.Target;
+    walked = walked->PassTo;
     bool result;
     if (Answered(*walked, start, FDepth, result)) return result;
   }
+  const bool passed = walked != &Entry;
   const TvxGrammarElement& E = *walked;
   const TvxMark mark = FOut.Tail();
   // Tokens are views into the source text; only a string token's value, which
@@ -430,10 +432,14 @@ bool TvxTranslation::Walk(const TvxGrammarElement& Entry) {
       break;
     case TvxGrammarKind::Switch:
     case TvxGrammarKind::OptionalSwitch:
-      return DoSwitch(E, start);
+      if (DoSwitch(E, start)) return true;
+      if (passed) FLex.SetPosition(start);
+      return false;
     case TvxGrammarKind::Loop:
     case TvxGrammarKind::OptionalLoop:
-      return DoLoop(E, start);
+      if (DoLoop(E, start)) return true;
+      if (passed) FLex.SetPosition(start);
+      return false;
     case TvxGrammarKind::Optional:
       return DoOptional(E, start);
     case TvxGrammarKind::Reference:

@@ -122,6 +122,38 @@ TEST_F(OwnGrammar, RuleThatCallsItselfEndsInAnError) {
   EXPECT_EQ(t.Pos, "1:1");
 }
 
+// A rule or sequence of one element, and a reference to such a rule, pass on
+// that element's result: a loop that fails after reading a word leaves the
+// lexer past it, and what passes its failure on puts the lexer back, so the
+// next alternative reads from the start (the failed loop's leaf stays).
+TEST_F(OwnGrammar, ElementsOfOneChildPutTheLexerBackWhenTheyFail) {
+  vxRegisterLanguage(u"PassOn", uR"(<?xml version="1.0"?>
+<language>
+  <program>
+    <switch>
+      <once/>
+      <sequence><loop text=","><ident add="s"/><char text="!"/></loop></sequence>
+      <outer/>
+      <ident add="rest"/>
+    </switch>
+    <optionalloop><ident add="more"/></optionalloop>
+  </program>
+  <once><loop text=","><ident add="a"/><char text="!"/></loop></once>
+  <outer><once/></outer>
+</language>)");
+  Translation t = In(u"PassOn", "x y");
+  ASSERT_TRUE(t.Ok) << t.Pos << " " << t.Msg;
+  EXPECT_EQ(t.IL, R"IL(<program>
+  <a text="x" pos="1:2"/>
+  <s text="x" pos="1:2"/>
+  <a text="x" pos="1:2"/>
+  <rest text="x" pos="1:2"/>
+  <more text="y" pos="1:4"/>
+  <types/>
+</program>
+)IL");
+}
+
 TEST_F(OwnGrammar, SomeSettingsSurviveASecondSelection) {
   TvxILParser p(&Script);
   p.SelectLanguage(u"Lines");
