@@ -183,6 +183,9 @@ const TvxGrammarElement* TvxGrammar::Compile(TvxXMLItem* Item, bool IsRule, TvxX
       e->Add.clear();
       e->AddText.clear();
     }
+    e->WrapsMatch = !e->Node.empty() && e->Kind != TvxGrammarKind::Rule;
+    e->WrapsRule = !e->Node.empty() && e->Kind == TvxGrammarKind::Rule;
+    e->Adds = !e->Add.empty();
     e->NodeIsExpr = e->Node == u"expr";
     e->NodeIsUses = e->Node == u"uses";
     if (e->Kind == TvxGrammarKind::Reference) FReferences.push_back(e);

@@ -83,6 +83,10 @@ struct TvxGrammarElement {
   // follows directly, so «[lo..hi]» reads as a range rather than as a member
   // access with its name missing.
   bool MemberDot = false;
+  // What the walk does after a match, read from Node, Add and Kind once.
+  bool WrapsMatch = false;  // a node that is not a rule definition's: wraps on its match
+  bool WrapsRule = false;   // a rule definition's node: wraps (or takes back) at its end
+  bool Adds = false;        // an add: writes a leaf on its match
   String Text;     // text, lower-cased: the literal (char, keyword) or the separator (loops)
   String Node;     // node, lower-cased
   String Add;      // add, as written

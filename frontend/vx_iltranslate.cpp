@@ -451,8 +451,8 @@ bool TvxTranslation::Walk(const TvxGrammarElement& Entry) {
   bool ok = matched;
   if (matched) {
     // A rule definition wraps at its end instead (below).
-    if (!E.Node.empty() && E.Kind != TvxGrammarKind::Rule) Wrap(E, start, mark);
-    if (!E.Add.empty()) {
+    if (E.WrapsMatch) Wrap(E, start, mark);
+    if (E.Adds) {
       if (E.AddText.empty())
         AppendLeaf(E.Add, token);
       else
@@ -468,7 +468,7 @@ bool TvxTranslation::Walk(const TvxGrammarElement& Entry) {
   }
   if (!ok) FLex.SetPosition(start);
 
-  if (E.Kind == TvxGrammarKind::Rule && !E.Node.empty()) {
+  if (E.WrapsRule) {
     if (E.NodeIsUses)
       IncludeUnits(mark);  // whether the clause was complete or not
     else if (ok)

@@ -308,16 +308,12 @@ void TvxXMLChildren::Grow(std::size_t Count) {
   FCapacity = static_cast<std::uint32_t>(capacity);
 }
 
-void TvxXMLChildren::assign(const_iterator First, const_iterator Last, TvxXMLArena* Arena) {
-  const auto count = static_cast<std::size_t>(Last - First);
-  if (count > FCapacity) {
-    TvxXMLItem** data = NewList(count, Arena);
-    FreeHeap();
-    FWord.Data = data;
-    FCapacity = static_cast<std::uint32_t>(count);
-  }
-  std::copy(First, Last, Items());
-  FSize = static_cast<std::uint32_t>(count);
+void TvxXMLChildren::Replace(std::size_t Count, TvxXMLArena* Arena) {
+  TvxXMLItem** data = NewList(Count, Arena);
+  FreeHeap();
+  FWord.Data = data;
+  FCapacity = static_cast<std::uint32_t>(Count);
+  FSize = 0;
 }
 
 // The word holds either the list's memory or its only child; both go across

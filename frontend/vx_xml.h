@@ -158,7 +158,13 @@ public:
   // Replaces the list by the range First..Last (which must not lie in it),
   // in memory of exactly that size when the list needs memory of its own:
   // memory of Arena when it has room at hand, else of the heap.
-  void assign(const_iterator First, const_iterator Last, TvxXMLArena* Arena = nullptr);
+  void assign(const_iterator First, const_iterator Last, TvxXMLArena* Arena = nullptr) {
+    const auto count = static_cast<std::size_t>(Last - First);
+    if (count > FCapacity) Replace(count, Arena);
+    TvxXMLItem** to = Items();
+    for (std::size_t i = 0; i < count; ++i) to[i] = First[i];
+    FSize = static_cast<std::uint32_t>(count);
+  }
   // Empties the list and gives its own memory back.
   void reset() noexcept {
     FreeHeap();
@@ -186,6 +192,8 @@ private:
     if (OnHeap()) FreeList(FWord.Data);
   }
   void Grow(std::size_t Count);
+  // Gives the list's memory back and takes memory for Count children.
+  void Replace(std::size_t Count, TvxXMLArena* Arena);
   static TvxXMLItem** NewList(std::size_t Count, TvxXMLArena* Arena);
   static void FreeList(TvxXMLItem** List) noexcept;
 };
