@@ -212,6 +212,15 @@ TvxParamItem* TvxDesignator::LoneParam() {
   return step->FKind == TvxDesignatorItem::Kind::Param ? static_cast<TvxParamItem*>(step->FRef) : nullptr;
 }
 
+TvxCustomVariable* TvxDesignator::LoneVariable() const {
+  if (ClassType() != TvxVariableDesignator::StaticClass() || FLateBindingXmlSource || FItems.size() != 1 ||
+      !FNeedResult)
+    return nullptr;
+  auto* step = static_cast<TvxDesignatorItem*>(FItems[0]);
+  if (!step->FRef || step->FRef != FRefItem || !step->FItems.empty() || step->FFlag) return nullptr;
+  return FRefItem;
+}
+
 // A lone parameter, and a lone call of a script procedure, are read as the
 // walk would do it, without the walk.
 Variant TvxDesignator::GetValue() {

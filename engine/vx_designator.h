@@ -171,6 +171,10 @@ public:
   // The parameter this designator names alone (one step, no arguments), or
   // nullptr: such a path is read and written in the parameter's storage.
   TvxParamItem* LoneParam();
+  // The variable a lone variable designator names (one step without
+  // arguments or brackets, nothing deferred), or nullptr: such a path is
+  // wholly given by its variable, its step's position and its scope.
+  TvxCustomVariable* LoneVariable() const;
 
 protected:
   Variant DoCalc(const Variant& AValue, bool AWrite);

@@ -108,15 +108,14 @@ TvxDesignatorNode::TvxDesignatorNode(TvxCustomVariable* AVar, Lone AKind, const 
 TvxDesignatorNode* TvxDesignatorNode::Make(TvxDesignator* D) {
   std::unique_ptr<TvxDesignator> owned(D);
   Lone kind = Lone::No;
-  if (!D->LateBindingXmlSource() && D->Count() == 1 && D->NeedResult()) {
+  if (D->LoneVariable()) {
+    kind = Lone::Variable;
+  } else if (!D->LateBindingXmlSource() && D->Count() == 1 && D->NeedResult()) {
     TvxDesignatorItem* step = D->Items(0);
     TvxCustomVariable* item = step->FRef;
-    if (item && step->Count() == 0 && !step->FFlag) {
-      if (D->ClassType() == TvxVariableDesignator::StaticClass() && D->RefItem() == item)
-        kind = Lone::Variable;
-      else if (D->ClassType() == TvxDesignator::StaticClass() && D->LoneParam() == item)
-        kind = Lone::Param;
-    }
+    if (item && step->Count() == 0 && !step->FFlag && D->ClassType() == TvxDesignator::StaticClass() &&
+        D->LoneParam() == item)
+      kind = Lone::Param;
   }
   if (kind == Lone::No) return new TvxDesignatorNode(owned.release());
   auto* node = new TvxDesignatorNode(D->Items(0)->FRef, kind, D);

@@ -153,6 +153,24 @@ void TvxAssignmentStmt::SetDesignator(TvxDesignator* Value) {
   FExec = &ExecVirtual;
 }
 
+void TvxAssignmentStmt::SetTargetVariable(TvxCustomVariable* Var, const TvxSourcePos& Pos) {
+  SetDesignator(nullptr);
+  FVar = Var;
+  FTargetPos = Pos;
+}
+
+// The path the builder makes for a lone variable: one step on it, in the
+// statement's scope.
+TvxDesignator* TvxAssignmentStmt::Designator() {
+  if (!FDesignator && FVar) {
+    auto d = std::make_unique<TvxVariableDesignator>(FProgram);
+    d->Add(new TvxDesignatorItem(FVar, FTargetPos));
+    d->Finalize();
+    FDesignator = std::move(d);
+  }
+  return FDesignator.get();
+}
+
 void TvxAssignmentStmt::SetExpression(TvxCustomExpression* Value) {
   FExpression.reset(Value);
   FExpr = nullptr;
@@ -163,8 +181,8 @@ void TvxAssignmentStmt::SetExpression(TvxCustomExpression* Value) {
 }
 
 void TvxAssignmentStmt::Optimize() {
-  TvxDesignator* d = FDesignator.get();
-  FVar = vxAs<TvxVariableDesignator>(d) ? d->RefItem() : d;
+  // A lone variable target without a path keeps its variable.
+  if (TvxDesignator* d = FDesignator.get()) FVar = vxAs<TvxVariableDesignator>(d) ? d->RefItem() : d;
   TvxCustomVariable* single = nullptr;
   if (auto* e = vxAs<TvxExpression>(FExpression.get())) single = e->SingleItem();
   FExpr = single ? single : FExpression.get();

@@ -218,8 +218,12 @@ public:
   void Execute() override;
   void Optimize();
 
-  TvxDesignator* Designator() const noexcept { return FDesignator.get(); }
+  // The target's path; a lone variable target's is made on the first ask.
+  TvxDesignator* Designator();
   void SetDesignator(TvxDesignator* Value);  // takes ownership
+  // A lone variable as the target, without a path object: Var, its step at
+  // Pos (the path made later stands there).
+  void SetTargetVariable(TvxCustomVariable* Var, const TvxSourcePos& Pos);
   TvxCustomExpression* Expression() const noexcept { return FExpression.get(); }
   void SetExpression(TvxCustomExpression* Value);  // takes ownership
   TvxCustomVariable* Var() const noexcept { return FVar; }
@@ -316,8 +320,9 @@ protected:
   // others, which it calls through FExec.
   enum class TInline : std::uint8_t { None, ElemLeaf, Elem, Num, Copy, LeafAdd, LeafSub };
   TInline FInline = TInline::None;
-  std::unique_ptr<TvxDesignator> FDesignator;
+  std::unique_ptr<TvxDesignator> FDesignator;  // none for a lone variable target until asked for
   std::unique_ptr<TvxCustomExpression> FExpression;
+  TvxSourcePos FTargetPos;  // a lone variable target's step
   TvxCustomVariable* FVar = nullptr;
   TvxCustomVariable* FExpr = nullptr;
   TRun FRun = nullptr;

@@ -127,7 +127,11 @@ void TvxILParser::DoAssign(TvxXMLItem* xi, TvxScript* Prog, TvxStatement* Statem
     default:
       st = NewStmt<TvxAssignmentStmt>(*this, xi, Prog);
   }
-  st->SetDesignator(d.release());
+  // A lone variable is the target itself: its path is made only if asked for.
+  if (TvxCustomVariable* var = d->LoneVariable())
+    st->SetTargetVariable(var, d->Items(0)->FSourcePos);
+  else
+    st->SetDesignator(d.release());
   st->SetExpression(e.release());
   st->Optimize();
   Append(*this, Statement, std::move(st));

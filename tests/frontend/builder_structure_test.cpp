@@ -21,6 +21,18 @@ protected:
     auto* node = e ? dynamic_cast<TvxDesignatorNode*>(e->Root()) : nullptr;
     return node ? node->Designator() : nullptr;
   }
+  // Runs the first three assignments of LoneReadsMakeTheirPathWhenAsked.
+  void RunLoneAssignments(TvxStatement* Root) {
+    Script.FindLocal(u"m")->SetValue(Variant(3));
+    Script.FindLocal(u"t")->SetValue(Variant(String(u"tt")));
+    Script.FindLocal(u"n")->SetValue(Variant(0));
+    As<TvxAssignmentStmt>(Root->Items(0))->Execute();
+    EXPECT_EQ(Script.FindLocal(u"n")->GetValue().AsInteger(), 3);
+    As<TvxAssignmentStmt>(Root->Items(1))->Execute();
+    EXPECT_EQ(Script.FindLocal(u"s")->GetValue().AsString(), u"tt");
+    As<TvxAssignmentStmt>(Root->Items(2))->Execute();
+    EXPECT_EQ(Script.FindLocal(u"n")->GetValue().AsInteger(), 7);
+  }
   template <class T>
   static T* As(TObject* o) {
     auto* t = dynamic_cast<T*>(o);
@@ -103,11 +115,11 @@ end.)");
   EXPECT_EQ(plain->Expr(), Script.FindLocal(u"m"));
 }
 
-// A leaf that reads a lone variable or parameter holds no path; the path it
-// makes when asked is the one the builder makes for such a name: its class,
-// its one step on the item at the name's position, its scope, kind and
-// read-only flag. A write through the expression reaches the item, except
-// where the path is read-only.
+// A leaf that reads a lone variable or parameter, and an assignment to a lone
+// variable, hold no path; the path made when one is asked for is the one the
+// builder makes for such a name: its class, its one step on the item at the
+// name's position, its scope, kind and read-only flag. A write through the
+// expression reaches the item, except where the path is read-only.
 TEST_F(BuilderStructure, LoneReadsMakeTheirPathWhenAsked) {
   TvxStatement* root = Build(R"(const K = 7;
 var n, m: Integer; s, t: String; a: array[0..3] of Integer;
@@ -119,6 +131,8 @@ begin
   n := a[m];
 end.)");
   ASSERT_EQ(root->Count(), 4);
+  // The statements run as built (no path made).
+  RunLoneAssignments(root);
   auto* proc = dynamic_cast<TvxProcVariable*>(Script.FindLocal(u"P"));
   ASSERT_NE(proc, nullptr);
   ASSERT_EQ(proc->Prog()->Statement()->Count(), 1);
@@ -131,19 +145,40 @@ end.)");
     bool ReadOnly;
     TvxVarType Typ;
     String TypeName;
+    TvxCustomVariable* Target;  // the assignment's, at TargetPos
+    const char16_t* TargetPos;
   } cases[] = {
       {root->Items(0), &Script, Script.FindLocal(u"m"), TvxVariableDesignator::StaticClass(), u"5:9", false, fvtInt,
-       u"Integer"},
+       u"Integer", Script.FindLocal(u"n"), u"5:4"},
       {root->Items(1), &Script, Script.FindLocal(u"t"), TvxVariableDesignator::StaticClass(), u"6:9", false, fvtString,
-       u"String"},
+       u"String", Script.FindLocal(u"s"), u"6:4"},
       {root->Items(2), &Script, Script.FindLocal(u"K"), TvxVariableDesignator::StaticClass(), u"7:9", true, fvtInt,
-       Script.FindLocal(u"K")->TypeName()},
+       Script.FindLocal(u"K")->TypeName(), Script.FindLocal(u"n"), u"7:4"},
       {proc->Prog()->Statement()->Items(0), proc->Prog(), proc->Params(0), TvxDesignator::StaticClass(), u"3:54", false,
-       fvtInt, u"Integer"},
+       fvtInt, u"Integer", proc->Prog()->FindLocal(u"r"), u"3:49"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(String(c.Pos).toUtf8());
-    auto* e = dynamic_cast<TvxExpression*>(As<TvxAssignmentStmt>(c.St)->Expression());
+    auto* st = As<TvxAssignmentStmt>(c.St);
+    ASSERT_NE(c.Target, nullptr);
+    EXPECT_EQ(st->Var(), c.Target);
+    TvxDesignator* target = st->Designator();
+    ASSERT_NE(target, nullptr);
+    EXPECT_EQ(st->Designator(), target);  // made once
+    EXPECT_EQ(target->ClassType(), TvxVariableDesignator::StaticClass());
+    EXPECT_EQ(target->Program(), c.Scope);
+    EXPECT_EQ(target->Kind(), dkVariable);
+    EXPECT_EQ(target->RefItem(), c.Target);
+    EXPECT_EQ(target->LoneVariable(), c.Target);
+    EXPECT_FALSE(target->IsReadOnly());
+    EXPECT_EQ(target->Typ(), c.Target->Typ());
+    EXPECT_EQ(target->TypeName(), c.Target->TypeName());
+    ASSERT_EQ(target->Count(), 1);
+    EXPECT_EQ(target->Items(0)->FRef, c.Target);
+    EXPECT_EQ(target->Items(0)->FSourcePos.Text(), c.TargetPos);
+    EXPECT_EQ(st->Var(), c.Target);  // the statement still writes the variable itself
+
+    auto* e = dynamic_cast<TvxExpression*>(st->Expression());
     ASSERT_NE(e, nullptr);
     auto* leaf = As<TvxDesignatorNode>(e->Root());
     ASSERT_NE(c.Item, nullptr);
@@ -192,6 +227,10 @@ end.)");
   auto* leaf = As<TvxDesignatorNode>(e->Root());
   EXPECT_FALSE(leaf->IsLone());
   EXPECT_NE(dynamic_cast<TvxArrayDesignator*>(leaf->PathIfMade()), nullptr);
+  EXPECT_EQ(leaf->PathIfMade()->LoneVariable(), nullptr);
+
+  // The statements run as before, now that every path has been made.
+  RunLoneAssignments(root);
 }
 
 TEST_F(BuilderStructure, DeclarationsInScopes) {
