@@ -508,6 +508,8 @@ bool TvxCallDesignator::Fits(const TvxDesignator* D) {
 Variant TvxCallDesignator::GetValue() {
   TvxDesignatorItem* step = CurrentLoneCall();
   if (!step) [[unlikely]] {
+    // The plan of the arguments was made from the step found last.
+    if (FArgPlan) FArgPlan->For = nullptr;
     step = FindLoneCall(false);
     if (!step) return TvxDesignator::GetValue();
   }

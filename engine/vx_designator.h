@@ -37,7 +37,8 @@ struct TvxNum;
 
 // How a lone call's nested calls of a script procedure compute their
 // arguments into the slots of the procedure's activation, worked out at the
-// first such call for the step and the procedure's current layout. An
+// first such call for the procedure's current layout, from the lone call's
+// step (a plan is given up when the step is looked for again). An
 // argument «v - c» or «v + c» (an Integer variable and constant) is computed
 // from the two in place; any other takes the typed path of its expression.
 struct TvxArgPlan {
@@ -48,7 +49,6 @@ struct TvxArgPlan {
     std::uint32_t Slot;    // the parameter's slot in an activation
     Kind K;
   };
-  const TvxDesignatorItem* Step = nullptr;
   const TvxProcVariable* For = nullptr;
   std::uint64_t Of = 0;  // the procedure's activation layout it was made for
   std::uint32_t Count = 0;
@@ -283,7 +283,7 @@ public:
   Variant GetValue() override;
 
 private:
-  std::unique_ptr<TvxArgPlan> FArgPlan;  // made by the first nested call
+  std::unique_ptr<TvxArgPlan> FArgPlan;  // made by the first nested call from the current step
 };
 
 // A path that is one call of a host or library method by its name alone

@@ -229,7 +229,6 @@ const TvxArgPlan* TvxProcVariable::PlanArguments(TvxDesignatorItem* Step, std::u
   if (!Plan) Plan = std::make_unique<TvxArgPlan>();
   TvxArgPlan& plan = *Plan;
   const std::size_t count = FParamSlots.size();
-  plan.Step = nullptr;
   plan.For = nullptr;
   plan.Args = std::make_unique<TvxArgPlan::Arg[]>(count);
   plan.Count = static_cast<std::uint32_t>(count);
@@ -246,7 +245,6 @@ const TvxArgPlan* TvxProcVariable::PlanArguments(TvxDesignatorItem* Step, std::u
     a.Const = op->OperandConst(1);
     a.K = fn == vxIntVarMinusConst ? TvxArgPlan::Kind::IntMinus : TvxArgPlan::Kind::IntPlus;
   }
-  plan.Step = Step;
   plan.For = this;
   plan.Of = FActivationsOf;
   return &plan;

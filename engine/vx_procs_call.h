@@ -190,7 +190,7 @@ template <bool Nested>
     if (!TypedArguments(Step, slots)) return nullptr;
   } else {
     const TvxArgPlan* plan = Plan->get();
-    if (!plan || plan->Step != Step || plan->For != this || plan->Of != FActivationsOf) [[unlikely]]
+    if (!plan || plan->For != this || plan->Of != FActivationsOf) [[unlikely]]
       plan = PlanArguments(Step, *Plan);
     if (!PlannedArguments(plan, slots)) return nullptr;
   }
