@@ -133,9 +133,9 @@ private:
   // The nested call with the save and restore (Call's way when no activation is made).
   Variant CallSaving(TvxDesignatorItem* Step, bool NeedResult);
   // A new activation for a nested call from Step, its parameters holding the
-  // arguments: its slots, or nullptr (no local moved) when the call must save
-  // and restore.
-  inline TvxActivationSlot* PushActivation(TvxDesignatorItem* Step, std::unique_ptr<TvxArgPlan>* Plan);
+  // arguments, whose slots go to Slots; false (no local moved) when the call
+  // must save and restore.
+  inline bool PushActivation(TvxDesignatorItem* Step, std::unique_ptr<TvxArgPlan>* Plan, TvxActivationSlot*& Slots);
   inline bool PlannedArguments(const TvxArgPlan* Plan, TvxActivationSlot* Slots);
   // Every argument on its typed path into its parameter's slot (out of line).
   bool TypedArguments(TvxDesignatorItem* Step, TvxActivationSlot* Slots);

@@ -34,7 +34,7 @@ template <bool Plain>
   if (Plain || (FRefItem == r && !r->OnSetVarValue && !r->FIsReadOnly)) [[likely]] {
     Variant& v = r->PValue();
     const TVarType vt = v.VarType();
-    if (r->FTyp == fvtInt && vt == varInteger) {
+    if (r->FTyp == fvtInt && vt == varInteger) [[likely]] {
       v.SetRawInteger(0);
       return;
     }
@@ -60,7 +60,8 @@ template <bool Nested>
   TvxFixedDepthGuard<vxCallDepthUnits + 1> guard;
   TvxScript* const local = FProgram.get();
   const bool wasExecuting = Nested || FExecuting;
-  FExecuting = true;
+  // A nested call is made only while the procedure runs.
+  if (!Nested) FExecuting = true;
 
   TvxScript* const main = MainProgram();
   TvxScript* const wasRunning = main ? main->FProgRunning : nullptr;
@@ -175,11 +176,12 @@ template <bool Nested>
 // script code, so nothing else can change a local meanwhile); then every local
 // that is neither a parameter nor the Result the call resets gets a copy of
 // its value, and the items are pointed at the new slots.
-[[gnu::always_inline]] inline TvxActivationSlot* TvxProcVariable::PushActivation(
-    TvxDesignatorItem* Step, std::unique_ptr<TvxArgPlan>* Plan) {
-  if (!Step->FValueArgs || FRefItem != FResult) return nullptr;
+[[gnu::always_inline]] inline bool TvxProcVariable::PushActivation(TvxDesignatorItem* Step,
+                                                                   std::unique_ptr<TvxArgPlan>* Plan,
+                                                                   TvxActivationSlot*& Slots) {
+  if (!Step->FValueArgs || FRefItem != FResult) return false;
   if (FActivationsOf != FProgram->RegistryChanges() || FActivationTop == FActivationBlocks) [[unlikely]] {
-    if (!PrepareActivations()) return nullptr;
+    if (!PrepareActivations()) return false;
   }
   TvxActivationSlot* const slots = FActivations[FActivationTop].get();
 
@@ -187,12 +189,12 @@ template <bool Nested>
   // call, which the argument overwrites in place. A call without a plan
   // computes each argument on its typed path.
   if (!Plan) {
-    if (!TypedArguments(Step, slots)) return nullptr;
+    if (!TypedArguments(Step, slots)) return false;
   } else {
     const TvxArgPlan* plan = Plan->get();
     if (!plan || plan->For != this || plan->Of != FActivationsOf) [[unlikely]]
       plan = PlanArguments(Step, *Plan);
-    if (!PlannedArguments(plan, slots)) return nullptr;
+    if (!PlannedArguments(plan, slots)) return false;
   }
 
   // A local with a hook is saved and restored through it, so the call saves
@@ -200,7 +202,7 @@ template <bool Nested>
   // an item made read-only anywhere since they were last found plain.
   const std::uint64_t hooks = vxHookChanges.load(std::memory_order_relaxed);
   if (FSlotsPlainAt != hooks) [[unlikely]] {
-    if (!SlotsPlain(slots)) return nullptr;
+    if (!SlotsPlain(slots)) return false;
     FSlotsPlainAt = hooks;
   }
   const std::size_t count = FActivationSize;
@@ -213,7 +215,8 @@ template <bool Nested>
     item->FStore = &slot.FValue;
   }
   ++FActivationTop;
-  return slots;
+  Slots = slots;
+  return true;
 }
 
 // The value is built where the caller receives it. A call of a procedure
@@ -229,8 +232,8 @@ template <bool Nested>
     Step->ReturnVarArguments(argCount);
     return v;
   }
-  TvxActivationSlot* const slots = PushActivation(Step, Plan);
-  if (!slots) [[unlikely]]
+  TvxActivationSlot* slots;
+  if (!PushActivation(Step, Plan, slots)) [[unlikely]]
     return CallSaving(Step, NeedResult);
   struct Pop {
     TvxProcVariable* self;
