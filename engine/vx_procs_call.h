@@ -154,10 +154,12 @@ template <bool Nested>
       const Variant& x = v->PValue();
       const Variant& c = *arg->Const;
       if (x.VarType() != varInteger || c.VarType() != varInteger) return false;
-      std::int32_t out;
-      if (arg->K == TvxArgPlan::Kind::IntMinus ? __builtin_sub_overflow(x.RawInteger(), c.RawInteger(), &out)
-                                               : __builtin_add_overflow(x.RawInteger(), c.RawInteger(), &out))
-        return false;
+      // Computed wide, without a branch on the kind: out of the Integer
+      // range is where the 32-bit operation overflows.
+      const std::int64_t k = c.RawInteger();
+      const std::int64_t wide = std::int64_t{x.RawInteger()} + (arg->K == TvxArgPlan::Kind::IntMinus ? -k : k);
+      const auto out = static_cast<std::int32_t>(wide);
+      if (out != wide) return false;
       if (dst.VarType() == varInteger) [[likely]]
         dst.SetRawInteger(out);
       else
@@ -205,14 +207,12 @@ template <bool Nested>
     if (!SlotsPlain(slots)) return false;
     FSlotsPlainAt = hooks;
   }
-  const std::size_t count = FActivationSize;
-  for (std::size_t k = 0; k < count; ++k) {
-    TvxActivationSlot& slot = slots[k];
-    TvxCustomVariable* item = slot.FItem;
+  for (TvxActivationSlot *slot = slots, *end = slots + FActivationSize; slot != end; ++slot) {
+    TvxCustomVariable* item = slot->FItem;
     Variant* outer = item->FStore;
-    if (slot.FCopy) slot.FValue = *outer;
-    slot.FPrev = outer;
-    item->FStore = &slot.FValue;
+    if (slot->FCopy) slot->FValue = *outer;
+    slot->FPrev = outer;
+    item->FStore = &slot->FValue;
   }
   ++FActivationTop;
   Slots = slots;

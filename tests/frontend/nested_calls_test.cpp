@@ -260,6 +260,17 @@ end;
 begin
   P(3, 0)
 end.)"},
+    {"an argument subtracting down to the lowest Integer, then past it", "P", u"m", false, R"(
+procedure P(d: Integer; m: Integer);
+var {local} x: Integer;
+begin
+  x := m;
+  Print(m);
+  if d > 0 then P(d - 1, m - 2147483647)
+end;
+begin
+  P(2, -1)
+end.)"},
     {"a body of one if whose branches are one assignment each, an overflow in the deepest", "F", u"n", false, R"(
 function F(n: Integer): Integer;
 var {local} unused: Integer;
@@ -302,7 +313,8 @@ TEST_F(NestedCalls, ActivationsAreTakenAndGiveTheRightValues) {
       {12, 12, "0|10|20|30|0|10|20|0|10|0|10|20|50"},
       {13, 3, "3210|1235|1026|-933|-933|1026|1235|3210"},
       {14, 0, "3|14|25|30"},
-      {15, 3, "error 8:3: Overflow while converting variant of type (Double) into type (Integer)"},
+      {15, 1, "-1|-2147483648|error 10:3: Overflow while converting variant of type (Double) into type (Integer)"},
+      {16, 3, "error 8:3: Overflow while converting variant of type (Double) into type (Integer)"},
   };
   for (const Expect& e : expects) {
     const Case& c = kCases[e.Case];
