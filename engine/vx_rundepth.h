@@ -24,6 +24,8 @@
 #include <cstdint>
 #include <functional>
 
+#include "rtl/vx_runstep.h"
+
 namespace vx {
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -52,8 +54,8 @@ inline constexpr int vxMinRunDepthLimit = 64;
 inline constexpr int vxMaxRunDepthLimit = 1 << 24;
 
 namespace rundepth {
-extern thread_local constinit int Depth;  // units in use on this thread
-extern thread_local constinit int Limit;  // 0 until derived on first use
+VX_PROGRAM_TLS extern thread_local constinit int Depth;  // units in use on this thread
+VX_PROGRAM_TLS extern thread_local constinit int Limit;  // 0 until derived on first use
 // Called when Depth passed Limit: derives the limit on first use and returns
 // when Depth fits after all, else takes Units back and raises EStackOverflow.
 [[gnu::cold]] void Exceeded(int Units);

@@ -17,6 +17,17 @@
 
 #include <cstddef>
 
+// The run's per-thread counters are read and written on every statement and
+// call. A program reaches the thread-local variables it was linked with at a
+// fixed offset from the thread pointer, so code built for a program (a
+// position-independent one or not) addresses them directly; code built for a
+// shared library keeps the general way.
+#if defined(__PIE__) || !defined(__PIC__)
+#define VX_PROGRAM_TLS [[gnu::tls_model("local-exec")]]
+#else
+#define VX_PROGRAM_TLS
+#endif
+
 namespace vx {
 
 // Told by the countdown when it ran out.
@@ -33,8 +44,8 @@ protected:
 
 namespace runstep {
 // Steps left on this thread before the sink is asked.
-extern thread_local constinit int Countdown;
-extern thread_local constinit TvxStepSink* Sink;
+VX_PROGRAM_TLS extern thread_local constinit int Countdown;
+VX_PROGRAM_TLS extern thread_local constinit TvxStepSink* Sink;
 // Countdown value with no sink: polls are rare and cheap.
 inline constexpr int IdleInterval = 1 << 30;
 bool Poll();
