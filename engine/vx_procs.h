@@ -117,6 +117,11 @@ private:
   // the procedure runs, whose locals have an activation of their own.
   template <bool Nested>
   inline Variant Invoke();
+  // Invoke's work under the main program Main (nullptr: none found).
+  template <bool Nested>
+  inline Variant InvokeUnder(TvxScript* Main);
+  template <bool Nested>
+  Variant InvokeAlone();
   template <bool Plain>
   inline void ResetResult();
   void ResetResultSlow();

@@ -56,6 +56,21 @@ template <bool Plain>
 // every way out.
 template <bool Nested>
 [[gnu::always_inline]] inline Variant TvxProcVariable::Invoke() {
+  TvxScript* const main = MainProgram();
+  if (!main) [[unlikely]]
+    return InvokeAlone<Nested>();
+  return InvokeUnder<Nested>(main);
+}
+
+// A procedure called with no main program found (before any run): the same
+// steps without the main program's, out of line.
+template <bool Nested>
+[[gnu::noinline]] Variant TvxProcVariable::InvokeAlone() {
+  return InvokeUnder<Nested>(nullptr);
+}
+
+template <bool Nested>
+[[gnu::always_inline]] inline Variant TvxProcVariable::InvokeUnder(TvxScript* const main) {
   // The units cover the body's list too, which runs held.
   TvxFixedDepthGuard<vxCallDepthUnits + 1> guard;
   TvxScript* const local = FProgram.get();
@@ -63,7 +78,6 @@ template <bool Nested>
   // A nested call is made only while the procedure runs.
   if (!Nested) FExecuting = true;
 
-  TvxScript* const main = MainProgram();
   TvxScript* const wasRunning = main ? main->FProgRunning : nullptr;
   TvxCallFrame frame{this, nullptr, nullptr};
   if (main) [[likely]] {

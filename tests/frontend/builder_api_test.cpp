@@ -53,9 +53,13 @@ TEST_F(BuilderApi, CallFunctionRunsACompiledRoutine) {
   ASSERT_TRUE(Compile(R"(var calls: Integer;
 function Sum(a, b: Integer): Integer; begin calls := calls + 1; Result := a + b end;
 procedure Twice(var x: Integer); begin x := x * 2 end;
+function Fib(n: Integer): Integer; begin if n < 2 then Result := n else Result := Fib(n - 1) + Fib(n - 2) end;
 begin end.)"));
   EXPECT_EQ(Script.CallFunction(u"Sum", Variant::ArrayOf({Variant(2), Variant(3)}), true).AsInteger(), 5);
   EXPECT_EQ(Text(u"calls"), "1");
+  // Before any run no main program is found: the calls, nested ones too,
+  // go their way without one.
+  EXPECT_EQ(Script.CallFunction(u"Fib", Variant::ArrayOf({Variant(15)}), true).AsInteger(), 610);
   Variant args = Variant::ArrayOf({Variant(21)});
   Script.CallFunction1(u"Twice", args, true);
   EXPECT_EQ(args.GetElement({0}).AsInteger(), 42);
