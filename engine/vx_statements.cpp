@@ -549,14 +549,11 @@ void TvxIfStmt::RunBranch(TvxStatement* Part) { Part->RunBody(); }
   if (x.VarType() != varInteger || c->VarType() != varInteger) [[unlikely]]
     return -1;
   const std::int32_t a = x.RawInteger(), b = c->RawInteger();
-  switch (k) {
-    case 0: return a < b;
-    case 1: return a > b;
-    case 2: return a <= b;
-    case 3: return a >= b;
-    case 4: return a == b;
-    default: return a != b;
-  }
+  // Without a branch on the kind: the outcome (0 less, 1 equal, 2 greater)
+  // picks its bit from the kind's three, for <, >, <=, >=, = and <> in turn.
+  constexpr std::uint32_t kHolds = 0b001 | 0b100 << 3 | 0b011 << 6 | 0b110 << 9 | 0b010 << 12 | 0b101 << 15;
+  const unsigned outcome = static_cast<unsigned>(a >= b) + static_cast<unsigned>(a > b);
+  return static_cast<int>(kHolds >> (3 * k + outcome) & 1);
 }
 
 TvxCaseSelector::~TvxCaseSelector() = default;

@@ -155,6 +155,38 @@ TEST_F(TypedPaths, BoundaryResults) {
   }
 }
 
+// An if whose condition compares an Integer variable with an Integer
+// constant decides in place: every comparison, with the variable below, at
+// and above the constant and at the ends of the Integer range, takes the
+// branch the comparison of the numbers gives, as the generic path does.
+TEST_F(TypedPaths, IfComparisonsOfAVariableWithAConstant) {
+  struct Op {
+    const char* Text;
+    bool (*Holds)(long long, long long);
+  } ops[] = {
+      {"<", [](long long a, long long b) { return a < b; }},   {">", [](long long a, long long b) { return a > b; }},
+      {"<=", [](long long a, long long b) { return a <= b; }}, {">=", [](long long a, long long b) { return a >= b; }},
+      {"=", [](long long a, long long b) { return a == b; }},  {"<>", [](long long a, long long b) { return a != b; }},
+  };
+  const long long values[] = {-2147483647LL - 1, -1, 4, 5, 6, 2147483647};
+  const long long constants[] = {0, 5, 2147483647};
+  for (const Op& op : ops) {
+    std::string body = "  s := '';\n", expected;
+    for (long long v : values) {
+      body += "  v := " + (v < -2147483647 ? std::string("-2147483647 - 1") : std::to_string(v)) + ";\n";
+      for (long long c : constants) {
+        body += "  if v " + std::string(op.Text) + " " + std::to_string(c) + " then s := s + 'T' else s := s + 'F';\n";
+        expected += op.Holds(v, c) ? 'T' : 'F';
+      }
+    }
+    body += "  Print(s)\nend.";
+    for (const char* decl : {"v: Integer; s: String", "v: Variant; s: String"}) {
+      Out.clear();
+      EXPECT_EQ(Outcome(std::string("var ") + decl + ";\nbegin\n" + body), expected) << op.Text << " " << decl;
+    }
+  }
+}
+
 // Assignments, plain and compound, onto typed variables: the stored value and
 // its kind, and the error with its position, as with Variant operands.
 TEST_F(TypedPaths, AssignmentsMatchTheGenericPath) {
