@@ -14,9 +14,11 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <new>
 #include <vector>
 
 #include "engine/vx_hook.h"
+#include "engine/vx_itempool.h"
 #include "engine/vx_ptrvector.h"
 #include "engine/vx_sourcepos.h"
 #include "rtl/vx_object.h"
@@ -74,6 +76,15 @@ class TvxItemList : public TObject {
 public:
   TvxItemList() = default;
   ~TvxItemList() override;
+
+  // Item lists and all that derives from them come from the item pool
+  // (vx_itempool.h); an over-aligned class from the heap.
+  static void* operator new(std::size_t Size) { return vxItemAlloc(Size); }
+  static void operator delete(void* P, std::size_t Size) noexcept { vxItemFree(P, Size); }
+  static void* operator new(std::size_t Size, std::align_val_t Align) { return ::operator new(Size, Align); }
+  static void operator delete(void* P, std::size_t Size, std::align_val_t Align) noexcept {
+    ::operator delete(P, Size, Align);
+  }
 
   void Add(TObject* Item) { FItems.push_back(Item); }
   // Takes the first occurrence out without destroying it.
