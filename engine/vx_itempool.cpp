@@ -153,7 +153,7 @@ std::size_t TvxItemPool::Objects() const noexcept {
 #ifdef VX_ITEMPOOL_HEAP
 
 void* vxItemAlloc(std::size_t Size) { return ::operator new(Size); }
-void vxItemFree(void* P, std::size_t Size) noexcept { ::operator delete(P, Size); }
+void vxItemFree(void* P, std::size_t) noexcept { ::operator delete(P); }
 
 #else
 

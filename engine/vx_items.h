@@ -83,7 +83,7 @@ public:
   static void operator delete(void* P, std::size_t Size) noexcept { vxItemFree(P, Size); }
   static void* operator new(std::size_t Size, std::align_val_t Align) { return ::operator new(Size, Align); }
   static void operator delete(void* P, std::size_t Size, std::align_val_t Align) noexcept {
-    ::operator delete(P, Size, Align);
+    ::operator delete(P, Align);
   }
 
   void Add(TObject* Item) { FItems.push_back(Item); }
