@@ -215,9 +215,31 @@ const std::vector<String>& TvxParser::KeywordKeys() const {
     std::sort(FKeywordKeys.begin(), FKeywordKeys.end());
     FKeywordStarts.fill(0);
     for (const String& k : FKeywordKeys) AddKeyStart(k.view());
+    MakeKeyTable();
     FKeyMemoAt = nullptr;
   }
   return FKeywordKeys;
+}
+
+std::uint32_t TvxParser::KeyHash(std::u16string_view Key) noexcept {
+  std::uint32_t h = static_cast<std::uint32_t>(Key.size());
+  for (char16_t c : Key) h = h * 31 + c;
+  return h ^ (h >> 7);
+}
+
+void TvxParser::MakeKeyTable() const {
+  std::size_t size = 64;
+  while (size < FKeywordKeys.size() * 2) size *= 2;
+  FKeyTable.assign(size, 0);
+  if (FKeywordKeys.size() >= 0xFFFF) {
+    FKeyTable.clear();  // too many for the table: IsKeyWord searches the keys
+    return;
+  }
+  for (std::size_t i = 0; i < FKeywordKeys.size(); ++i) {
+    std::size_t k = KeyHash(FKeywordKeys[i].view()) & (size - 1);
+    while (FKeyTable[k]) k = (k + 1) & (size - 1);
+    FKeyTable[k] = static_cast<std::uint16_t>(i + 1);
+  }
 }
 
 void TvxParser::AddKeyword(const String& Word) {
@@ -227,6 +249,7 @@ void TvxParser::AddKeyword(const String& Word) {
   if (k != keys.end() && *k == key) return;
   FKeywordKeys.insert(k, key);
   AddKeyStart(key.view());
+  MakeKeyTable();
   FKeyMemoAt = nullptr;
   auto w = std::lower_bound(FKeywords.begin(), FKeywords.end(), Word,
                             [](const String& a, const String& b) { return AnsiCompareText(a, b) < 0; });
@@ -240,6 +263,7 @@ void TvxParser::AssignKeywords(const TvxParser& From) {
   FKeywordLocaleSerial = From.FKeywordLocaleSerial;
   FKeywordAsciiFold = From.FKeywordAsciiFold;
   FKeywordStarts = From.FKeywordStarts;
+  FKeyTable = From.FKeyTable;
   FKeyMemoAt = nullptr;
 }
 
@@ -270,6 +294,7 @@ void TvxParser::ClearKeywords() {
   FKeywords.clear();
   FKeywordKeys.clear();
   FKeywordStarts.fill(0);
+  FKeyTable.clear();
   FKeyMemoAt = nullptr;
 }
 
@@ -291,9 +316,19 @@ bool TvxParser::IsKeyWord(std::u16string_view s) const {
     for (std::size_t i = 0; i < s.size(); ++i)
       buf[i] = (s[i] >= u'a' && s[i] <= u'z') ? static_cast<char16_t>(s[i] - 32) : s[i];
     std::u16string_view key(buf, s.size());
-    auto it = std::lower_bound(keys.begin(), keys.end(), key,
-                               [](const String& a, std::u16string_view b) { return a.view() < b; });
-    const bool is = it != keys.end() && it->view() == key;
+    bool is = false;
+    if (!FKeyTable.empty()) {
+      const std::size_t mask = FKeyTable.size() - 1;
+      for (std::size_t k = KeyHash(key) & mask; FKeyTable[k]; k = (k + 1) & mask)
+        if (keys[FKeyTable[k] - 1u].view() == key) {
+          is = true;
+          break;
+        }
+    } else {
+      auto it = std::lower_bound(keys.begin(), keys.end(), key,
+                                 [](const String& a, std::u16string_view b) { return a.view() < b; });
+      is = it != keys.end() && it->view() == key;
+    }
     // Only a word inside the text, which stays as it is until SetText.
     if (!s.empty() && s.data() >= FChars && s.data() + s.size() <= FChars + FSize) {
       FKeyMemoAt = s.data();

@@ -270,6 +270,12 @@ private:
   // length: bit c - 'A' for a letter, bit 31 for any other (see KeyStartBit).
   mutable std::array<std::uint32_t, 64> FKeywordStarts{};
   void AddKeyStart(std::u16string_view Key) const noexcept;
+  // The keys by a hash of their code units: open addressing, a power of two
+  // in size and at most half full, each entry a key's index plus one (0:
+  // free). Made again whenever the keys change.
+  mutable std::vector<std::uint16_t> FKeyTable;
+  void MakeKeyTable() const;
+  static std::uint32_t KeyHash(std::u16string_view Key) noexcept;
   // IsKeyWord's last answer for a word of the text (null: none): backtracking
   // asks about the same word again and again. Forgotten when the text or the
   // keys change.

@@ -194,6 +194,35 @@ TEST(Lexer, KeywordsSortedCaseInsensitiveWithoutDuplicates) {
   EXPECT_FALSE(p.IsKeyWord(String(59, u'K').view()));
 }
 
+// Many keys of the same few lengths and first letters, added in any order and
+// copied to another lexer: each is found in any case, and every word between
+// them (one letter more, less or changed) is not.
+TEST(Lexer, ManyKeywordsAreEachFound) {
+  TvxParser p;
+  std::vector<std::string> keys;
+  for (int i = 0; i < 600; ++i) keys.push_back("k" + std::to_string((i * 7919) % 600) + "x");
+  for (const std::string& k : keys) p.AddKeyword(String::fromAscii(k));
+  TvxParser copy;
+  copy.AssignKeywords(p);
+  for (TvxParser* lex : {&p, &copy}) {
+    for (int i = 0; i < 600; ++i) {
+      const std::string k = "k" + std::to_string(i) + "x";
+      SCOPED_TRACE(k);
+      EXPECT_TRUE(lex->IsKeyWord(String::fromAscii(k).view()));
+      std::string upper = k;
+      upper[0] = 'K';
+      upper.back() = 'X';
+      EXPECT_TRUE(lex->IsKeyWord(String::fromAscii(upper).view()));
+      EXPECT_FALSE(lex->IsKeyWord(String::fromAscii(k + "x").view()));
+      EXPECT_FALSE(lex->IsKeyWord(String::fromAscii(k.substr(0, k.size() - 1)).view()));
+      EXPECT_FALSE(lex->IsKeyWord(String::fromAscii("k" + std::to_string(i + 600) + "x").view()));
+    }
+  }
+  p.ClearKeywords();
+  EXPECT_FALSE(p.IsKeyWord(u"k1x"));
+  EXPECT_TRUE(copy.IsKeyWord(u"k1x"));
+}
+
 // A word of the lexer's own text is asked about again and again while the
 // translator backtracks: the answer for it follows every change of the keys
 // and of the locale. Keys are told apart by length and first character before
