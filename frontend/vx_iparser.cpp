@@ -359,8 +359,22 @@ void TvxParser::SetText(const String& Value) {
   // Without the line table the whole text is line 1; a table left over from an
   // earlier text would give positions that belong to nothing here.
   if (FUseY) {
-    for (int p = 1; p <= FSize; ++p)
-      if (Ch(p) == 10) FYList.push_back(p);
+    // Four characters at a time: a word none of whose characters is a line
+    // feed is passed over at once (the test may also flag a character just
+    // above a line feed, so a flagged word is looked at one by one).
+    constexpr std::uint64_t kOnes = 0x0001000100010001ull, kHigh = 0x8000800080008000ull;
+    const auto n = static_cast<std::size_t>(FSize);
+    std::size_t i = 0;
+    for (; i + 4 <= n; i += 4) {
+      std::uint64_t w;
+      std::memcpy(&w, FChars + i, sizeof w);
+      const std::uint64_t x = w ^ (kOnes * 10);
+      if (((x - kOnes) & ~x & kHigh) == 0) continue;
+      for (std::size_t k = i; k < i + 4; ++k)
+        if (FChars[k] == 10) FYList.push_back(static_cast<int>(k + 1));
+    }
+    for (; i < n; ++i)
+      if (FChars[i] == 10) FYList.push_back(static_cast<int>(i + 1));
   }
 }
 
@@ -447,11 +461,7 @@ void TvxParser::MakeSkipStarts() noexcept {
   FSkipStartsKnown = true;
 }
 
-void TvxParser::SkipSpaces() {
-  if (FPosition == FSkipEnd) {
-    FLastPosition = FPosition;
-    return;
-  }
+void TvxParser::SkipSpacesFrom() {
   TvxSkipMemo& memo = FSkipMemo[FPosition & (kSkipMemoSize - 1)];
   if (memo.From == FPosition) {
     FPosition = memo.To;
@@ -475,6 +485,10 @@ void TvxParser::SkipSpaces() {
   for (;;) {
     SkipWhite();
     int p = FPosition;
+    // What follows white space mostly starts a token: no continuation or
+    // comment can start there.
+    const char16_t next = Ch(p);
+    if (pendingEol == 0 && next < 128 && !((FSkipStarts[next >> 6] >> (next & 63)) & 1u)) break;
     if (p <= FSize && FContinuation != 0 && Ch(p) == FContinuation) {
       FPosition = p + 1;
       ++pendingEol;

@@ -97,7 +97,14 @@ public:
 
   // Moves past white space, line continuations and comments, then sets the token
   // start to the current position.
-  void SkipSpaces();
+  void SkipSpaces() {
+    // Readers skip again where the last skip ended, many times over: inline.
+    if (FPosition == FSkipEnd) {
+      FLastPosition = FPosition;
+      return;
+    }
+    SkipSpacesFrom();
+  }
   // Skips white space, then consumes one run of line-feed and carriage-return
   // characters; false (and no further move) when none stands there.
   bool GetEOL();
@@ -245,6 +252,7 @@ private:
   static constexpr int kSkipMemoSize = 64;
   TvxSkipMemo FSkipMemo[kSkipMemoSize];
   // Every remembered skip is stale (a new text or new skipping settings).
+  void SkipSpacesFrom();
   void ForgetSkips() noexcept {
     FSkipEnd = 0;
     for (TvxSkipMemo& m : FSkipMemo) m = TvxSkipMemo();

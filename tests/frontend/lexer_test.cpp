@@ -285,6 +285,26 @@ TEST(Lexer, KeywordLookupFollowsCaseLocale) {
 
 // ---- Text, positions and position text -------------------------------------------
 
+// The line table holds every line feed, wherever it stands among four
+// characters, beside characters that differ from it in one bit or byte and
+// after other line feeds.
+TEST(Lexer, LineTableHoldsEveryLineFeed) {
+  const char16_t others[] = {u'a', 11, 9, 13, 0x010A, 0x0A00, 0x0A0A, 0x8000, 0xFFFF, 0};
+  for (std::size_t length = 0; length <= 13; ++length)
+    for (unsigned pattern = 0; pattern < 64; ++pattern) {
+      std::u16string text;
+      std::vector<int> expected{0};
+      for (std::size_t i = 0; i < length; ++i) {
+        const bool feed = ((pattern * 2654435761u) >> (i % 29)) & 1;
+        text += feed ? u'\n' : others[(i + pattern) % std::size(others)];
+        if (feed) expected.push_back(static_cast<int>(i + 1));
+      }
+      TvxParser p;
+      p.SetText(String(text));
+      EXPECT_EQ(p.Lines(), expected) << length << " " << pattern;
+    }
+}
+
 TEST(Lexer, SetTextStoresSentinelAndResetsPositions) {
   TvxParser p;
   p.SetText(u"xy\nz");
