@@ -502,29 +502,49 @@ void TvxIfStmt::Execute() {
 // nothing for it.
 void TvxIfStmt::ExecIf(TvxStatement* S) {
   auto* s = static_cast<TvxIfStmt*>(S);
-  TvxScript* prog = s->FProgram;
-  if (--runstep::Countdown <= 0 || !prog->FRunLineNone) [[unlikely]] {
-    s->RunLineSlow();
-    if (prog->FTerminated) return;
-  }
-  const int holds = s->HoldsFast();
-  if (holds < 0) [[unlikely]] {
-    s->RunOnGeneric();
-    return;
-  }
-  // Nothing since the test above can have terminated the script.
-  TvxStatement* part = holds ? s : s->FElseStmt.get();
+  if (--runstep::Countdown <= 0 || !s->FProgram->FRunLineNone) [[unlikely]]
+    return s->RunAfterLine();
+  s->RunTested();
+}
+
+void TvxIfStmt::RunAfterLine() {
+  RunLineSlow();
+  if (FProgram->FTerminated) return;
+  RunTested();
+}
+
+// Nothing since the script's test can have terminated it. The one statement
+// of a branch runs as the branch's list would run it, in the if's own
+// program; only the list that runs this if, in that program too, catches
+// what the statement raises, and the position it records is the statement's,
+// set here, as the branch's list would record it. Every way out of the
+// common case is a return or a call in tail position, so that it takes no
+// frame.
+[[gnu::always_inline]] inline void TvxIfStmt::RunTested() {
+  TvxScript* prog = FProgram;
+  const int holds = HoldsFast();
+  if (holds < 0) [[unlikely]]
+    return RunOnGeneric();
+  TvxStatement* part = holds ? this : FElseStmt.get();
   if (TvxStatement* only = part->UnitFreeChild()) [[likely]] {
-    part->RunHeld<true>(only);
-    return;
+    if (!prog->FErrorPos.empty()) [[unlikely]]
+      return RunCleared(prog, only);
+    return RunForList(prog, only);
   }
   // An empty branch (an if without else) does what the list would: the
   // recorded position is cleared.
   if (part->Count() == 0) {
-    if (!prog->FErrorPos.empty()) prog->FErrorPos.clear();
+    if (!prog->FErrorPos.empty()) [[unlikely]]
+      return RunCleared(prog, nullptr);
     return;
   }
   RunBranch(part);
+}
+
+// A list clears the recorded position before its statements (if any).
+void TvxIfStmt::RunCleared(TvxScript* Prog, TvxStatement* Only) {
+  Prog->FErrorPos.clear();
+  if (Only) RunForList(Prog, Only);
 }
 
 void TvxIfStmt::RunOnGeneric() {

@@ -148,6 +148,9 @@ protected:
   // Runs one statement of a list, its position recorded first (inline, in
   // vx_statements_run.h).
   static inline void RunChild(TvxScript* Prog, TvxStatement* Child);
+  // RunChild without the catch, for a statement run by a statement that a
+  // list of the same program runs: that list records the position set here.
+  static inline void RunForList(TvxScript* Prog, TvxStatement* Child);
   // Where RunFastBody and RunPlanned leave their fast ways, at the statement
   // K of the N Items, and give back the Steps they took for the whole body
   // for the statements not run yet: from K on as the list runs them
@@ -412,6 +415,12 @@ private:
   // did not cover it.
   [[gnu::noinline]] void RunOnGeneric();
   [[gnu::noinline]] static void RunBranch(TvxStatement* Part);
+  // ExecIf after the condition's statement step (RunTested), and through the
+  // line hook or a poll of the run first (RunAfterLine).
+  inline void RunTested();
+  [[gnu::noinline]] void RunAfterLine();
+  // The branch's one statement (if any) after the recorded position is cleared.
+  [[gnu::noinline]] static void RunCleared(TvxScript* Prog, TvxStatement* Only);
   std::unique_ptr<TvxCustomExpression> FCondition;
   std::unique_ptr<TvxStatement> FElseStmt;
 };

@@ -113,6 +113,11 @@ template <bool Going>
   }
 }
 
+[[gnu::always_inline]] inline void TvxStatement::RunForList(TvxScript* Prog, TvxStatement* Child) {
+  Prog->FLastSourcePos = &Child->FSourcePos;
+  Child->FExec(Child);
+}
+
 inline bool TvxStatement::IsTrue(TvxCustomExpression* Cond) {
   if (TvxExpressionNode* root = Cond->TypedRoot()) {
     TvxNum r;

@@ -187,6 +187,30 @@ TEST_F(TypedPaths, IfComparisonsOfAVariableWithAConstant) {
   }
 }
 
+// An error in the one statement of an if's branch is recorded at that
+// statement, on its own line, in either branch; raised inside a procedure
+// whose body is that if, the main program records the statement that made
+// the call; a try in the script catches it and the run goes on.
+TEST_F(TypedPaths, ErrorsInTheBranchOfAnIf) {
+  struct Case {
+    const char* Body;
+    const char* Printed;
+  } cases[] = {
+      {"  if n > 0 then\n    n := n div z;\n  Print(n)", "|error 6:5: Division by zero"},
+      {"  if n < 0 then\n    n := 1\n  else\n    n := n div z;\n  Print(n)", "|error 8:5: Division by zero"},
+      {"  n := F(z);\n  Print(n)", "|error 5:3: Division by zero"},
+      {"  try\n    n := F(z)\n  except\n    n := -1\n  end;\n  if n < 0 then\n    Print(n)", "-1"},
+  };
+  for (const Case& c : cases) {
+    Out.clear();
+    EXPECT_EQ(Outcome(std::string("var n, z: Integer;\nfunction F(d: Integer): Integer; begin if d = 0 then "
+                                  "Result := 1 div d else Result := d end;\nbegin\n  n := 1; z := 0;\n") +
+                      c.Body + "\nend."),
+              c.Printed)
+        << c.Body;
+  }
+}
+
 // Assignments, plain and compound, onto typed variables: the stored value and
 // its kind, and the error with its position, as with Variant operands.
 TEST_F(TypedPaths, AssignmentsMatchTheGenericPath) {
