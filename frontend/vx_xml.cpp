@@ -431,8 +431,7 @@ void TvxXMLItem::ReplaceByShell(int Index) {
   TvxXMLItem* old = Items(Index);
   auto* shell = new TvxXMLItem;
   shell->FName = old->FName;
-  shell->CopyTextOf(*old);
-  shell->FData = old->FData;
+  shell->CopyTextAndDataOf(*old);
   shell->FParent = this;
   FItems[static_cast<std::size_t>(Index)] = shell;
   old->FParent = nullptr;
@@ -461,33 +460,29 @@ void TvxXMLItem::Assign(const TvxXMLItem* Item) {
     for (const TvxXMLItem* c : from->FItems) {
       auto* copy = new TvxXMLItem;
       copy->FName = c->FName;
-      copy->CopyTextOf(*c);
-      copy->FData = c->FData;
+      copy->CopyTextAndDataOf(*c);
       copy->FParent = to;
       to->FItems.push_back(copy);
       if (!c->FItems.empty()) work.emplace_back(c, copy);
     }
   }
   TvxXMLItem text;
-  text.CopyTextOf(*Item);
+  text.CopyTextAndDataOf(*Item);
   String name = Item->FName;
-  void* data = Item->FData;
   Clear();
   FItems.swap(scratch.FItems);
   for (TvxXMLItem* c : FItems) c->FParent = this;
   FName = std::move(name);
-  CopyTextOf(text);
-  FData = data;
+  CopyTextAndDataOf(text);
 }
 
-void TvxXMLItem::CopyTextOf(const TvxXMLItem& Item) {
+void TvxXMLItem::CopyTextAndDataOf(const TvxXMLItem& Item) {
   FText = Item.FText;
   FPosAt = Item.FPosAt;
   FPos1At = Item.FPos1At;
   FLine = Item.FLine;
   FColumn = Item.FColumn;
-  FLine1 = Item.FLine1;
-  FColumn1 = Item.FColumn1;
+  FExtra = Item.FExtra;
 }
 
 namespace {
@@ -528,10 +523,11 @@ void TvxXMLItem::MakeText() const {
   if (FPos1At & kHas1) {
     t.append(u" pos1=\"");
     pos1At = t.size();
-    appendNumber(t, FLine1);
+    appendNumber(t, FExtra.Pos1.Line);
     t += u':';
-    appendNumber(t, FColumn1);
+    appendNumber(t, FExtra.Pos1.Column);
     t += u'"';
+    FExtra.Data = nullptr;  // the room is the data's again
   }
   FText = std::move(t);
   FPosAt = posAt < kNoPos ? static_cast<std::uint16_t>(posAt + 1) : 0;

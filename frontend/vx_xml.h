@@ -270,8 +270,14 @@ public:
     FItems.reserve(static_cast<std::size_t>(std::max(Count, 0)));
   }
 
-  void* Data() const noexcept { return FData; }
-  void SetData(void* Value) noexcept { FData = Value; }
+  void* Data() const noexcept { return HoldsPos1() ? nullptr : FExtra.Data; }
+  void SetData(void* Value) {
+    if (HoldsPos1()) {
+      if (!Value) return;  // it reads null already
+      MakeText();
+    }
+    FExtra.Data = Value;
+  }
   const String& Name() const noexcept { return FName; }
   void SetName(String Value) noexcept { FName = std::move(Value); }
   TvxXMLItem* Parent() const noexcept { return FParent; }
@@ -288,6 +294,7 @@ public:
   }
   void SetText(String Value) noexcept {
     FText = std::move(Value);
+    ForgetPos1();
     FPosAt = FPos1At = 0;
   }
   // As SetText, for a writer that knows where in Value the values of the
@@ -296,6 +303,7 @@ public:
   // take them from there without a search.
   void SetText(String Value, std::size_t PosAt, std::size_t Pos1At) noexcept {
     FText = std::move(Value);
+    ForgetPos1();
     FPosAt = PosAt < kNoPos ? static_cast<std::uint16_t>(PosAt + 1) : 0;
     FPos1At = Pos1At < kNoPos ? static_cast<std::uint16_t>(Pos1At + 1) : 0;
   }
@@ -303,20 +311,29 @@ public:
   // Value, a blank unless Value is empty, pos="Line:Column" and, when Has1,
   // pos1="Line1:Column1". It is put together only when something reads it;
   // PositionOf reads the numbers as they are, and look-ups of other names
-  // search Value.
+  // search Value. (pos1 shares its room with the data: an element that has
+  // data puts pos1 into its text at once.)
   void SetTextAndPositions(String Value, int Line, int Column, bool Has1 = false, int Line1 = 0,
-                           int Column1 = 0) noexcept {
+                           int Column1 = 0) {
+    void* const data = Data();
     FText = std::move(Value);
     FPosAt = kNumbers;
     FPos1At = Has1 ? kHas1 : 0;
     FLine = Line;
     FColumn = Column;
-    FLine1 = Line1;
-    FColumn1 = Column1;
+    if (!Has1) {
+      FExtra.Data = data;
+      return;
+    }
+    FExtra.Pos1 = {Line1, Column1};
+    if (data) {
+      MakeText();
+      FExtra.Data = data;
+    }
   }
   // As SetTextAndPositions, for an element with the attributes text, of the
   // value Value, and pos: a look-up of text gives Value itself.
-  void SetValueAndPosition(String Value, int Line, int Column) noexcept {
+  void SetValueAndPosition(String Value, int Line, int Column) {
     SetTextAndPositions(std::move(Value), Line, Column);
     FPos1At = kValue;
   }
@@ -324,8 +341,8 @@ public:
   // text has not been made since; false otherwise (the attribute tells then).
   bool PositionOf(bool Second, int& Line, int& Column) const noexcept {
     if (FPosAt != kNumbers || (Second && !(FPos1At & kHas1))) return false;
-    Line = Second ? FLine1 : FLine;
-    Column = Second ? FColumn1 : FColumn;
+    Line = Second ? FExtra.Pos1.Line : FLine;
+    Column = Second ? FExtra.Pos1.Column : FColumn;
     return true;
   }
 
@@ -342,14 +359,24 @@ private:
   // text (kValue).
   static constexpr std::uint16_t kHas1 = 1, kValue = 2;
   bool HoldsValue() const noexcept { return FPosAt == kNumbers && (FPos1At & kValue); }
+  bool HoldsPos1() const noexcept { return FPosAt == kNumbers && (FPos1At & kHas1); }
   // Where the values of pos and pos1 start in FText, plus one; 0: not known,
   // a look-up searches; kNumbers: given as numbers, not yet in the text. Any
   // change of the text forgets them.
   mutable std::uint16_t FPosAt = 0;
   mutable std::uint16_t FPos1At = 0;
-  // The numbers of pos and pos1 while FPosAt is kNumbers.
-  std::int32_t FLine = 0, FColumn = 0, FLine1 = 0, FColumn1 = 0;
-  void* FData = nullptr;
+  // The numbers of pos while FPosAt is kNumbers.
+  std::int32_t FLine = 0, FColumn = 0;
+  // The data, or the numbers of pos1 while they are given (HoldsPos1): an
+  // element of a translation's output has no data, and a wrapped
+  // expression's pos1 takes that room. Data reads null meanwhile.
+  union Extra {
+    void* Data;
+    struct {
+      std::int32_t Line, Column;
+    } Pos1;
+  };
+  mutable Extra FExtra{.Data = nullptr};
   TvxXMLChildren FItems;
   String FName;
   TvxXMLItem* FParent = nullptr;
@@ -358,8 +385,12 @@ private:
   void Detach() noexcept;
   // Puts the positions given as numbers into the text.
   void MakeText() const;
-  // Copies what Item's text is made of.
-  void CopyTextOf(const TvxXMLItem& Item);
+  // Before the text changes: pos1's numbers give their room back to the data.
+  void ForgetPos1() noexcept {
+    if (HoldsPos1()) FExtra.Data = nullptr;
+  }
+  // Copies what Item's text is made of, and its data.
+  void CopyTextAndDataOf(const TvxXMLItem& Item);
   // Where the attribute's name starts and where its opening quote ends in
   // FText, or false when absent.
   bool LocateProp(std::u16string_view Name, std::size_t& NameStart, std::size_t& ValueStart) const;

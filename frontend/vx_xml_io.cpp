@@ -321,9 +321,9 @@ void TvxXMLWriter::WriteTag(const TvxXMLItem* Item, std::size_t Level) {
     FBuffer += '"';
     if (Item->FPos1At & TvxXMLItem::kHas1) {
       FBuffer += " pos1=\"";
-      number(Item->FLine1);
+      number(Item->FExtra.Pos1.Line);
       FBuffer += ':';
-      number(Item->FColumn1);
+      number(Item->FExtra.Pos1.Column);
       FBuffer += '"';
     }
     FBuffer += Item->Count() > 0 ? ">" : "/>";

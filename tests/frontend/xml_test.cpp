@@ -311,6 +311,57 @@ TEST(XmlProps, PositionsGivenAsNumbers) {
   }
 }
 
+// An element's data and its pos1 given as numbers share one word: whichever
+// comes first, both read back as they were given, in the element, its copies
+// and the shell that replaces it, and a text set afterwards leaves no trace of
+// the numbers in the data.
+TEST(XmlProps, DataBesidePositionsGivenAsNumbers) {
+  int a = 0, b = 0;
+  struct Case {
+    bool Has1;
+    bool DataFirst;
+    void* Data;
+  };
+  const Case cases[] = {{true, false, &a}, {true, true, &b}, {true, false, nullptr}, {false, false, &a},
+                        {false, true, &b}, {false, true, nullptr}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.Has1 << c.DataFirst << (c.Data != nullptr));
+    const std::string text = c.Has1 ? "pos=\"7:3\" pos1=\"-8:2147483647\"" : "pos=\"7:3\"";
+    auto make = [&](TvxXMLItem& x) {
+      if (c.DataFirst) x.SetData(c.Data);
+      x.SetTextAndPositions(String(), 7, 3, c.Has1, -8, 2147483647);
+      if (!c.DataFirst) x.SetData(c.Data);
+    };
+    TvxXMLItem parent;
+    TvxXMLItem* x = parent.Add();
+    make(*x);
+    EXPECT_EQ(x->Data(), c.Data);
+    int line = 0, column = 0;
+    // The numbers stay given unless data had to go where pos1 would.
+    if (c.Has1 && !c.Data) {
+      ASSERT_TRUE(x->PositionOf(true, line, column));
+      EXPECT_EQ(line, -8);
+      EXPECT_EQ(column, 2147483647);
+    }
+    TvxXMLItem copy;
+    copy.Assign(&parent);
+    EXPECT_EQ(copy[0]->Data(), c.Data);
+    EXPECT_EQ(copy[0]->Text().toUtf8(), text);
+    EXPECT_EQ(copy[0]->Data(), c.Data);
+    parent.ReplaceByShell(0);
+    EXPECT_EQ(parent[0]->Data(), c.Data);
+    EXPECT_EQ(parent[0]->Text().toUtf8(), text);
+    EXPECT_EQ(x = parent[0], parent.Items(0));
+    x->SetText(u"a=\"1\"");
+    EXPECT_EQ(x->Data(), c.Data);
+    TvxXMLItem fresh;
+    make(fresh);
+    fresh.SetText(u"b=\"2\"", 0, std::string::npos);
+    EXPECT_EQ(fresh.Data(), c.Data);
+    EXPECT_EQ(fresh.GetProp(u"b"), u"2");
+  }
+}
+
 // A leaf given as the value of its text attribute and its position reads,
 // changes and writes as the attribute text it stands for; a look-up of text
 // gives the value itself, not a copy.
