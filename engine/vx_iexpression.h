@@ -73,6 +73,10 @@ public:
   TvxExpressionNode() noexcept = default;
   ~TvxExpressionNode() override;
 
+  // Nodes come from the item pool, as items do (vx_itempool.h).
+  static void* operator new(std::size_t Size) { return vxItemAlloc(Size); }
+  static void operator delete(void* P, std::size_t Size) noexcept { vxItemFree(P, Size); }
+
   virtual Variant GetValue() = 0;
   // The static kind (and the type name a class kind carries), set when built
   // and, for an operator, by the expression's typing.
