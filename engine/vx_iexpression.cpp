@@ -248,11 +248,6 @@ inline TvxOperatorNode* AsOperator(TvxExpressionNode* n) noexcept {
 
 }  // namespace
 
-void TvxExpression::Insert(TvxExpressionNode* Node) {
-  Node->SetSourcePos(FSourcePos);
-  AddOperand(Node);
-}
-
 // An operand (or prefix item) goes below an operator that waits for one; an
 // operand straight after an operand, or after an operator that has both of
 // its operands, is a malformed program, not something to drop.
@@ -264,24 +259,22 @@ void TvxExpression::AddOperand(TvxExpressionNode* Node) {
   FCurNode = Node;
 }
 
-void TvxExpression::AddConst(const Variant& Value) { Insert(new TvxOperandNode(Value)); }
+void TvxExpression::AddConst(const Variant& Value) { AddOperand(new TvxOperandNode(Value)); }
 
 void TvxExpression::AddConstWithType(const Variant& Value, TvxVarType Typ) {
   auto* node = new TvxOperandNode(Value);
   if (Typ == fvtClass) node->SetTyp(fvtVariant);
-  Insert(node);
+  AddOperand(node);
 }
 
 void TvxExpression::AddDesignator(TvxDesignator* Designator) {
   TvxDesignatorNode* node = TvxDesignatorNode::Make(Designator);
   // A lone read keeps its step's position, where its path is made.
-  if (node->IsLone())
-    AddOperand(node);
-  else
-    Insert(node);
+  if (!node->IsLone()) node->SetSourcePos(FSourcePos);
+  AddOperand(node);
 }
 
-void TvxExpression::AddSet(TvxSetExpression* SetExpression) { Insert(new TvxSetNode(SetExpression)); }
+void TvxExpression::AddSet(TvxSetExpression* SetExpression) { AddOperand(new TvxSetNode(SetExpression)); }
 
 namespace {
 
@@ -483,7 +476,7 @@ TvxExpression::TError TvxExpression::Finalize() {
       }
       stack.pop_back();
       if (String missing = MissingOperand(op); !missing.empty()) {
-        if (!error) error = {std::move(missing), n->SourcePos()};
+        if (!error) error = {std::move(missing), op->SourcePos()};
         continue;
       }
       TvxTypeRec t1 = n->FLeft ? n->FLeft->TypeRec() : TvxTypeRec{fvtVariant, String()};
@@ -498,7 +491,7 @@ TvxExpression::TError TvxExpression::Finalize() {
         if (op->FOp == opDivFloat && IsIntegerKind(t1.Typ) && IsIntegerKind(t2.Typ)) r.Typ = fvtFloat;
         if (IsComparison(op->FOp) || op->FOp == opIn || op->FOp == opIs) r.Typ = fvtBool;
       } else if (!error) {
-        error = {String(SIncompatibleTypes), n->SourcePos()};
+        error = {String(SIncompatibleTypes), op->SourcePos()};
       }
       n->SetTyp(r.Typ);
       n->SetTypeName(r.TypeName);

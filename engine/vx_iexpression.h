@@ -63,9 +63,10 @@ enum TvxOperatorType : std::uint8_t {
 // frees its subtree without recursion, so a tree of any depth goes safely.
 //
 // A node is no item: a program holds tens of thousands of them, so it carries
-// only what a tree needs (its kind and type name, its position, its links, its
-// typed function) and computes its value through GetValue; a constant leaf
-// holds its value, a designator leaf what it reads.
+// only what a tree needs (its kind and type name, its links, its typed
+// function) and computes its value through GetValue; a constant leaf holds
+// its value, a designator leaf what it reads. Only an operator (for its
+// errors) and a designator leaf (for the path it may make) keep a position.
 class TvxExpressionNode : public TObject {
   VX_CLASS(TvxExpressionNode, TObject)
 
@@ -85,10 +86,6 @@ public:
   const String& TypeName() const noexcept { return FTypeName; }
   void SetTypeName(const String& Value) { FTypeName = Value; }
   TvxTypeRec TypeRec() const { return {FTyp, FTypeName}; }
-  // Where the node's item stands in the source (an operator's: its errors).
-  const TvxSourcePos& Position() const noexcept { return FSourcePos; }
-  String SourcePos() const { return FSourcePos.Text(); }
-  void SetSourcePos(const TvxSourcePos& Value) { FSourcePos = Value; }
   // A constant leaf's value (LeafKind Const only).
   inline Variant& PValue() noexcept;
 
@@ -141,7 +138,6 @@ protected:
   TvxExpressionNode* FRight = nullptr;
   TvxExpressionNode* FParent = nullptr;
   NumFn FNumFn = nullptr;
-  TvxSourcePos FSourcePos;
   String FTypeName;
 };
 
@@ -270,6 +266,9 @@ public:
   TvxCustomVariable* LoneVariable() const;
   // Writes through the path, as its SetValue does.
   void SetPathValue(const Variant& Value);
+  // A lone read's position is its step's; any other leaf's its own.
+  const TvxSourcePos& Position() const noexcept { return FSourcePos; }
+  void SetSourcePos(const TvxSourcePos& Value) { FSourcePos = Value; }
 
 private:
   enum class Lone : std::uint8_t { No, Variable, Param };
@@ -278,6 +277,7 @@ private:
   // The path (TvxDesignator*, owned) unless a lone read that has not made
   // it, whose scope (TvxScript*) this is then.
   void* FPath;
+  TvxSourcePos FSourcePos;
   TvxCustomVariable* FVar;
   // FVar is a plain TvxVariable or a parameter: read its stored value directly
   // unless it has a read hook.
@@ -354,9 +354,14 @@ public:
   // the value a constant leaf holds. Null for an operand that is not a leaf.
   TvxCustomVariable* OperandVar(int Side) const noexcept { return static_cast<TvxCustomVariable*>(FOperand[Side]); }
   const Variant* OperandConst(int Side) const noexcept { return static_cast<const Variant*>(FOperand[Side]); }
+  // Where the operator stands (its errors' position).
+  const TvxSourcePos& Position() const noexcept { return FSourcePos; }
+  String SourcePos() const { return FSourcePos.Text(); }
+  void SetSourcePos(const TvxSourcePos& Value) { FSourcePos = Value; }
 
 protected:
   friend class TvxExpression;
+  TvxSourcePos FSourcePos;
   TvxOperatorType FOp;
   bool FOptimizeBool = false;  // both operands are statically Boolean: and/or short-circuit
   int FPriority;
@@ -470,7 +475,6 @@ public:
   int Depth() const noexcept { return FTypedDepth; }
 
 private:
-  void Insert(TvxExpressionNode* Node);
   void ComputeDepth();
   // Tags the nodes the typed path can compute and marks the tops of their subtrees.
   void MarkTyped();
