@@ -68,6 +68,11 @@ public:
     if ((rundepth::Depth += Units) > rundepth::Limit) rundepth::Exceeded(Units);
   }
   ~TvxDepthGuard() { rundepth::Depth -= FUnits; }
+  // Gives the units back before the guard ends.
+  void Release() noexcept {
+    rundepth::Depth -= FUnits;
+    FUnits = 0;
+  }
   TvxDepthGuard(const TvxDepthGuard&) = delete;
   TvxDepthGuard& operator=(const TvxDepthGuard&) = delete;
 

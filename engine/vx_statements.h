@@ -262,6 +262,8 @@ protected:
   template <TVarOp Op>
   static void RunCallArith(TvxAssignmentStmt* S);
   template <TVarOp Op>
+  static void CallArithSlow(TvxAssignmentStmt* S, Variant& A, Variant& B, TvxDepthGuard& Guard);
+  template <TVarOp Op>
   static void RunCompoundTyped(TvxAssignmentStmt* S);
   template <TVarOp Op>
   static void RunCompoundLeaf(TvxAssignmentStmt* S);

@@ -55,28 +55,41 @@ bool TvxAssignmentStmt::CallArithOf(TvxExpressionNode* Root) {
 template <TVarOp Op>
 void TvxAssignmentStmt::RunCallArith(TvxAssignmentStmt* S) {
   TvxCustomVariable* v = S->FVar;
-  Variant value;
-  {
-    TvxDepthGuard guard(S->FExprTreeDepth);
-    Variant a = OperandValue(S->FExprTree->Left());
-    const Variant b = OperandValue(S->FExprTree->Right());
-    std::int32_t r;
-    if (a.VarType() == varInteger && b.VarType() == varInteger && vxIntOp<Op>(a.RawInteger(), b.RawInteger(), r))
-        [[likely]] {
-      if ((S->FStoreAsIs >> varInteger & 1) && !v->OnSetVarValue && !v->IsReadOnly()) [[likely]] {
-        Variant& dst = v->PValue();
-        if (dst.VarType() == varInteger)
-          dst.SetRawInteger(r);
-        else
-          dst = Variant(r);
-        return;
-      }
-      value = Variant(r);
-    } else {
-      VarOp(a, b, Op);
-      value = std::move(a);
-    }
+  TvxDepthGuard guard(S->FExprTreeDepth);
+  Variant a = OperandValue(S->FExprTree->Left());
+  Variant b = OperandValue(S->FExprTree->Right());
+  std::int32_t r;
+  if (a.VarType() == varInteger && b.VarType() == varInteger && vxIntOp<Op>(a.RawInteger(), b.RawInteger(), r) &&
+      (S->FStoreAsIs >> varInteger & 1) && !v->OnSetVarValue && !v->IsReadOnly()) [[likely]] {
+    Variant& dst = v->PValue();
+    if (dst.VarType() == varInteger)
+      dst.SetRawInteger(r);
+    else
+      dst = Variant(r);
+    return;
   }
+  CallArithSlow<Op>(S, a, b, guard);
+}
+
+// The rest of RunCallArith: the operands combined by the value model, the
+// depth given back and only then the value written, as the generic write
+// takes it; both operands are released before the write, the right one
+// first.
+template <TVarOp Op>
+[[gnu::noinline]] void TvxAssignmentStmt::CallArithSlow(TvxAssignmentStmt* S, Variant& A, Variant& B,
+                                                        TvxDepthGuard& Guard) {
+  TvxCustomVariable* v = S->FVar;
+  Variant value;
+  std::int32_t r;
+  if (A.VarType() == varInteger && B.VarType() == varInteger && vxIntOp<Op>(A.RawInteger(), B.RawInteger(), r)) {
+    value = Variant(r);
+  } else {
+    VarOp(A, B, Op);
+    value = std::move(A);
+  }
+  B = Variant();
+  A = Variant();
+  Guard.Release();
   // The typed write of a plain variable, short-cut when it would store the
   // value as it is and no write hook is set.
   if (!v->OnSetVarValue && !v->IsReadOnly() && TvxVariable::StoresAsIs(v->Typ(), value.VarType()))

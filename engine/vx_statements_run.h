@@ -218,7 +218,7 @@ template <bool Deep>
   // of line.
   Variant& dst = v->PValue();
   if (Variant::IsPlainSmallKind(dst.VarType())) [[likely]]
-    dst = src;
+    dst.AssignPlain(src);
   else
     stmt_detail::ReplaceValue(dst, src);
   return true;
