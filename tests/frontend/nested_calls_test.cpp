@@ -600,6 +600,84 @@ end.)";
   }
 }
 
+// «d := a op b» with a call among the operands into a target other than an
+// Integer Result: one that does not store the value as it is (a real, an Int64,
+// a byte), a Variant, and one whose write hook sees the value. The same
+// assignment of two Variant temporaries must store and print the same, raise
+// the same error, and its hook must see the same values at the same depth
+// (the operands' depth is given back before the write).
+TEST_F(NestedCalls, CallOperandsIntoOtherTargets) {
+  struct Target {
+    const char* Type;
+    const char* Expr;
+    bool Hooked;
+    const char* Printed;  // worked out by hand
+  } cases[] = {
+      {"Double", "R(10) + R(9)", false, "89"},
+      {"Double", "R(10) * 1000000000", false, "55000000000"},
+      {"Int64", "R(10) * 100000000", false, "5500000000"},
+      {"Variant", "R(10) + R(9)", false, "89"},
+      {"Variant", "R(10) + 2147483647", false, "2147483702"},
+      {"Byte", "R(10) + R(9)", false, "89"},
+      {"Byte", "R(10) * R(9)", false, "1870"},
+      {"Integer", "R(10) + R(9)", true, "89"},
+      {"Integer", "R(10) * 2147483647", true,
+       "error 12: Overflow while converting variant of type (Double) into type (Integer)"},
+      {"Variant", "V(3) + R(9)", true, "error 12: Could not convert variant of type (UnicodeString) into type (Double)"},
+      {"Variant", "R(10) - V(4)", true, "52.5"},
+  };
+  const std::string head = R"(var d: {type};
+function V(k: Integer): Variant;
+begin
+  if k mod 3 = 0 then Result := 'x' else Result := 2.5
+end;
+function R(n: Integer): Integer;
+begin
+  if n < 2 then Result := n else Result := R(n - 1) + R(n - 2)
+end;
+var t1, t2: Variant;
+begin
+)";
+  for (const Target& c : cases) {
+    const std::string expr = c.Expr;
+    const std::size_t op = expr.find_first_of("+-*", 1);
+    const std::string left = expr.substr(0, op - 1), right = expr.substr(op + 2);
+    auto run = [&](const std::string& body, std::string& seen) {
+      Out.clear();
+      std::string source = head + body + ";\n  Print(d)\nend.";
+      source.replace(source.find("{type}"), 6, c.Type);
+      if (!Compile(source)) return "compile " + Error();
+      if (c.Hooked) {
+        TvxCustomVariable* d = Script.Find(u"d");
+        EXPECT_NE(d, nullptr);
+        if (d)
+          d->OnSetVarValue = [&](const String&, TvxVarType, const Variant&, Variant& New, bool&) {
+            seen += New.AsString().toUtf8() + "@" + std::to_string(vxRunDepth()) + ",";
+          };
+      }
+      try {
+        Script.Execute();
+      } catch (const Exception& e) {
+        const std::string pos = Script.ErrorPos().toUtf8();
+        Out.push_back("error " + pos.substr(0, pos.find(':')) + ": " + e.Message().toUtf8());
+      }
+      return Joined(Out);
+    };
+    std::string seenFast, seenTemps;
+    // On the same line as the assignment of the temporaries, so that errors
+    // of both name line 12.
+    const std::string fast = run("  t1 := 0; t2 := 0; d := " + expr, seenFast);
+    const std::string temps = run("  t1 := " + left + "; t2 := " + right + "; d := t1 " + expr[op] + " t2", seenTemps);
+    const std::string what = std::string(c.Type) + " := " + c.Expr;
+    EXPECT_EQ(fast, temps) << what;
+    EXPECT_EQ(fast, c.Printed) << what;
+    EXPECT_EQ(seenFast, seenTemps) << what;
+    if (c.Hooked && fast.rfind("error", 0) != 0) {
+      EXPECT_FALSE(seenFast.empty()) << what;
+    }
+  }
+}
+
 // The depth budget counts units of vxBytesPerDepthUnit bytes: the frames of
 // a compiled recursion (the call designator's own read and what it calls)
 // stay within that per unit, in the shapes of a call: a statement, an
