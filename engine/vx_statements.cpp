@@ -237,14 +237,17 @@ void TvxAssignmentStmt::Optimize() {
     case TFast::StoreElem: SetRun<&RunStoreElem>(); FInline = TInline::Elem; break;
     case TFast::StoreElemLeaf: SetRun<&RunStoreElemLeaf>(); FInline = TInline::ElemLeaf; break;
     case TFast::Tree: SetRun<&RunTree>(); break;
-    case TFast::CallArith:
+    case TFast::CallArith: {
+      const bool calls = FExprTree->Left()->Leaf() == TvxExpressionNode::LeafKind::Path &&
+                         FExprTree->Right()->Leaf() == TvxExpressionNode::LeafKind::Path;
       if (FExprTree->ClassType() == TPlusNode::StaticClass())
-        SetRun<&RunCallArith<TVarOp::Add>>();
+        calls ? SetRun<&RunCallArith<TVarOp::Add, true>>() : SetRun<&RunCallArith<TVarOp::Add, false>>();
       else if (FExprTree->ClassType() == TMinusNode::StaticClass())
-        SetRun<&RunCallArith<TVarOp::Subtract>>();
+        calls ? SetRun<&RunCallArith<TVarOp::Subtract, true>>() : SetRun<&RunCallArith<TVarOp::Subtract, false>>();
       else
-        SetRun<&RunCallArith<TVarOp::Multiply>>();
+        calls ? SetRun<&RunCallArith<TVarOp::Multiply, true>>() : SetRun<&RunCallArith<TVarOp::Multiply, false>>();
       break;
+    }
     case TFast::CompoundNum:
     case TFast::CompoundLeaf: {
       const bool leaf = FFast == TFast::CompoundLeaf;

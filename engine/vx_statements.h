@@ -259,7 +259,7 @@ protected:
   static void RunStoreElem(TvxAssignmentStmt* S);
   static void RunStoreElemLeaf(TvxAssignmentStmt* S);
   static void RunTree(TvxAssignmentStmt* S);
-  template <TVarOp Op>
+  template <TVarOp Op, bool Calls>
   static void RunCallArith(TvxAssignmentStmt* S);
   template <TVarOp Op>
   static void CallArithSlow(TvxAssignmentStmt* S, Variant& A, Variant& B, TvxDepthGuard& Guard);

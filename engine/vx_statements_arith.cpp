@@ -52,12 +52,16 @@ bool TvxAssignmentStmt::CallArithOf(TvxExpressionNode* Root) {
   return call;
 }
 
-template <TVarOp Op>
+// Calls: both operands are paths, read through their items without the
+// test of their kind.
+template <TVarOp Op, bool Calls>
 void TvxAssignmentStmt::RunCallArith(TvxAssignmentStmt* S) {
   TvxCustomVariable* v = S->FVar;
   TvxDepthGuard guard(S->FExprTreeDepth);
-  Variant a = OperandValue(S->FExprTree->Left());
-  Variant b = OperandValue(S->FExprTree->Right());
+  Variant a = Calls ? static_cast<TvxDesignatorNode*>(S->FExprTree->Left())->Var()->GetValue()
+                    : OperandValue(S->FExprTree->Left());
+  Variant b = Calls ? static_cast<TvxDesignatorNode*>(S->FExprTree->Right())->Var()->GetValue()
+                    : OperandValue(S->FExprTree->Right());
   std::int32_t r;
   if (a.VarType() == varInteger && b.VarType() == varInteger && vxIntOp<Op>(a.RawInteger(), b.RawInteger(), r) &&
       (S->FStoreAsIs >> varInteger & 1) && !v->OnSetVarValue && !v->IsReadOnly()) [[likely]] {
@@ -98,8 +102,11 @@ template <TVarOp Op>
     v->SetValue(value);
 }
 
-template void TvxAssignmentStmt::RunCallArith<TVarOp::Add>(TvxAssignmentStmt*);
-template void TvxAssignmentStmt::RunCallArith<TVarOp::Subtract>(TvxAssignmentStmt*);
-template void TvxAssignmentStmt::RunCallArith<TVarOp::Multiply>(TvxAssignmentStmt*);
+template void TvxAssignmentStmt::RunCallArith<TVarOp::Add, false>(TvxAssignmentStmt*);
+template void TvxAssignmentStmt::RunCallArith<TVarOp::Subtract, false>(TvxAssignmentStmt*);
+template void TvxAssignmentStmt::RunCallArith<TVarOp::Multiply, false>(TvxAssignmentStmt*);
+template void TvxAssignmentStmt::RunCallArith<TVarOp::Add, true>(TvxAssignmentStmt*);
+template void TvxAssignmentStmt::RunCallArith<TVarOp::Subtract, true>(TvxAssignmentStmt*);
+template void TvxAssignmentStmt::RunCallArith<TVarOp::Multiply, true>(TvxAssignmentStmt*);
 
 }  // namespace vx
