@@ -188,15 +188,6 @@ void TvxParser::SetStringQuotes(const String& Value) {
 // the order AnsiCompareText defines, so one upper-casing of the looked-up word
 // replaces a locale-aware comparison per probe. They are rebuilt when the case
 // locale changed since they were made.
-namespace {
-
-// A key's first character (upper case) as a bit of TvxParser::FKeywordStarts.
-std::uint32_t KeyStartBit(char16_t c) noexcept {
-  return std::uint32_t(1) << (c >= u'A' && c <= u'Z' ? c - u'A' : 31);
-}
-
-}  // namespace
-
 void TvxParser::AddKeyStart(std::u16string_view Key) const noexcept {
   FKeywordStarts[std::min<std::size_t>(Key.size(), 63)] |= KeyStartBit(Key.empty() ? u'\0' : Key[0]);
 }
@@ -301,16 +292,14 @@ void TvxParser::ClearKeywords() {
 // Runs for every identifier read: an ASCII word is upper-cased on the stack and
 // first checked against the lengths and first letters of the keywords, so the
 // common case costs no allocation and usually no search at all.
-bool TvxParser::IsKeyWord(std::u16string_view s) const {
+bool TvxParser::IsKeyWordOf(std::u16string_view s) const {
   if (FCaseSensitive) return std::find(FKeywords.begin(), FKeywords.end(), s) != FKeywords.end();
   if (FKeywords.empty()) return false;
   const std::vector<String>& keys = KeywordKeys();
-  constexpr std::size_t kShort = 48;
+  constexpr std::size_t kShort = kKeyShort;
   if (FKeywordAsciiFold && s.size() < kShort &&
       std::all_of(s.begin(), s.end(), [](char16_t c) { return c < 128; })) {
-    const char16_t first = s.empty() ? u'\0' : s[0];
-    const char16_t upper = first >= u'a' && first <= u'z' ? static_cast<char16_t>(first - 32) : first;
-    if (!(FKeywordStarts[s.size()] & KeyStartBit(upper))) return false;
+    if (!(FKeywordStarts[s.size()] & KeyStartBit(s.empty() ? u'\0' : s[0]))) return false;
     if (s.data() == FKeyMemoAt && s.size() == FKeyMemoSize) return FKeyMemoIs;
     char16_t buf[kShort];
     for (std::size_t i = 0; i < s.size(); ++i)

@@ -28,6 +28,7 @@
 
 #include "rtl/vx_string.h"
 #include "rtl/vx_types.h"
+#include "rtl/vx_unicode.h"
 
 namespace vx {
 
@@ -115,7 +116,21 @@ public:
   // As Ident, but empty when the word is a keyword. The position then stays
   // after the word; the caller restores it.
   String GetIdent();
-  bool IsKeyWord(std::u16string_view s) const;
+  bool IsKeyWord(std::u16string_view s) const {
+    // Most words asked about are no keyword and fail the test on the keys'
+    // lengths and first letters, or were asked about last; once the keys are
+    // those of the case locale in force, those answers are given inline.
+    if (!FCaseSensitive && FKeywordAsciiFold && s.size() < kKeyShort && !s.empty() &&
+        FKeywordLocaleSerial == vxCaseLocaleSerial()) {
+      char16_t seen = 0;
+      for (char16_t c : s) seen |= c;
+      if (seen < 128) {
+        if (!(FKeywordStarts[s.size()] & KeyStartBit(s[0]))) return false;
+        if (s.data() == FKeyMemoAt && s.size() == FKeyMemoSize) return FKeyMemoIs;
+      }
+    }
+    return IsKeyWordOf(s);
+  }
   // One printable ASCII character that is neither a letter nor a digit. Never
   // skips white space.
   String GetChar();
@@ -277,6 +292,15 @@ private:
   // By key length (63: 63 or more), the first characters of the keys of that
   // length: bit c - 'A' for a letter, bit 31 for any other (see KeyStartBit).
   mutable std::array<std::uint32_t, 64> FKeywordStarts{};
+  // A word's first character, either case, as a bit of FKeywordStarts.
+  static std::uint32_t KeyStartBit(char16_t c) noexcept {
+    const char16_t upper = c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - 32) : c;
+    return std::uint32_t(1) << (upper >= u'A' && upper <= u'Z' ? upper - u'A' : 31);
+  }
+  // The words IsKeyWord looks at in the keys' own table (longer ones are
+  // upper-cased on the heap).
+  static constexpr std::size_t kKeyShort = 48;
+  bool IsKeyWordOf(std::u16string_view s) const;
   void AddKeyStart(std::u16string_view Key) const noexcept;
   // The keys by a hash of their code units: open addressing, a power of two
   // in size and at most half full, each entry a key's index plus one (0:
