@@ -416,6 +416,7 @@ void TvxGrammar::AnalyseFailures() {
     const TvxFailWalk w = walker.Of(e);
     e.Quiet = !w.Ok && !w.Writes && !w.Throws;
     e.QuietEmpty = w.Ok && !w.Writes && !w.Throws;
+    e.Skippable = e.Quiet || e.QuietEmpty;
     e.FailDepth = w.Depth;
     e.FailError = w.Err;
   }

@@ -114,6 +114,7 @@ struct TvxGrammarElement {
   // records that error instead of walking the element.
   bool Quiet = false;
   bool QuietEmpty = false;
+  bool Skippable = false;  // Quiet or QuietEmpty: the translator may answer for the walk
   int FailDepth = 0;
   const TvxGrammarElement* FailError = nullptr;
 };

@@ -214,7 +214,7 @@ private:
   // level Depth, keeps a level clear of the nesting limit: the error is
   // recorded and Result is the walk's outcome.
   bool Answered(const TvxGrammarElement& X, int Start, int Depth, bool& Result) {
-    if (!(X.Quiet | X.QuietEmpty) || !FFirst) return false;
+    if (!X.Skippable || !FFirst) return false;
     const char16_t next = NextChar(Start);
     if (next >= 128 || FFirst[X.Index].Has(next) || Depth + X.FailDepth > vxMaxTranslateDepth) return false;
     if (X.FailError) RecordError(*X.FailError, Start);
