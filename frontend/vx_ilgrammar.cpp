@@ -526,4 +526,11 @@ std::vector<TvxFirstChars> TvxGrammar::FirstChars(const TvxTokenStarts& Starts) 
   return first;
 }
 
+std::vector<TvxFirstChars> TvxGrammar::SkipChars(const TvxTokenStarts& Starts) const {
+  std::vector<TvxFirstChars> first = FirstChars(Starts);
+  for (const TvxGrammarElement& e : FElements)
+    if (!e.Skippable) first[static_cast<std::size_t>(e.Index)].AddAll();
+  return first;
+}
+
 }  // namespace vx

@@ -134,6 +134,10 @@ public:
   // space cannot begin anything the element matches when it is not among
   // them. A set holding every character stands for "cannot tell".
   std::vector<TvxFirstChars> FirstChars(const TvxTokenStarts& Starts) const;
+  // FirstChars as the translator tests them: the set of an element whose
+  // walk cannot be answered for (neither quiet nor quietly empty) holds
+  // every character, so one test of the next character covers both.
+  std::vector<TvxFirstChars> SkipChars(const TvxTokenStarts& Starts) const;
 
 private:
   const TvxGrammarElement* Compile(TvxXMLItem* Item, bool IsRule, TvxXMLItem* Errors);

@@ -58,13 +58,14 @@ struct TvxLoadedGrammar {
   bool SetsCommentLine2 = false;  // the section gives a second line-comment opener
   bool NoDeclarations = false;    // the section says declarations are not needed
   // The first characters of every element under the lexer settings they were
-  // made for (made again when a translation's settings differ).
+  // made for (made again when a translation's settings differ); every
+  // character for an element whose walk cannot be answered for.
   mutable TvxTokenStarts FirstKey;
   mutable std::vector<TvxFirstChars> First;
 
   const std::vector<TvxFirstChars>& FirstFor(const TvxTokenStarts& Starts) const {
     if (First.empty() || !(FirstKey == Starts)) {
-      First = Rules->FirstChars(Starts);
+      First = Rules->SkipChars(Starts);
       FirstKey = Starts;
     }
     return First;
@@ -210,11 +211,12 @@ private:
   // Where no token X tries can start at the character after white space
   // from Start, X's walk is known (see vx_ilgrammar): it fails, or matches
   // the empty text, leaving the lexer at Start and the error recording
-  // FailError leaves. True when that is so and the walk, with X itself at
-  // level Depth, keeps a level clear of the nesting limit: the error is
-  // recorded and Result is the walk's outcome.
+  // FailError leaves. (The set of an element that writes output or may
+  // throw holds every character: it is always walked.) True when that is so
+  // and the walk, with X itself at level Depth, keeps a level clear of the
+  // nesting limit: the error is recorded and Result is the walk's outcome.
   bool Answered(const TvxGrammarElement& X, int Start, int Depth, bool& Result) {
-    if (!X.Skippable || !FFirst) return false;
+    if (!FFirst) return false;
     const char16_t next = NextChar(Start);
     if (next >= 128 || FFirst[X.Index].Has(next) || Depth + X.FailDepth > vxMaxTranslateDepth) return false;
     if (X.FailError) RecordError(*X.FailError, Start);

@@ -55,6 +55,11 @@ TEST(SkipByFirstChar, RulesKnowTheirFirstCharactersAndHowTheyFail) {
   starts.HexPrefix = u'$';
   starts.Quote = u'\'';
   const std::vector<TvxFirstChars> first = g.Rules->FirstChars(starts);
+  // What the translator tests: the same sets, but every character for an
+  // element it must walk whatever comes next.
+  const std::vector<TvxFirstChars> skip = g.Rules->SkipChars(starts);
+  std::string every;
+  for (char16_t c = 33; c < 127; ++c) every += static_cast<char>(c);
   struct Case {
     const char16_t* Rule;
     const char* First;  // the printable first characters
@@ -89,6 +94,9 @@ TEST(SkipByFirstChar, RulesKnowTheirFirstCharactersAndHowTheyFail) {
       EXPECT_EQ(got, want);
     }
     EXPECT_EQ(e->Quiet, c.Quiet);
+    std::string tested = Chars(skip[static_cast<std::size_t>(e->Index)]);
+    std::sort(tested.begin(), tested.end());
+    EXPECT_EQ(tested, e->Quiet || e->QuietEmpty ? got : every);
     EXPECT_EQ(e->FailError ? e->FailError->ErrMsg.toUtf8() : std::string(), c.Error);
   }
 }
