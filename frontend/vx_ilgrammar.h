@@ -138,6 +138,7 @@ public:
   // walk cannot be answered for (neither quiet nor quietly empty) holds
   // every character, so one test of the next character covers both.
   std::vector<TvxFirstChars> SkipChars(const TvxTokenStarts& Starts) const;
+  std::size_t ElementCount() const noexcept { return FElements.size(); }
 
 private:
   const TvxGrammarElement* Compile(TvxXMLItem* Item, bool IsRule, TvxXMLItem* Errors);

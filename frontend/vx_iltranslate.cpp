@@ -70,6 +70,16 @@ struct TvxLoadedGrammar {
     }
     return First;
   }
+  // Every character for every element: for a translation that walks each one.
+  mutable std::vector<TvxFirstChars> Every;
+  const std::vector<TvxFirstChars>& EveryFirst() const {
+    if (Every.empty()) {
+      TvxFirstChars all;
+      all.AddAll();
+      Every.assign(Rules->ElementCount(), all);
+    }
+    return Every;
+  }
 };
 
 namespace {
@@ -188,7 +198,10 @@ public:
     FOut.SetArena(Owner.FArena.Get());
     // Every reader skips white space first, so the character after it is
     // where any token starts.
-    if (FLex.SkipSpace() && Owner.FSkipByFirstChar) FFirst = FOwner.FLanguage->FirstFor(TokenStarts(FLex)).data();
+    // A lexer that does not skip white space, or a translation told to walk
+    // everything, answers for no walk: every element may start anywhere.
+    FFirst = FLex.SkipSpace() && Owner.FSkipByFirstChar ? FOwner.FLanguage->FirstFor(TokenStarts(FLex)).data()
+                                                        : FOwner.FLanguage->EveryFirst().data();
   }
 
   bool Run(int Start);
@@ -216,7 +229,6 @@ private:
   // and the walk, with X itself at level Depth, keeps a level clear of the
   // nesting limit: the error is recorded and Result is the walk's outcome.
   bool Answered(const TvxGrammarElement& X, int Start, int Depth, bool& Result) {
-    if (!FFirst) return false;
     const char16_t next = NextChar(Start);
     if (next >= 128 || FFirst[X.Index].Has(next) || Depth + X.FailDepth > vxMaxTranslateDepth) return false;
     if (X.FailError) RecordError(*X.FailError, Start);
