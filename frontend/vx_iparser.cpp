@@ -450,14 +450,10 @@ void TvxParser::MakeSkipStarts() noexcept {
   FSkipStartsKnown = true;
 }
 
+// A skip from a position that SkipSpaces found neither where the last skip
+// ended nor among the remembered ones.
 void TvxParser::SkipSpacesFrom() {
   TvxSkipMemo& memo = FSkipMemo[FPosition & (kSkipMemoSize - 1)];
-  if (memo.From == FPosition) {
-    FPosition = memo.To;
-    FLastPosition = FPosition;
-    FSkipEnd = FPosition;
-    return;
-  }
   const int from = FPosition;
   // Most skips start at a token: nothing to skip there.
   if (!FSkipStartsKnown) MakeSkipStarts();

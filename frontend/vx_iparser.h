@@ -104,6 +104,12 @@ public:
       FLastPosition = FPosition;
       return;
     }
+    // Backtracking skips again from where it skipped before.
+    const TvxSkipMemo& memo = FSkipMemo[FPosition & (kSkipMemoSize - 1)];
+    if (memo.From == FPosition) {
+      FPosition = FLastPosition = FSkipEnd = memo.To;
+      return;
+    }
     SkipSpacesFrom();
   }
   // Skips white space, then consumes one run of line-feed and carriage-return
