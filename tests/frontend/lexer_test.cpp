@@ -441,6 +441,14 @@ TEST(Lexer, SkipSpacesSetsTokenStartAndCopesWithVeryManyComments) {
   p.SetText(u"  {c} x");
   p.SkipSpaces();
   EXPECT_EQ(p.LastPosition(), 7);
+  // Skipped again from the same place (as backtracking does), and from
+  // where that skip ended: the same position and token start.
+  for (int from : {1, 7}) {
+    p.SetPosition(from);
+    p.SkipSpaces();
+    EXPECT_EQ(p.Position(), 7) << from;
+    EXPECT_EQ(p.LastPosition(), 7) << from;
+  }
 
   std::u16string many;
   for (int i = 0; i < 200000; ++i) many += u"{}";
