@@ -65,7 +65,7 @@ public:
   void SetValues(const String& Name, const String& Value);
 
   // The lines, each followed by CR LF. Setting splits on CR LF, LF or CR.
-  String Text() const;
+  virtual String Text() const;
   virtual void SetText(const String& Value);
   // Comma-separated, items with blanks, commas or quotes in double quotes.
   String CommaText() const;
@@ -113,6 +113,7 @@ public:
   int Add(const String& S) override;
   int IndexOf(const String& S) const override;
   void Move(int CurIndex, int NewIndex) override;
+  String Text() const override;
   void SetText(const String& Value) override;
   void SetCaseSensitive(bool Value) override;
 

@@ -431,13 +431,52 @@ void TStringList::Move(int CurIndex, int NewIndex) {
   Changed();
 }
 
+// An unsorted list takes the lines straight into a list of its own, which
+// replaces the old one only once every line is cut, so that a run stopped
+// halfway leaves the list as it was. A sorted one adds them one by one.
 void TStringList::SetText(const String& Value) {
   BeginUpdate();
-  TStrings::SetText(Value);
+  if (FSorted) {
+    TStrings::SetText(Value);
+  } else {
+    std::vector<Item> lines;
+    std::u16string_view v = Value.view();
+    size_t start = 0;
+    while (start < v.size()) {
+      vxWorkStep();
+      size_t i = LineEnd(v, start);
+      lines.push_back(Item{String(v.substr(start, i - start)), nullptr});
+      if (i < v.size() && v[i] == u'\r') ++i;
+      if (i < v.size() && v[i] == u'\n') ++i;
+      start = i;
+    }
+    Clear();
+    FList.swap(lines);
+  }
   // A whole text is rarely added to line by line afterwards: the room the
   // list grew into beyond its lines (up to as much again) is given back.
   if (FList.capacity() - FList.size() > FList.size() / 8) FList.shrink_to_fit();
   EndUpdate();
+}
+
+// The lines are measured first, then copied into a text of that size.
+String TStringList::Text() const {
+  std::size_t size = 0;
+  for (const Item& it : FList) {
+    vxWorkStep();
+    size += it.S.size() + 2;
+  }
+  String r;
+  if (size == 0) return r;
+  r.resize(size);
+  char16_t* p = r.mutableData();
+  for (const Item& it : FList) {
+    std::memcpy(p, it.S.data(), it.S.size() * sizeof(char16_t));
+    p += it.S.size();
+    *p++ = u'\r';
+    *p++ = u'\n';
+  }
+  return r;
 }
 
 void TStringList::SetCaseSensitive(bool Value) {

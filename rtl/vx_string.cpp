@@ -126,18 +126,23 @@ void String::reserve(size_type n) {
   if (n > size()) makeUnique(n);
 }
 
-String String::fromUtf8(std::string_view s) { return String(utf8ToUtf16(s)); }
-std::string String::toUtf8() const { return utf16ToUtf8(view()); }
+namespace {
 
-// Written through a pointer into a buffer of the input's size (no sequence
-// gives more UTF-16 units than it has bytes): a whole grammar or program comes
-// through here, mostly ASCII, which is copied a run at a time.
-std::u16string utf8ToUtf16(std::string_view s) {
-  std::u16string out(s.size(), u'\0');
-  char16_t* p = out.data();
+// Decodes s into p, which has room for s.size() units (no sequence gives more
+// UTF-16 units than it has bytes), and returns the end of what it wrote. A whole
+// grammar or program comes through here, mostly ASCII: eight bytes at a time
+// are tested for a high bit and, when none has one, widened as they are.
+char16_t* DecodeUtf8(std::string_view s, char16_t* p) {
   size_t i = 0, n = s.size();
   auto cont = [&](size_t k) { return k < n && (static_cast<unsigned char>(s[k]) & 0xC0) == 0x80; };
   while (i < n) {
+    for (; i + 8 <= n; i += 8, p += 8) {
+      std::uint64_t w;
+      std::memcpy(&w, s.data() + i, sizeof w);
+      if ((w & 0x8080808080808080u) != 0) break;
+      for (int k = 0; k < 8; ++k) p[k] = static_cast<char16_t>(static_cast<unsigned char>(s[i + k]));
+    }
+    if (i >= n) break;
     unsigned char c = static_cast<unsigned char>(s[i]);
     if (c < 0x80) {
       *p++ = c;
@@ -164,7 +169,30 @@ std::u16string utf8ToUtf16(std::string_view s) {
       *p++ = static_cast<char16_t>(cp);
     }
   }
-  out.resize(static_cast<size_t>(p - out.data()));
+  return p;
+}
+
+}  // namespace
+
+// Decoded straight into the string's own buffer. A text that came out much
+// shorter than its bytes (mostly non-ASCII) is copied into a buffer of its size.
+String String::fromUtf8(std::string_view s) {
+  String r;
+  if (s.empty()) return r;
+  r.FRep = allocate(s.size());
+  const auto len = static_cast<size_type>(DecodeUtf8(s, r.FRep->data) - r.FRep->data);
+  r.FRep->len = static_cast<std::uint32_t>(len);
+  r.FRep->data[len] = 0;
+  if (len == 0) r.clear();
+  else if (s.size() - len > len / 8) return String(r.view());
+  return r;
+}
+
+std::string String::toUtf8() const { return utf16ToUtf8(view()); }
+
+std::u16string utf8ToUtf16(std::string_view s) {
+  std::u16string out(s.size(), u'\0');
+  out.resize(static_cast<size_t>(DecodeUtf8(s, out.data()) - out.data()));
   return out;
 }
 
