@@ -78,6 +78,38 @@ TEST(String, Utf8RoundTripIncludingSurrogatesAndBadBytes) {
   EXPECT_EQ(String().toUtf8(), "");
 }
 
+// ASCII is widened eight bytes at a time: a multi-byte, bad or cut sequence at
+// every place of such a group, after and before ASCII, decodes as it does alone.
+TEST(String, Utf8SequencesAtEveryPlaceOfAnAsciiGroup) {
+  struct Case {
+    std::string In;
+    std::u16string Out;
+  };
+  const Case cases[] = {
+      {"\xC3\xA9", u"\u00E9"},
+      {"\xE2\x82\xAC", u"\u20AC"},
+      {"\xF0\x9F\x98\x80", u"\U0001F600"},
+      {"\xFF", u"\uFFFD"},
+      {"\xE2\x82", u"\uFFFD\uFFFD"},
+      {"\x7F", u"\u007F"},
+  };
+  for (const Case& c : cases) {
+    for (std::size_t lead = 0; lead < 17; ++lead) {
+      const std::string before(lead, 'a'), after(11, 'z');
+      const std::u16string want = std::u16string(lead, u'a') + c.Out + std::u16string(11, u'z');
+      EXPECT_EQ(String::fromUtf8(before + c.In + after).view(), want) << lead << " " << c.In;
+      EXPECT_EQ(String::fromUtf8(before + c.In).view(), std::u16string(lead, u'a') + c.Out) << lead << " " << c.In;
+    }
+  }
+  // A text mostly of multi-byte sequences keeps no more room than it needs to
+  // give the same text back.
+  std::string cyrillic;
+  for (int k = 0; k < 100; ++k) cyrillic += "\xD0\xAF";
+  const String s = String::fromUtf8(cyrillic);
+  EXPECT_EQ(s.view(), std::u16string(100, u'\u042F'));
+  EXPECT_EQ(s.toUtf8(), cyrillic);
+}
+
 TEST(Unicode, CaseMappingAndComparison) {
   EXPECT_EQ(AnsiUpperCase(u"экран_курсор ё"), u"ЭКРАН_КУРСОР Ё");
   EXPECT_EQ(AnsiLowerCase(u"ABC Ж"), u"abc ж");

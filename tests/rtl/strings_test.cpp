@@ -55,6 +55,41 @@ TEST(StringList, TextFindsLineEndsAmongAnyCharacters) {
   }
 }
 
+// Setting the text replaces every line at once: one change notice, the old
+// lines' owned objects freed, a sorted list sorting the new ones (and dropping
+// duplicates it ignores), and the text read back ends each line with CR LF.
+TEST(StringList, SettingTheTextReplacesTheLinesAsOneChange) {
+  struct Case {
+    bool Sorted;
+    const char16_t* In;
+    std::vector<std::u16string> Lines;
+  } cases[] = {
+      {false, u"b\na\r\nb\r", {u"b", u"a", u"b"}},
+      {true, u"b\na\r\nb\r", {u"a", u"b"}},
+      {false, u"", {}},
+      {true, u"\n\n", {u""}},
+      {false, u"\n\n", {u"", u""}},
+  };
+  for (const Case& c : cases) {
+    TStringList l;
+    l.SetOwnsObjects(true);
+    l.SetSorted(c.Sorted);
+    l.AddObject(u"old", new TStringList);  // freed by the new text (the leak check sees it)
+    int changes = 0;
+    l.OnChange = [&](TObject*) { ++changes; };
+    l.SetText(c.In);
+    EXPECT_EQ(changes, 1) << String(c.In).toUtf8();
+    ASSERT_EQ(static_cast<std::size_t>(l.Count()), c.Lines.size()) << String(c.In).toUtf8();
+    std::u16string text;
+    for (std::size_t k = 0; k < c.Lines.size(); ++k) {
+      EXPECT_EQ(l[static_cast<int>(k)].view(), c.Lines[k]) << String(c.In).toUtf8();
+      EXPECT_EQ(l.GetObject(static_cast<int>(k)), nullptr) << String(c.In).toUtf8();
+      text += c.Lines[k] + u"\r\n";
+    }
+    EXPECT_EQ(l.Text().view(), text) << String(c.In).toUtf8();
+  }
+}
+
 TEST(StringList, CommaTextQuotesWhatNeedsIt) {
   struct Case { const char16_t* in; std::vector<std::u16string> items; const char16_t* out; } cases[] = {
       {u"a,b,c", {u"a", u"b", u"c"}, u"a,b,c"},
