@@ -181,20 +181,25 @@ std::size_t LineEnd(std::u16string_view V, std::size_t From) {
   }
 }
 
+// Calls Line with each line of V (split on CR LF, LF or CR), a work step each.
+template <class LineFn>
+void ForEachLine(std::u16string_view V, LineFn Line) {
+  std::size_t start = 0;
+  while (start < V.size()) {
+    vxWorkStep();
+    std::size_t i = LineEnd(V, start);
+    Line(V.substr(start, i - start));
+    if (i < V.size() && V[i] == u'\r') ++i;
+    if (i < V.size() && V[i] == u'\n') ++i;
+    start = i;
+  }
+}
+
 }  // namespace
 
 void TStrings::SetText(const String& Value) {
   std::vector<String> lines;
-  std::u16string_view v = Value.view();
-  size_t start = 0;
-  while (start < v.size()) {
-    vxWorkStep();
-    size_t i = LineEnd(v, start);
-    lines.emplace_back(v.substr(start, i - start));
-    if (i < v.size() && v[i] == u'\r') ++i;
-    if (i < v.size() && v[i] == u'\n') ++i;
-    start = i;
-  }
+  ForEachLine(Value.view(), [&](std::u16string_view L) { lines.emplace_back(L); });
   BeginUpdate();
   Clear();
   for (String& line : lines) Add(std::move(line));
@@ -440,16 +445,7 @@ void TStringList::SetText(const String& Value) {
     TStrings::SetText(Value);
   } else {
     std::vector<Item> lines;
-    std::u16string_view v = Value.view();
-    size_t start = 0;
-    while (start < v.size()) {
-      vxWorkStep();
-      size_t i = LineEnd(v, start);
-      lines.push_back(Item{String(v.substr(start, i - start)), nullptr});
-      if (i < v.size() && v[i] == u'\r') ++i;
-      if (i < v.size() && v[i] == u'\n') ++i;
-      start = i;
-    }
+    ForEachLine(Value.view(), [&](std::u16string_view L) { lines.push_back(Item{String(L), nullptr}); });
     Clear();
     FList.swap(lines);
   }
