@@ -52,6 +52,19 @@ protected:
     o.Printed = Joined(Out);
     return o;
   }
+
+  // Runs the compiled script; the output, then "error LINE: MESSAGE" when the
+  // run failed (the line only: programs compared there start their statements
+  // in other columns).
+  std::string ExecuteNotingErrorLine() {
+    try {
+      Script.Execute();
+    } catch (const Exception& e) {
+      const std::string pos = Script.ErrorPos().toUtf8();
+      Out.push_back("error " + pos.substr(0, pos.find(':')) + ": " + e.Message().toUtf8());
+    }
+    return Joined(Out);
+  }
 };
 
 struct Case {
@@ -581,14 +594,7 @@ end.)";
   auto run = [&](const std::string& body) {
     Out.clear();
     if (!Compile(head + body + tail)) return "compile " + Error();
-    try {
-      Script.Execute();
-    } catch (const Exception& e) {
-      // The line only: the two programs' statements start in other columns.
-      const std::string pos = Script.ErrorPos().toUtf8();
-      Out.push_back("error " + pos.substr(0, pos.find(':')) + ": " + e.Message().toUtf8());
-    }
-    return Joined(Out);
+    return ExecuteNotingErrorLine();
   };
   for (const Arith& c : cases) {
     const std::string op = std::string(" ") + c.Op + " ";
@@ -655,13 +661,7 @@ begin
             seen += New.AsString().toUtf8() + "@" + std::to_string(vxRunDepth()) + ",";
           };
       }
-      try {
-        Script.Execute();
-      } catch (const Exception& e) {
-        const std::string pos = Script.ErrorPos().toUtf8();
-        Out.push_back("error " + pos.substr(0, pos.find(':')) + ": " + e.Message().toUtf8());
-      }
-      return Joined(Out);
+      return ExecuteNotingErrorLine();
     };
     std::string seenFast, seenTemps;
     // On the same line as the assignment of the temporaries, so that errors
