@@ -189,7 +189,6 @@ void TvxAssignmentStmt::Optimize() {
   FVarPlain = IsPlainVariable(FVar);
   // A parameter's read is its stored value, hook or not: it reads as plainly.
   FExprPlain = IsPlainVariable(FExpr) || (FExpr && FExpr->ClassType() == TvxParamItem::StaticClass());
-  FExprConst = FExpr && FExpr->ClassType() == TvxOperandNode::StaticClass();
   FVarText = FVar && FVar->ClassType() == TvxStringVariable::StaticClass() && FVar->Typ() == fvtString;
   FExprNum = FExpression ? FExpression->TypedRoot() : nullptr;
   FExprDepth = FExpression ? FExpression->TypedDepth() : 1;
@@ -222,8 +221,6 @@ void TvxAssignmentStmt::Optimize() {
     if (FExprNum->Num() == TvxExpressionNode::NumKind::Leaf) FFast = TFast::StoreElemLeaf;
   } else if (FVarPlain && FExprPlain) {
     FFast = TFast::CopyVar;
-  } else if (FVarPlain && FExprConst) {
-    FFast = TFast::CopyConst;
   } else if (FVarPlain && FExprTree) {
     FFast = CallArithOf(FExprTree) ? TFast::CallArith : TFast::Tree;
   }
@@ -232,8 +229,7 @@ void TvxAssignmentStmt::Optimize() {
   switch (FFast) {
     case TFast::StoreNum: SetRun<&RunStoreNum>(); FInline = TInline::Num; break;
     case TFast::StoreNumDeep: SetRun<&RunStoreNumDeep>(); break;
-    case TFast::CopyVar:
-    case TFast::CopyConst: SetRun<&RunCopy>(); FInline = TInline::Copy; break;
+    case TFast::CopyVar: SetRun<&RunCopy>(); FInline = TInline::Copy; break;
     case TFast::StoreElem: SetRun<&RunStoreElem>(); FInline = TInline::Elem; break;
     case TFast::StoreElemLeaf: SetRun<&RunStoreElemLeaf>(); FInline = TInline::ElemLeaf; break;
     case TFast::Tree: SetRun<&RunTree>(); break;
@@ -365,12 +361,6 @@ template <TvxAssignmentStmt::TRun Run>
 
 [[gnu::noinline]] void TvxAssignmentStmt::AssignGeneric() {
   if (!FVar || !FExpr) Optimize();
-  // A constant goes to a target that is not a plain variable (an element, a
-  // property) as it is stored, without a copy.
-  if (FExprConst && !FVarPlain) {
-    FVar->SetValue(FExpr->PValue());
-    return;
-  }
   if (FExprTree) {
     Write(FVar, FVarPlain, TreeValue());
     return;

@@ -242,7 +242,6 @@ protected:
     StoreNum,     // a typed operator's value into a plain variable
     StoreNumDeep, // the same, for a tree that reserves its depth
     CopyVar,      // a plain variable's value into a plain variable
-    CopyConst,    // a constant into a plain variable
     StoreElem,    // a typed value into an element of a declared array
     StoreElemLeaf, // the same, the value a constant or a plain variable (FLeaf)
     CompoundNum,  // «x := x op e»: a typed e into a plain x
@@ -318,7 +317,6 @@ protected:
   // written in its storage when no hook and no conversion is in the way.
   bool FVarPlain = false;
   bool FExprPlain = false;
-  bool FExprConst = false;  // FExpr is a constant node: its value is its storage
   bool FVarText = false;  // FVar is a text variable (TvxStringVariable of kind String)
   TFast FFast = TFast::None;
   // The fast ways a loop's body runs in place (RunFastInline); None for the
